@@ -1,0 +1,79 @@
+// The running engine: time, the current scene, the frame loop, services and the log.
+// One Engine is current at a time (the game, or one test fixture).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+
+namespace pf {
+
+struct TimeState {
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    double unscaledTime = 0;
+    double time = 0;
+    float timeScale = 1;
+    int frameCount = 0;
+};
+
+// Builds a scene by name; returns null and fills `error` when it cannot.
+using SceneFactory = std::function<std::unique_ptr<Scene>(const std::string& name, std::string& error)>;
+
+class Engine {
+public:
+    Engine();                          // becomes current
+    ~Engine();                         // unloads the scene; no longer current
+    static Engine& current();          // aborts with a message when none exists
+    static Engine* currentOrNull();
+
+    Log& log() { return log_; }
+    TimeState& time() { return time_; }
+    Scene& scene() { return *scene_; }
+
+    void addSystem(System* system);    // not owned; called in the order added
+    void removeSystem(System* system);
+
+    // Scene catalogue: the names the build contains and how to make each.
+    void setSceneFactory(std::vector<std::string> names, SceneFactory factory);
+    const std::vector<std::string>& sceneNames() const { return sceneNames_; }
+
+    bool loadSceneNow(const std::string& name);   // false + logged error when unknown/bad
+    void setScene(std::unique_ptr<Scene> scene);  // install a scene built in code (tests)
+    void requestLoad(std::string_view name);      // at the end of this frame
+    bool loadPending() const { return !pendingLoad_.empty(); }
+
+    // One frame of `dt` real seconds.
+    void step(float dt);
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // Set when a requested load failed; the runner exits non-zero.
+    const std::string& fatalError() const { return fatal_; }
+
+    // Global state that outlives scene loads.
+    bool cursorVisible = true;
+    int cursorLock = 0;
+    int screenWidth = 1280, screenHeight = 720;
+    int qualityLevel = 0;
+    bool mobile = false;
+
+private:
+    void replaceScene(std::unique_ptr<Scene> next);
+
+    Log log_;
+    TimeState time_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<System*> systems_;
+    std::vector<std::string> sceneNames_;
+    SceneFactory factory_;
+    std::string pendingLoad_;
+    std::string fatal_;
+    bool quit_ = false;
+};
+
+}  // namespace pf

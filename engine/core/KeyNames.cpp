@@ -1,0 +1,32 @@
+#include <array>
+
+#include "platform/input.h"
+
+namespace pf {
+
+namespace {
+constexpr std::array<std::string_view, size_t(Key::Count)> kNames = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "Space", "Return", "Escape", "Tab", "Backspace",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Mouse0", "Mouse1", "Mouse2",
+};
+}  // namespace
+
+std::string_view KeyName(Key key) {
+    size_t i = size_t(key);
+    return i < kNames.size() ? kNames[i] : "None";
+}
+
+Key KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (kNames[i] == name) return Key(i);
+    return Key::None;
+}
+
+}  // namespace pf

@@ -1,0 +1,116 @@
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "platform/registry.h"
+
+namespace pf {
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const StepInfo* ClassInfo::step(std::string_view n) const {
+    for (const StepInfo& s : steps)
+        if (s.name == n) return &s;
+    return nullptr;
+}
+
+namespace {
+
+struct Pending {
+    std::string name;
+    const std::type_info* type;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<void(ClassInfo&)> describe;
+};
+
+struct Table {
+    std::vector<Pending> pending;
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName;
+    bool building = false;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+ClassInfo* build(Table& t, const std::string& name, int depth = 0);
+
+void buildAll(Table& t) {
+    if (t.pending.empty() || t.building) return;
+    t.building = true;
+    std::vector<Pending> todo;
+    todo.swap(t.pending);
+    for (auto& p : todo) {
+        auto info = std::make_unique<ClassInfo>();
+        info->name = p.name;
+        info->type = p.type;
+        info->create = std::move(p.create);
+        p.describe(*info);
+        t.byName[p.name] = std::move(info);
+    }
+    // Bases' tables come first in their derived classes (a base may be built after them).
+    for (auto& [name, info] : t.byName) build(t, name);
+    t.building = false;
+}
+
+ClassInfo* build(Table& t, const std::string& name, int depth) {
+    auto it = t.byName.find(name);
+    if (it == t.byName.end()) return nullptr;
+    ClassInfo* info = it->second.get();
+    if (info->baseName.empty() || depth > 16) return info;
+    ClassInfo* base = build(t, info->baseName, depth + 1);
+    if (base) {
+        std::vector<FieldInfo> fields = base->fields;
+        for (auto& f : info->fields)
+            if (!base->field(f.name)) fields.push_back(f);
+        info->fields = std::move(fields);
+        std::vector<StepInfo> steps = info->steps;
+        for (auto& s : base->steps)
+            if (!info->step(s.name)) steps.push_back(s);
+        info->steps = std::move(steps);
+    }
+    info->baseName.clear();  // merged once
+    return info;
+}
+
+}  // namespace
+
+bool Registry::add(std::string_view name, const std::type_info& type,
+                   std::function<std::unique_ptr<Component>()> create,
+                   std::function<void(ClassInfo&)> describe) {
+    table().pending.push_back({std::string(name), &type, std::move(create), std::move(describe)});
+    return true;
+}
+
+const ClassInfo* Registry::find(std::string_view name) {
+    Table& t = table();
+    buildAll(t);
+    auto it = t.byName.find(name);
+    return it == t.byName.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* Registry::find(const std::type_info& type) {
+    Table& t = table();
+    buildAll(t);
+    for (auto& [name, info] : t.byName)
+        if (*info->type == type) return info.get();
+    for (auto& [name, info] : t.byName)
+        for (auto* a : info->aliases)
+            if (*a == type) return info.get();
+    return nullptr;
+}
+
+std::vector<const ClassInfo*> Registry::all() {
+    Table& t = table();
+    buildAll(t);
+    std::vector<const ClassInfo*> out;
+    for (auto& [name, info] : t.byName) out.push_back(info.get());
+    return out;
+}
+
+}  // namespace pf

@@ -1,0 +1,394 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/RoutineState.h"
+#include "platform/registry.h"
+
+namespace pf {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() { unload(); }
+
+GameObject* Scene::createObject(std::string_view name, Transform* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* o = obj.get();
+    o->name = name;
+    o->scene_ = this;
+    o->transform_.owner_ = o;
+    owned_.push_back(std::move(obj));
+    order_.push_back(o);
+    if (parent) {
+        o->transform_.parent_ = parent;
+        parent->children_.push_back(&o->transform_);
+        o->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    }
+    return o;
+}
+
+Component* Scene::addComponent(GameObject& object, const ClassInfo& info) {
+    if (info.singlePerObject)
+        for (auto& c : object.components_)
+            if (c->alive() && c->class_ == &info) {
+                Debug::LogError("object \"" + object.path() + "\" already has a " + info.name);
+                return nullptr;
+            }
+    std::unique_ptr<Component> made = info.create();
+    Component* c = made.get();
+    c->owner_ = &object;
+    c->class_ = &info;
+    object.components_.push_back(std::move(made));
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b) behaviours_.push_back(b);
+    if (awake_) {
+        c->onAttached();
+        if (b && object.activeInHierarchy()) {
+            b->awoken_ = true;
+            b->Awake();
+            if (b->alive() && b->enabled_ && object.activeInHierarchy()) notifyEnabled(*b, true);
+        }
+    }
+    return c;
+}
+
+GameObject* Scene::findByPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view root = path.substr(0, slash);
+    for (GameObject* o : order_) {
+        if (!o->alive() || o->transform_.parent_ || o->name != root) continue;
+        if (slash == std::string_view::npos) return o;
+        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::findActiveByPath(std::string_view path) const {
+    if (path.find('/') == std::string_view::npos) {
+        for (GameObject* o : order_)
+            if (o->alive() && o->activeInHierarchy() && o->name == path) return o;
+        return nullptr;
+    }
+    GameObject* o = findByPath(path);
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+void Scene::wake(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->onAttached();
+    if (!object.activeInHierarchy()) return;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        if (!b || b->awoken_ || !b->alive()) continue;
+        b->awoken_ = true;
+        b->Awake();
+        if (b->alive() && b->enabled_ && object.activeInHierarchy()) notifyEnabled(*b, true);
+    }
+}
+
+void Scene::awaken() {
+    if (awake_) return;
+    awake_ = true;
+    // Objects made by Awake steps wake on creation, so walk a fixed count.
+    size_t n = order_.size();
+    for (size_t i = 0; i < n && i < order_.size(); ++i)
+        if (order_[i]->alive()) wake(*order_[i]);
+}
+
+void Scene::notifyEnabled(Behaviour& b, bool on) {
+    if (b.enabledCalled_ == on) return;
+    b.enabledCalled_ = on;
+    if (on)
+        b.OnEnable();
+    else
+        b.OnDisable();
+}
+
+void Scene::setEnabled(Behaviour& b, bool on) {
+    if (b.enabled_ == on) return;
+    b.enabled_ = on;
+    if (!awake_ || !b.gameObject().activeInHierarchy()) return;
+    if (on && !b.awoken_) {
+        b.awoken_ = true;
+        b.Awake();
+    }
+    notifyEnabled(b, on);
+}
+
+void Scene::setActive(GameObject& object, bool on) {
+    object.activeSelf_ = on;
+    Transform* parent = object.transform_.parent_;
+    propagateActive(object, parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void Scene::propagateActive(GameObject& object, bool parentActive) {
+    bool now = parentActive && object.activeSelf_;
+    bool was = object.activeInHierarchy_;
+    object.activeInHierarchy_ = now;
+    if (now != was && awake_ && object.alive()) {
+        for (size_t i = 0; i < object.components_.size(); ++i) {
+            Component* c = object.components_[i].get();
+            if (!c->alive()) continue;
+            c->onActivation(now);
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b) continue;
+            if (now) {
+                if (!b->awoken_) {
+                    b->awoken_ = true;
+                    b->Awake();
+                }
+                if (b->enabled_ && object.activeInHierarchy_) notifyEnabled(*b, true);
+            } else {
+                // A deactivated object's routines end, as its steps no longer run.
+                stopRoutines(*b);
+                notifyEnabled(*b, false);
+            }
+        }
+    }
+    for (size_t i = 0; i < object.transform_.children_.size(); ++i)
+        propagateActive(object.transform_.children_[i]->gameObject(), now);
+}
+
+void Scene::runStartAndUpdate() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ && b->alive() && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->alive() && b->isActiveAndEnabled()) b->Update();
+    }
+}
+
+void Scene::runLateUpdate() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->alive() && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+}
+
+void Scene::runGUI() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->alive() && b->isActiveAndEnabled()) b->OnGUI();
+    }
+}
+
+void Scene::invoke(Behaviour& b, std::string_view stepName, float seconds) {
+    const StepInfo* step = b.classInfo() ? b.classInfo()->step(stepName) : nullptr;
+    if (!step) {
+        Debug::LogError("Invoke: class " + b.className() + " has no step \"" + std::string(stepName) + "\"");
+        return;
+    }
+    delayed_.push_back({&b, step, time_ + std::max(0.f, seconds), seq_++});
+}
+
+void Scene::cancelInvoke(Behaviour& b, std::string_view step) {
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [&](const Delayed& d) {
+                                      return d.target == &b && (step.empty() || d.step->name == step);
+                                  }),
+                   delayed_.end());
+}
+
+bool Scene::isInvoking(const Behaviour& b, std::string_view step) const {
+    for (const Delayed& d : delayed_)
+        if (d.target == &b && (step.empty() || d.step->name == step)) return true;
+    return false;
+}
+
+void Scene::runDelayedCalls() {
+    // Calls scheduled while this phase runs wait for the next frame, even with no delay.
+    uint64_t limit = seq_;
+    constexpr double kEps = 1e-6;
+    for (;;) {
+        size_t best = delayed_.size();
+        for (size_t i = 0; i < delayed_.size(); ++i) {
+            const Delayed& d = delayed_[i];
+            if (d.seq >= limit || d.due > time_ + kEps) continue;
+            if (best == delayed_.size() || d.due < delayed_[best].due ||
+                (d.due == delayed_[best].due && d.seq < delayed_[best].seq))
+                best = i;
+        }
+        if (best == delayed_.size()) return;
+        Delayed d = delayed_[best];
+        delayed_.erase(delayed_.begin() + best);
+        if (d.target->alive()) d.step->call(d.target);
+    }
+}
+
+namespace {
+void arm(RoutineState& s, const TimeState& t, double sceneTime) {
+    if (!s.frame || s.frame.done()) return;
+    const Wait& w = s.frame.promise().wait;
+    switch (w.kind) {
+        case Wait::Kind::Frames: s.dueFrame = t.frameCount + std::max(1, w.frames); break;
+        case Wait::Kind::Seconds: s.dueTime = sceneTime + w.seconds; break;
+        case Wait::Kind::RealSeconds: s.dueTime = t.unscaledTime + w.seconds; break;
+        case Wait::Kind::Until: break;
+    }
+}
+
+bool ready(const RoutineState& s, const TimeState& t, double sceneTime) {
+    constexpr double kEps = 1e-6;
+    const Wait& w = s.frame.promise().wait;
+    switch (w.kind) {
+        case Wait::Kind::Frames: return t.frameCount >= s.dueFrame;
+        case Wait::Kind::Seconds: return sceneTime + kEps >= s.dueTime;
+        case Wait::Kind::RealSeconds: return t.unscaledTime + kEps >= s.dueTime;
+        case Wait::Kind::Until: return !w.until || w.until();
+    }
+    return true;
+}
+}  // namespace
+
+RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
+    auto state = std::make_shared<RoutineState>();
+    state->frame = routine.release();
+    state->owner = &owner;
+    state->ownerLife = owner.life();
+    if (!state->frame) return RoutineHandle(state);
+    routines_.push_back(state);
+    // Runs at once up to its first wait.
+    state->resuming = true;
+    state->frame.resume();
+    state->resuming = false;
+    if (state->done || state->frame.done()) {
+        state->release();
+    } else {
+        arm(*state, Engine::current().time(), time_);
+    }
+    return RoutineHandle(state);
+}
+
+void Scene::stopRoutines(const Behaviour& owner) {
+    for (auto& r : routines_)
+        if (r->owner == &owner && !r->done) r->release();
+}
+
+void Scene::runRoutines() {
+    const TimeState& t = Engine::current().time();
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<RoutineState> s = routines_[i];  // kept while it runs
+        if (s->done) continue;
+        if (!s->ownerLife->alive) {
+            s->release();
+            continue;
+        }
+        if (!ready(*s, t, time_)) continue;
+        s->resuming = true;
+        s->frame.resume();
+        s->resuming = false;
+        if (s->done || s->frame.done())
+            s->release();
+        else
+            arm(*s, t, time_);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const std::shared_ptr<RoutineState>& r) { return r->done; }),
+                    routines_.end());
+}
+
+void Scene::destroyLater(GameObject* object) {
+    if (object && object->alive()) pendingDestroy_.push_back(object);
+}
+
+void Scene::destroyLater(Component* component) {
+    if (component && component->alive()) pendingComponentDestroy_.push_back(component);
+}
+
+void Scene::destroyNow(GameObject& object) {
+    if (!object.alive()) return;
+    for (size_t i = 0; i < object.transform_.children_.size(); ++i)
+        destroyNow(object.transform_.children_[i]->gameObject());
+    for (auto& c : object.components_) {
+        if (!c->alive()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            notifyEnabled(*b, false);
+            stopRoutines(*b);
+            if (b->awoken_) b->OnDestroy();
+        }
+        if (awake_) c->onDetached();
+        c->life_->alive = false;
+    }
+    object.life_->alive = false;
+}
+
+void Scene::flushDestroys() {
+    if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) return;
+    for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
+        Component* c = pendingComponentDestroy_[i];
+        if (!c->alive()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            notifyEnabled(*b, false);
+            stopRoutines(*b);
+            if (b->awoken_) b->OnDestroy();
+        }
+        if (awake_) c->onDetached();
+        c->life_->alive = false;
+    }
+    pendingComponentDestroy_.clear();
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        GameObject* o = pendingDestroy_[i];
+        if (!o->alive()) continue;
+        destroyNow(*o);
+        if (Transform* p = o->transform_.parent_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
+        }
+    }
+    pendingDestroy_.clear();
+    // Dead objects stay allocated (and inert) until the scene goes; only the lists shrink.
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [](GameObject* o) { return !o->alive(); }),
+                 order_.end());
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](Behaviour* b) { return !b->alive(); }),
+                      behaviours_.end());
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const Delayed& d) { return !d.target->alive(); }),
+                   delayed_.end());
+}
+
+void Scene::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    for (auto& r : routines_) r->release();
+    routines_.clear();
+    delayed_.clear();
+    for (size_t i = order_.size(); i-- > 0;) {
+        GameObject* o = order_[i];
+        if (!o->alive()) continue;
+        for (auto& c : o->components_) {
+            if (!c->alive()) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                notifyEnabled(*b, false);
+                if (b->awoken_) b->OnDestroy();
+            }
+        }
+    }
+    for (size_t i = order_.size(); i-- > 0;) {
+        GameObject* o = order_[i];
+        for (auto& c : o->components_) {
+            if (!c->alive()) continue;
+            if (awake_) c->onDetached();
+            c->life_->alive = false;
+        }
+        o->life_->alive = false;
+    }
+    // OnDisable/OnDestroy steps may have scheduled more; none of it may outlive the objects.
+    for (auto& r : routines_) r->release();
+    routines_.clear();
+    delayed_.clear();
+    order_.clear();
+    behaviours_.clear();
+    owned_.clear();
+}
+
+}  // namespace pf

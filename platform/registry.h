@@ -1,0 +1,192 @@
+// The class table: every behaviour and engine component registers its scene-file name, its
+// stored fields (with defaults taken from a newly made object) and its public steps, in one
+// small table beside the class. Scene loading, delayed calls by name, animation events and
+// on-screen controls all go through it.
+//
+//   PF_REGISTER(SmartDoor, [](pf::ClassBuilder<SmartDoor>& c) {
+//       c.group("Door").field("DoorIsLocked", &SmartDoor::DoorIsLocked);
+//       c.field("openSound", &SmartDoor::openSound).optional();
+//       c.step("exitStairDoor", &SmartDoor::exitStairDoor);
+//   });
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+
+namespace pf {
+
+enum class FieldType {
+    Bool, Int, Float, Text, Vec2, Vec3, Vec4, Color, Key, LayerMask, Enum,
+    Object,      // GameObject*
+    Transform,   // Transform* (the referenced object's transform)
+    Component,   // pointer to a component type; matched by refMatches
+    Event,       // pf::Event, bound to named steps
+    AudioClip,   // AudioClip*, by clip name
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string group;                      // editing group title, "" for none
+    FieldType type = FieldType::Int;
+    bool list = false;                      // std::vector of `type`
+    bool optional = false;                  // a reference that may stay empty
+    bool hasRange = false;
+    float min = 0, max = 0;
+    std::vector<std::string> enumNames;     // Enum: names in value order
+    std::string refTypeName;                // Component: C++ type name, for messages
+    std::function<void*(pf::Component*)> address;     // the field's storage in an object
+    // Component references (also list elements): type test, write and read of one slot.
+    bool (*refMatches)(pf::Component*) = nullptr;
+    void (*refAssign)(void* slot, pf::Component*) = nullptr;
+    pf::Component* (*refRead)(void* slot) = nullptr;
+    // Lists: element count, resize, element storage.
+    size_t (*listSize)(void*) = nullptr;
+    void (*listResize)(void*, size_t) = nullptr;
+    void* (*listAt)(void*, size_t) = nullptr;
+};
+
+struct StepInfo {
+    std::string name;
+    std::function<void(pf::Component*)> call;
+};
+
+struct ClassInfo {
+    std::string name;
+    const std::type_info* type = nullptr;
+    std::vector<const std::type_info*> aliases;   // platform interfaces it implements
+    std::string baseName;                          // registered base whose table it extends
+    std::function<std::unique_ptr<pf::Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<StepInfo> steps;
+    bool singlePerObject = false;
+
+    const FieldInfo* field(std::string_view n) const;
+    const StepInfo* step(std::string_view n) const;
+};
+
+namespace detail {
+template <class T> struct FieldTraits;
+template <> struct FieldTraits<bool> { static constexpr FieldType type = FieldType::Bool; };
+template <> struct FieldTraits<int> { static constexpr FieldType type = FieldType::Int; };
+template <> struct FieldTraits<float> { static constexpr FieldType type = FieldType::Float; };
+template <> struct FieldTraits<std::string> { static constexpr FieldType type = FieldType::Text; };
+template <> struct FieldTraits<Vec2> { static constexpr FieldType type = FieldType::Vec2; };
+template <> struct FieldTraits<Vec3> { static constexpr FieldType type = FieldType::Vec3; };
+template <> struct FieldTraits<Vec4> { static constexpr FieldType type = FieldType::Vec4; };
+template <> struct FieldTraits<Color> { static constexpr FieldType type = FieldType::Color; };
+template <> struct FieldTraits<Key> { static constexpr FieldType type = FieldType::Key; };
+template <> struct FieldTraits<LayerMask> { static constexpr FieldType type = FieldType::LayerMask; };
+template <> struct FieldTraits<GameObject*> { static constexpr FieldType type = FieldType::Object; };
+template <> struct FieldTraits<Transform*> { static constexpr FieldType type = FieldType::Transform; };
+template <> struct FieldTraits<Event> { static constexpr FieldType type = FieldType::Event; };
+template <> struct FieldTraits<AudioClip*> { static constexpr FieldType type = FieldType::AudioClip; };
+
+template <class T>
+void describeValue(FieldInfo& f) {
+    if constexpr (std::is_pointer_v<T> && std::is_base_of_v<pf::Component, std::remove_pointer_t<T>>) {
+        using C = std::remove_pointer_t<T>;
+        f.type = FieldType::Component;
+        f.refTypeName = typeid(C).name();
+        f.refMatches = [](pf::Component* c) { return dynamic_cast<C*>(c) != nullptr; };
+        f.refAssign = [](void* slot, pf::Component* c) { *static_cast<C**>(slot) = dynamic_cast<C*>(c); };
+        f.refRead = [](void* slot) -> pf::Component* { return *static_cast<C**>(slot); };
+    } else if constexpr (std::is_enum_v<T> && !std::is_same_v<T, Key>) {
+        static_assert(sizeof(T) == sizeof(int), "enum fields are stored as int");
+        f.type = FieldType::Enum;
+    } else {
+        f.type = FieldTraits<T>::type;
+    }
+}
+
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    // Following fields belong to this editing group.
+    ClassBuilder& group(std::string_view title) { group_ = title; return *this; }
+
+    template <class V>
+    ClassBuilder& field(std::string_view name, V T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.group = group_;
+        f.address = [member](pf::Component* c) -> void* { return &(static_cast<T*>(c)->*member); };
+        if constexpr (detail::IsVector<V>::value) {
+            using E = typename detail::IsVector<V>::Elem;
+            f.list = true;
+            detail::describeValue<E>(f);
+            f.listSize = [](void* v) { return static_cast<V*>(v)->size(); };
+            f.listResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
+            f.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
+        } else {
+            detail::describeValue<V>(f);
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Modifiers for the field just added.
+    ClassBuilder& optional() { info_.fields.back().optional = true; return *this; }
+    ClassBuilder& range(float lo, float hi) {
+        auto& f = info_.fields.back();
+        f.hasRange = true, f.min = lo, f.max = hi;
+        return *this;
+    }
+    ClassBuilder& enumNames(std::vector<std::string> names) {
+        info_.fields.back().enumNames = std::move(names);
+        return *this;
+    }
+
+    // A public parameterless step callable by name.
+    ClassBuilder& step(std::string_view name, void (T::*fn)()) {
+        info_.steps.push_back({std::string(name), [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); }});
+        return *this;
+    }
+    // This class extends the table of a registered base class (its fields come first).
+    ClassBuilder& base(std::string_view baseName) { info_.baseName = baseName; return *this; }
+    // Scene files and code may also ask for it by this platform interface type.
+    template <class I>
+    ClassBuilder& implements() { info_.aliases.push_back(&typeid(I)); return *this; }
+    // At most one of these on one scene object.
+    ClassBuilder& single() { info_.singlePerObject = true; return *this; }
+
+private:
+    ClassInfo& info_;
+    std::string group_;
+};
+
+namespace Registry {
+// Records a class; its table is built lazily on first lookup, so static order does not matter.
+bool add(std::string_view name, const std::type_info& type,
+         std::function<std::unique_ptr<pf::Component>()> create,
+         std::function<void(ClassInfo&)> describe);
+const ClassInfo* find(std::string_view name);          // null if unknown
+const ClassInfo* find(const std::type_info& type);     // by C++ type or implemented interface
+std::vector<const ClassInfo*> all();                   // sorted by name
+}  // namespace Registry
+
+}  // namespace pf
+
+#define PF_CONCAT2(a, b) a##b
+#define PF_CONCAT(a, b) PF_CONCAT2(a, b)
+// Registers class T under its own name with a describe function taking ClassBuilder<T>&.
+#define PF_REGISTER(T, ...) PF_REGISTER_AS(T, #T, __VA_ARGS__)
+#define PF_REGISTER_AS(T, NAME, ...)                                                        \
+    static const bool PF_CONCAT(pfRegistered_, __LINE__) = ::pf::Registry::add(              \
+        NAME, typeid(T), [] { return std::unique_ptr<::pf::Component>(new T()); },          \
+        [](::pf::ClassInfo& info) {                                                         \
+            ::pf::ClassBuilder<T> builder(info);                                            \
+            (__VA_ARGS__)(builder);                                                         \
+        })

@@ -1,0 +1,134 @@
+// Widgets: scene objects under a canvas with anchored rectangles. Pointer, touch and
+// input-script clicks all hit-test the same rectangles, so headless and desktop agree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace pf {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;    // pixels, origin bottom-left
+    bool Contains(const Vec2& p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+};
+
+// Root of a widget tree; scales its reference resolution to the screen.
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;               // 0 = scale by width, 1 = by height
+    int sortingOrder = 0;                          // higher draws on top and is hit first
+    bool enabled = true;
+    float scaleFactor() const;                     // reference pixels to screen pixels
+};
+
+// Placement relative to the parent rectangle (the canvas is the screen).
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};                    // 0..1 of the parent
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 anchoredPosition{0};                      // reference pixels from the anchors
+    Vec2 sizeDelta{100, 100};                      // reference pixels added to the anchor span
+    Vec2 pivot{0.5f, 0.5f};
+    Rect screenRect() const;                       // where it is on the screen now
+};
+
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;                     // takes pointer hits
+    bool enabled = true;
+    float effectiveAlpha() const;                  // color alpha times every canvas group above
+};
+
+// A panel or picture: flat colour, or a named texture of the content.
+class Image : public Graphic {
+public:
+    std::string texture;
+    float fillAmount = 1;                          // 0..1, horizontal fill
+};
+
+class Text : public Graphic {
+public:
+    enum class Align : int { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
+                             MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    std::string text;
+    int fontSize = 32;                             // reference pixels
+    Align alignment = Align::MiddleCenter;
+    bool wrap = true;
+    Text() { raycastTarget = false; }
+};
+
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    bool enabled = true;
+    bool canBeClicked() const;                     // active, enabled, interactable, visible groups
+};
+
+class Button : public Selectable {
+public:
+    Event onClick;
+    void Click();                                  // as a tap would, if it can be clicked
+};
+
+class Slider : public Selectable {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    Event onValueChanged;
+    float value() const { return value_; }
+    void setValue(float v);                        // clamped; fires the event only on a change
+    void setValueWithoutNotify(float v);
+
+private:
+    float value_ = 0;
+};
+
+class Toggle : public Selectable {
+public:
+    Event onValueChanged;
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);                         // fires the event only on a change
+    void setIsOnWithoutNotify(bool on);
+    void Click() { if (canBeClicked()) setIsOn(!isOn_); }
+
+private:
+    bool isOn_ = false;
+};
+
+class Dropdown : public Selectable {
+public:
+    std::vector<std::string> options;
+    Event onValueChanged;
+    int value() const { return value_; }
+    void setValue(int v);                          // clamped to the options; fires only on a change
+    void setValueWithoutNotify(int v);
+
+private:
+    int value_ = 0;
+};
+
+// Fades and gates a whole widget subtree.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+namespace UI {
+// The topmost clickable widget under a screen point, or null.
+GameObject* HitTest(const Vec2& screenPoint);
+}
+
+// Immediate-mode drawing for OnGUI steps; what is drawn lasts one frame.
+namespace GUI {
+void Label(const Rect& rect, std::string_view text, int fontSize = 24, Color color = {1, 1, 1, 1});
+}
+
+}  // namespace pf
