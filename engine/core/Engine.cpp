@@ -22,6 +22,8 @@ Engine::~Engine() {
         scene_->unload();
         scene_.reset();
     }
+    systems_.clear();
+    while (!owned_.empty()) owned_.pop_back();  // newest first
     if (g_current == this) g_current = nullptr;
 }
 
@@ -40,6 +42,32 @@ void Engine::addSystem(System* system) { systems_.push_back(system); }
 void Engine::removeSystem(System* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
+
+void Engine::installServices(const std::vector<std::string>& except) {
+    for (const SystemFactory& f : Systems::all()) {
+        if (std::find(except.begin(), except.end(), f.name) != except.end()) continue;
+        owned_.push_back(f.create());
+        addSystem(owned_.back().get());
+    }
+}
+
+namespace {
+std::vector<SystemFactory>& systemTable() {
+    static std::vector<SystemFactory> t;
+    return t;
+}
+}  // namespace
+
+bool Systems::add(std::string name, int order, std::function<std::unique_ptr<System>()> create) {
+    auto& t = systemTable();
+    t.push_back({std::move(name), order, std::move(create)});
+    std::stable_sort(t.begin(), t.end(), [](const SystemFactory& a, const SystemFactory& b) {
+        return a.order != b.order ? a.order < b.order : a.name < b.name;
+    });
+    return true;
+}
+
+const std::vector<SystemFactory>& Systems::all() { return systemTable(); }
 
 void Engine::setSceneFactory(std::vector<std::string> names, SceneFactory factory) {
     sceneNames_ = std::move(names);

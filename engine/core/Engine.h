@@ -37,6 +37,15 @@ public:
 
     void addSystem(System* system);    // not owned; called in the order added
     void removeSystem(System* system);
+    // Creates and owns one of every registered service (see PF_REGISTER_SYSTEM), skipping
+    // those named in `except` (e.g. "Renderer" in headless runs).
+    void installServices(const std::vector<std::string>& except = {});
+    template <class T>
+    T* service() const {
+        for (auto& s : owned_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     // Scene catalogue: the names the build contains and how to make each.
     void setSceneFactory(std::vector<std::string> names, SceneFactory factory);
@@ -69,6 +78,7 @@ private:
     TimeState time_;
     std::unique_ptr<Scene> scene_;
     std::vector<System*> systems_;
+    std::vector<std::unique_ptr<System>> owned_;
     std::vector<std::string> sceneNames_;
     SceneFactory factory_;
     std::string pendingLoad_;

@@ -1,0 +1,29 @@
+// What the command line asks for; shared by the headless runner and the desktop front end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool touch = false;                  // emulate touch with the mouse (desktop)
+    std::string scene = "MainMenu";
+    std::string script;                  // input script to play, empty for none
+    float dt = 1.f / 60.f;               // fixed step of headless runs
+    long maxFrames = -1;                 // -1 = until the script or the game ends
+    std::string log = "-";               // file path, or "-" for stdout
+    uint64_t seed = 1;
+    std::string prefs;                   // preference file; empty = the user's config folder
+    std::string record;                  // desktop: write the session as an input script
+    std::string screenshot;              // write a PNG of frame `atFrame`
+    long atFrame = -1;
+    bool framesStats = false;            // print frame-time percentiles at exit
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string contentDir;              // default: the source tree's content/
+};
+
+}  // namespace app
