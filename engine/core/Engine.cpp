@@ -90,7 +90,8 @@ bool Engine::loadSceneNow(const std::string& name) {
     if (std::find(sceneNames_.begin(), sceneNames_.end(), name) == sceneNames_.end() || !factory_) {
         std::string known;
         for (auto& n : sceneNames_) known += (known.empty() ? "\"" : ", \"") + n + "\"";
-        fatal_ = "unknown scene \"" + name + "\"; known scenes: " + (known.empty() ? "none" : known);
+        fatal_ =
+            "unknown scene \"" + name + "\"; known scenes: " + (known.empty() ? "none" : known);
         log_.write(LogLevel::Error, fatal_);
         return false;
     }

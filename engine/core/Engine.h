@@ -22,20 +22,21 @@ struct TimeState {
 };
 
 // Builds a scene by name; returns null and fills `error` when it cannot.
-using SceneFactory = std::function<std::unique_ptr<Scene>(const std::string& name, std::string& error)>;
+using SceneFactory =
+    std::function<std::unique_ptr<Scene>(const std::string& name, std::string& error)>;
 
 class Engine {
-public:
-    Engine();                          // becomes current
-    ~Engine();                         // unloads the scene; no longer current
-    static Engine& current();          // aborts with a message when none exists
+  public:
+    Engine();                  // becomes current
+    ~Engine();                 // unloads the scene; no longer current
+    static Engine& current();  // aborts with a message when none exists
     static Engine* currentOrNull();
 
     Log& log() { return log_; }
     TimeState& time() { return time_; }
     Scene& scene() { return *scene_; }
 
-    void addSystem(System* system);    // not owned; called in the order added
+    void addSystem(System* system);  // not owned; called in the order added
     void removeSystem(System* system);
     // Creates and owns one of every registered service (see PF_REGISTER_SYSTEM), skipping
     // those named in `except` (e.g. "Renderer" in headless runs).
@@ -71,7 +72,7 @@ public:
     int qualityLevel = 0;
     bool mobile = false;
 
-private:
+  private:
     void replaceScene(std::unique_ptr<Scene> next);
 
     Log log_;

@@ -1,8 +1,9 @@
 // Cameras, lights and greybox shapes: data for the renderer, rays for physics.
+#include "platform/graphics.h"
+
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "platform/graphics.h"
 #include "platform/registry.h"
 
 namespace pf {
@@ -21,8 +22,8 @@ Ray Camera::ViewportPointToRay(const Vec3& v) const {
 
 Ray Camera::ScreenPointToRay(const Vec3& p) const {
     const Engine& e = Engine::current();
-    return ViewportPointToRay({p.x / float(std::max(1, e.screenWidth)),
-                               p.y / float(std::max(1, e.screenHeight)), p.z});
+    return ViewportPointToRay(
+        {p.x / float(std::max(1, e.screenWidth)), p.y / float(std::max(1, e.screenHeight)), p.z});
 }
 
 Camera* Camera::main() {

@@ -12,16 +12,16 @@ namespace pf {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     // Each line is prefixed with the frame number when framePrefix is set (headless runs).
     bool framePrefix = false;
-    void setFile(std::FILE* out) { out_ = out; }        // null = no text output
+    void setFile(std::FILE* out) { out_ = out; }  // null = no text output
     void write(LogLevel level, std::string_view line);
     // Observers see the bare line (no prefix), e.g. the runner's `expect log`.
     int addObserver(std::function<void(LogLevel, std::string_view)> f);
     void removeObserver(int id);
 
-private:
+  private:
     std::FILE* out_ = stdout;
     std::vector<std::pair<int, std::function<void(LogLevel, std::string_view)>>> observers_;
     int nextId_ = 1;

@@ -1,8 +1,11 @@
+#include "platform/registry.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Engine.h"
-#include "platform/registry.h"
 
 namespace pf {
 
@@ -51,6 +54,11 @@ void buildAll(Table& t) {
         info->type = p.type;
         info->create = std::move(p.create);
         p.describe(*info);
+        if (t.byName.count(p.name)) {
+            // Two classes under one scene-file name would make scenes ambiguous.
+            std::fprintf(stderr, "fatal: class \"%s\" registered twice\n", p.name.c_str());
+            std::abort();
+        }
         t.byName[p.name] = std::move(info);
     }
     // Bases' tables come first in their derived classes (a base may be built after them).

@@ -9,14 +9,14 @@
 namespace pf {
 
 struct RoutineState {
-    Routine::Handle frame;                 // null once finished or stopped
+    Routine::Handle frame;  // null once finished or stopped
     const Behaviour* owner = nullptr;
     std::shared_ptr<const Life> ownerLife;
     // The armed form of the current wait: frame number or time at which it is over.
     int dueFrame = 0;
     double dueTime = 0;
     bool done = false;
-    bool resuming = false;                 // inside resume(): a stop only marks it done
+    bool resuming = false;  // inside resume(): a stop only marks it done
 
     ~RoutineState() { release(); }
     void release() {

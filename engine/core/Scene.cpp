@@ -183,7 +183,8 @@ void Scene::runGUI() {
 void Scene::invoke(Behaviour& b, std::string_view stepName, float seconds) {
     const StepInfo* step = b.classInfo() ? b.classInfo()->step(stepName) : nullptr;
     if (!step) {
-        Debug::LogError("Invoke: class " + b.className() + " has no step \"" + std::string(stepName) + "\"");
+        Debug::LogError("Invoke: class " + b.className() + " has no step \"" +
+                        std::string(stepName) + "\"");
         return;
     }
     delayed_.push_back({&b, step, time_ + std::max(0.f, seconds), seq_++});
@@ -192,7 +193,8 @@ void Scene::invoke(Behaviour& b, std::string_view stepName, float seconds) {
 void Scene::cancelInvoke(Behaviour& b, std::string_view step) {
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [&](const Delayed& d) {
-                                      return d.target == &b && (step.empty() || d.step->name == step);
+                                      return d.target == &b &&
+                                             (step.empty() || d.step->name == step);
                                   }),
                    delayed_.end());
 }
@@ -228,10 +230,17 @@ void arm(RoutineState& s, const TimeState& t, double sceneTime) {
     if (!s.frame || s.frame.done()) return;
     const Wait& w = s.frame.promise().wait;
     switch (w.kind) {
-        case Wait::Kind::Frames: s.dueFrame = t.frameCount + std::max(1, w.frames); break;
-        case Wait::Kind::Seconds: s.dueTime = sceneTime + w.seconds; break;
-        case Wait::Kind::RealSeconds: s.dueTime = t.unscaledTime + w.seconds; break;
-        case Wait::Kind::Until: break;
+        case Wait::Kind::Frames:
+            s.dueFrame = t.frameCount + std::max(1, w.frames);
+            break;
+        case Wait::Kind::Seconds:
+            s.dueTime = sceneTime + w.seconds;
+            break;
+        case Wait::Kind::RealSeconds:
+            s.dueTime = t.unscaledTime + w.seconds;
+            break;
+        case Wait::Kind::Until:
+            break;
     }
 }
 
@@ -239,10 +248,14 @@ bool ready(const RoutineState& s, const TimeState& t, double sceneTime) {
     constexpr double kEps = 1e-6;
     const Wait& w = s.frame.promise().wait;
     switch (w.kind) {
-        case Wait::Kind::Frames: return t.frameCount >= s.dueFrame;
-        case Wait::Kind::Seconds: return sceneTime + kEps >= s.dueTime;
-        case Wait::Kind::RealSeconds: return t.unscaledTime + kEps >= s.dueTime;
-        case Wait::Kind::Until: return !w.until || w.until();
+        case Wait::Kind::Frames:
+            return t.frameCount >= s.dueFrame;
+        case Wait::Kind::Seconds:
+            return sceneTime + kEps >= s.dueTime;
+        case Wait::Kind::RealSeconds:
+            return t.unscaledTime + kEps >= s.dueTime;
+        case Wait::Kind::Until:
+            return !w.until || w.until();
     }
     return true;
 }
@@ -346,8 +359,9 @@ void Scene::flushDestroys() {
     }
     pendingDestroy_.clear();
     // Dead objects stay allocated (and inert) until the scene goes; only the lists shrink.
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [](GameObject* o) { return !o->alive(); }),
-                 order_.end());
+    order_.erase(
+        std::remove_if(order_.begin(), order_.end(), [](GameObject* o) { return !o->alive(); }),
+        order_.end());
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [](Behaviour* b) { return !b->alive(); }),
                       behaviours_.end());

@@ -12,7 +12,7 @@ namespace pf {
 struct StepInfo;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -24,7 +24,7 @@ public:
     // Objects in scene order (creation order, parents before children); dead ones skipped
     // by the finders but kept until the scene goes.
     const std::vector<GameObject*>& objects() const { return order_; }
-    GameObject* findByPath(std::string_view path) const;   // "A/B/C", active or not
+    GameObject* findByPath(std::string_view path) const;  // "A/B/C", active or not
     GameObject* findActiveByPath(std::string_view path) const;
     template <class T>
     T* findFirst() const {
@@ -53,7 +53,7 @@ public:
     void setActive(GameObject& object, bool on);
     void setEnabled(Behaviour& b, bool on);
     void invoke(Behaviour& b, std::string_view step, float seconds);
-    void cancelInvoke(Behaviour& b, std::string_view step);   // empty step = all
+    void cancelInvoke(Behaviour& b, std::string_view step);  // empty step = all
     bool isInvoking(const Behaviour& b, std::string_view step) const;
     RoutineHandle startRoutine(Behaviour& owner, Routine routine);
     void stopRoutines(const Behaviour& owner);
@@ -63,7 +63,7 @@ public:
     // Free everything now (OnDisable/OnDestroy in reverse order); used when unloading.
     void unload();
 
-private:
+  private:
     struct Delayed {
         Behaviour* target;
         const StepInfo* step;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -47,8 +46,8 @@ Vec3 QuatToEuler(const Quat& qIn) {
 Quat Nlerp(const Quat& a, const Quat& bIn, float t) {
     t = std::clamp(t, 0.f, 1.f);
     Quat b = glm::dot(a, bIn) < 0 ? -bIn : bIn;
-    return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t,
-                               a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
+    return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                               a.z + (b.z - a.z) * t));
 }
 
 Quat Slerp(const Quat& a, const Quat& bIn, float t) {
@@ -86,8 +85,8 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const Quat& world) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world)
-                            : glm::normalize(world);
+    localRotation =
+        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
 }
 
 Vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
@@ -109,7 +108,9 @@ void Transform::Rotate(const Vec3& axis, float degrees, bool selfSpace) {
     }
 }
 
-void Transform::Rotate(const Vec3& e) { localRotation = glm::normalize(localRotation * EulerToQuat(e)); }
+void Transform::Rotate(const Vec3& e) {
+    localRotation = glm::normalize(localRotation * EulerToQuat(e));
+}
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     Vec3 dir = target - position();

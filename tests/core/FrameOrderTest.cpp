@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> g_trace;
 
 class Tracer : public Behaviour {
-public:
+  public:
     std::string tag;
     void Awake() override { g_trace.push_back(tag + ".Awake"); }
     void OnEnable() override { g_trace.push_back(tag + ".OnEnable"); }
@@ -53,11 +53,20 @@ TEST(FrameOrder, StepsRunInEngineOrder) {
     engine.step(1.f / 60);
     engine.step(1.f / 60);
     std::vector<std::string> want = {
-        "a.Awake", "a.OnEnable",
+        "a.Awake",
+        "a.OnEnable",
         // frame 1: a routine runs at once up to its first wait; a call due now runs after Update
-        "a.Start", "a.Update", "a.routine-start", "a.Ping", "a.LateUpdate", "a.OnGUI",
+        "a.Start",
+        "a.Update",
+        "a.routine-start",
+        "a.Ping",
+        "a.LateUpdate",
+        "a.OnGUI",
         // frame 2: the routine resumes after the delayed calls
-        "a.Update", "a.routine-resumed", "a.LateUpdate", "a.OnGUI",
+        "a.Update",
+        "a.routine-resumed",
+        "a.LateUpdate",
+        "a.OnGUI",
     };
     EXPECT_EQ(g_trace, want);
 }
