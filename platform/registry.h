@@ -67,6 +67,8 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<StepInfo> steps;
     bool singlePerObject = false;
+    // Content check once a scene's fields and references are set: "" or the error to report.
+    std::function<std::string(pf::Component*)> check;
 
     const FieldInfo* field(std::string_view n) const;
     const StepInfo* step(std::string_view n) const;
@@ -137,6 +139,17 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // A field stored below a member (a profile's sub-field); `at` gives its storage.
+    template <class V>
+    ClassBuilder& fieldAt(std::string_view name, V* (*at)(T&)) {
+        FieldInfo f;
+        f.name = name;
+        f.group = group_;
+        f.address = [at](pf::Component* c) -> void* { return at(*static_cast<T*>(c)); };
+        detail::describeValue<V>(f);
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
     // Modifiers for the field just added.
     ClassBuilder& optional() { info_.fields.back().optional = true; return *this; }
     ClassBuilder& range(float lo, float hi) {
@@ -159,6 +172,11 @@ public:
     // Scene files and code may also ask for it by this platform interface type.
     template <class I>
     ClassBuilder& implements() { info_.aliases.push_back(&typeid(I)); return *this; }
+    // Checked by the scene loader after every reference is set (bad content file, unknown step).
+    ClassBuilder& check(std::string (*fn)(T&)) {
+        info_.check = [fn](pf::Component* c) { return fn(*static_cast<T*>(c)); };
+        return *this;
+    }
     // At most one of these on one scene object.
     ClassBuilder& single() { info_.singlePerObject = true; return *this; }
 
