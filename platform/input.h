@@ -38,13 +38,14 @@ bool GetKey(Key key);                            // held this frame
 bool GetKeyDown(Key key);                        // went down this frame
 bool GetKeyUp(Key key);                          // went up this frame
 bool anyKeyDown();                               // any key or button went down this frame
-float GetAxis(std::string_view name);            // "Horizontal", "Vertical" smoothed -1..1; "Mouse X/Y" deltas
+// "Horizontal"/"Vertical": -1..1 easing at 3 units/s; "Mouse X/Y": pointer pixels this frame x 0.1
+float GetAxis(std::string_view name);
 float GetAxisRaw(std::string_view name);         // unsmoothed
 bool GetMouseButton(int button);                 // 0 = primary pointer / first finger
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
-Vec2 mousePosition();                            // pixels, origin bottom-left
-int touchCount();
+Vec2 mousePosition();                            // pixels, origin bottom-left; first finger on touch
+int touchCount();                                // fingers this frame, including those that just Ended
 Touch GetTouch(int index);                       // 0 <= index < touchCount()
 }  // namespace Input
 

@@ -1,0 +1,290 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace pf {
+
+namespace {
+InputSystem* g_input = nullptr;
+constexpr Key kMouseKeys[3] = {Key::Mouse0, Key::Mouse1, Key::Mouse2};
+}  // namespace
+
+InputSystem::InputSystem() {
+    g_input = this;
+    fingers_.reserve(10);
+    frameTouches_.reserve(10);
+}
+
+InputSystem::~InputSystem() {
+    if (g_input == this) g_input = nullptr;
+}
+
+InputSystem* InputSystem::current() { return g_input; }
+
+size_t InputSystem::index(Key key) {
+    size_t i = size_t(key);
+    return i < size_t(Key::Count) ? i : 0;
+}
+
+void InputSystem::keyDown(Key key) {
+    size_t i = index(key);
+    if (i == 0) return;
+    KeyState& k = keys_[i];
+    if (k.physical) return;  // OS key repeat
+    k.physical = true;
+    k.pressed = true;
+}
+
+void InputSystem::keyUp(Key key) {
+    size_t i = index(key);
+    if (i == 0) return;
+    KeyState& k = keys_[i];
+    if (!k.physical) return;
+    k.physical = false;
+    k.released = true;
+}
+
+void InputSystem::pointerMove(Vec2 pixels) {
+    if (touchEmulation_) {
+        Finger* f = finger(0);
+        if (f && !f->up)
+            touchMove(0, pixels);
+        else
+            mousePosition_ = pixels;
+        return;
+    }
+    if (havePointer_) pendingDelta_ += pixels - mousePosition_;
+    mousePosition_ = pixels;
+    havePointer_ = true;
+}
+
+void InputSystem::pointerDelta(Vec2 pixels) {
+    if (!touchEmulation_) pendingDelta_ += pixels;
+}
+
+void InputSystem::pointerDown(int button) {
+    if (button < 0 || button > 2) return;
+    if (touchEmulation_) {
+        if (button == 0) touchDown(0, mousePosition_);
+        return;
+    }
+    keyDown(kMouseKeys[button]);
+}
+
+void InputSystem::pointerUp(int button) {
+    if (button < 0 || button > 2) return;
+    if (touchEmulation_) {
+        if (button == 0) touchUp(0);
+        return;
+    }
+    keyUp(kMouseKeys[button]);
+}
+
+InputSystem::Finger* InputSystem::finger(int id) {
+    for (Finger& f : fingers_)
+        if (f.id == id && !f.endedReported) return &f;
+    return nullptr;
+}
+
+void InputSystem::touchDown(int id, Vec2 pixels) {
+    if (Finger* f = finger(id)) {
+        if (!f->up) return;  // already down: a duplicate event
+        // Lifted and back down before a frame saw the lift: start it over.
+        *f = Finger{};
+        f->id = id;
+        f->position = f->lastPosition = pixels;
+    } else {
+        Finger n;
+        n.id = id;
+        n.position = n.lastPosition = pixels;
+        fingers_.push_back(n);
+    }
+    if (primaryFinger_ < 0) {
+        // The first finger is the primary pointer, as on a phone.
+        primaryFinger_ = id;
+        mousePosition_ = pixels;
+        keyDown(Key::Mouse0);
+    }
+}
+
+void InputSystem::touchMove(int id, Vec2 pixels) {
+    Finger* f = finger(id);
+    if (!f || f->up) return;
+    f->position = pixels;
+    if (id == primaryFinger_) mousePosition_ = pixels;
+}
+
+void InputSystem::touchUp(int id) {
+    Finger* f = finger(id);
+    if (!f || f->up) return;
+    f->up = true;
+    if (id == primaryFinger_) {
+        primaryFinger_ = -1;
+        keyUp(Key::Mouse0);
+    }
+}
+
+void InputSystem::releaseAll() {
+    for (size_t i = 1; i < keys_.size(); ++i) keyUp(Key(i));
+    for (Finger& f : fingers_) touchUp(f.id);
+}
+
+void InputSystem::setScreenSize(int width, int height) {
+    if (Engine* e = Engine::currentOrNull()) {
+        e->screenWidth = std::max(1, width);
+        e->screenHeight = std::max(1, height);
+    }
+}
+
+void InputSystem::earlyUpdate() {
+    anyDown_ = false;
+    for (KeyState& k : keys_) {
+        bool wasHeld = k.held;
+        k.down = k.up = false;
+        if (k.deferredUp) {
+            k.up = true;
+            k.held = wasHeld = false;
+            k.deferredUp = false;
+        }
+        if (k.pressed) {
+            k.down = true;
+            if (wasHeld && k.released) k.up = true;  // let go and pressed again in one gap
+            k.held = true;
+            k.deferredUp = !k.physical;  // a tap between two frames: up on the next one
+        } else if (k.released) {
+            if (k.held) k.up = true;
+            k.held = false;
+        }
+        k.pressed = k.released = false;
+        anyDown_ = anyDown_ || k.down;
+    }
+
+    frameDelta_ = pendingDelta_;
+    pendingDelta_ = Vec2(0);
+
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
+                                  [](const Finger& f) { return f.endedReported; }),
+                   fingers_.end());
+    frameTouches_.clear();
+    for (Finger& f : fingers_) {
+        Touch t;
+        t.fingerId = f.id;
+        t.position = f.position;
+        if (f.began) {
+            t.phase = Touch::Phase::Began;
+            f.began = false;
+        } else {
+            t.deltaPosition = f.position - f.lastPosition;
+            if (f.up) {
+                t.phase = Touch::Phase::Ended;
+                f.endedReported = true;
+            } else {
+                t.phase =
+                    t.deltaPosition == Vec2(0) ? Touch::Phase::Stationary : Touch::Phase::Moved;
+            }
+        }
+        f.lastPosition = f.position;
+        frameTouches_.push_back(t);
+    }
+
+    // Keyboard axes ease toward their target and snap through 0 when reversed, so a quick
+    // change of direction does not glide the wrong way first.
+    Engine* e = Engine::currentOrNull();
+    float step = kAxisSensitivity * (e ? e->time().unscaledDeltaTime : 0.f);
+    for (int a = 0; a < 2; ++a) {
+        float target = rawAxis(a);
+        float& v = smoothed_[a];
+        if (target != 0 && v != 0 && (target > 0) != (v > 0)) v = 0;
+        if (v < target)
+            v = std::min(target, v + step);
+        else if (v > target)
+            v = std::max(target, v - step);
+    }
+}
+
+float InputSystem::rawAxis(int which) const {
+    auto on = [this](Key a, Key b) { return held(a) || held(b); };
+    if (which == 0) return float(on(Key::D, Key::RightArrow)) - float(on(Key::A, Key::LeftArrow));
+    return float(on(Key::W, Key::UpArrow)) - float(on(Key::S, Key::DownArrow));
+}
+
+float InputSystem::axisRaw(std::string_view name) const {
+    if (name == "Horizontal") return rawAxis(0);
+    if (name == "Vertical") return rawAxis(1);
+    if (name == "Mouse X") return frameDelta_.x * kMouseAxisScale;
+    if (name == "Mouse Y") return frameDelta_.y * kMouseAxisScale;
+    reportUnknownAxis(name);
+    return 0;
+}
+
+float InputSystem::axis(std::string_view name) const {
+    if (name == "Horizontal") return smoothed_[0];
+    if (name == "Vertical") return smoothed_[1];
+    return axisRaw(name);
+}
+
+void InputSystem::reportUnknownAxis(std::string_view name) const {
+    // Once per name: a script asking every frame would otherwise flood the log.
+    for (const std::string& n : unknownAxes_)
+        if (n == name) return;
+    unknownAxes_.emplace_back(name);
+    if (Engine::currentOrNull())
+        Debug::LogError("input axis \"" + std::string(name) +
+                        "\" is not set up (known: Horizontal, Vertical, Mouse X, Mouse Y)");
+}
+
+PF_REGISTER_SYSTEM(InputSystem, 0);
+
+// ---- the platform calls ----
+
+namespace Input {
+bool GetKey(Key key) {
+    InputSystem* in = InputSystem::current();
+    return in && in->held(key);
+}
+bool GetKeyDown(Key key) {
+    InputSystem* in = InputSystem::current();
+    return in && in->wentDown(key);
+}
+bool GetKeyUp(Key key) {
+    InputSystem* in = InputSystem::current();
+    return in && in->wentUp(key);
+}
+bool anyKeyDown() {
+    InputSystem* in = InputSystem::current();
+    return in && in->anyDown();
+}
+float GetAxis(std::string_view name) {
+    InputSystem* in = InputSystem::current();
+    return in ? in->axis(name) : 0.f;
+}
+float GetAxisRaw(std::string_view name) {
+    InputSystem* in = InputSystem::current();
+    return in ? in->axisRaw(name) : 0.f;
+}
+bool GetMouseButton(int button) { return button >= 0 && button <= 2 && GetKey(kMouseKeys[button]); }
+bool GetMouseButtonDown(int button) {
+    return button >= 0 && button <= 2 && GetKeyDown(kMouseKeys[button]);
+}
+bool GetMouseButtonUp(int button) {
+    return button >= 0 && button <= 2 && GetKeyUp(kMouseKeys[button]);
+}
+Vec2 mousePosition() {
+    InputSystem* in = InputSystem::current();
+    return in ? in->mousePosition() : Vec2(0);
+}
+int touchCount() {
+    InputSystem* in = InputSystem::current();
+    return in ? int(in->touches().size()) : 0;
+}
+Touch GetTouch(int index) {
+    InputSystem* in = InputSystem::current();
+    if (!in || index < 0 || index >= int(in->touches().size())) return Touch{};
+    return in->touches()[size_t(index)];
+}
+}  // namespace Input
+
+}  // namespace pf

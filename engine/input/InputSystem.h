@@ -1,0 +1,93 @@
+// The input state the game reads through platform/input.h, and the feed that fills it. The
+// desktop front end feeds OS events, the headless runner feeds an input script; both call the
+// same operations, so a script replays exactly what a player's hands would do.
+//
+// Events may arrive at any time between two frames; earlyUpdate turns them into this frame's
+// state. A key pressed and released between two frames still counts: it is down (and held)
+// this frame and goes up the next one.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "platform/input.h"
+
+namespace pf {
+
+class InputSystem : public System {
+  public:
+    // Pixels of pointer motion per frame to one unit of "Mouse X" / "Mouse Y".
+    static constexpr float kMouseAxisScale = 0.1f;
+    // Units per second that "Horizontal"/"Vertical" move toward their target (and back to 0).
+    static constexpr float kAxisSensitivity = 3.f;
+
+    InputSystem();
+    ~InputSystem() override;
+    // The input of the current engine, or null when it has none (plain unit tests).
+    static InputSystem* current();
+
+    // ---- feed ----
+    void keyDown(Key key);             // a key (or Mouse0..2) went down
+    void keyUp(Key key);               // it went up
+    void pointerMove(Vec2 pixels);     // pointer at this position (origin bottom-left)
+    void pointerDelta(Vec2 pixels);    // relative motion only (locked cursor)
+    void pointerDown(int button = 0);  // mouse button 0..2 at the pointer's position
+    void pointerUp(int button = 0);
+    void touchDown(int finger, Vec2 pixels);  // a finger touched the screen
+    void touchMove(int finger, Vec2 pixels);
+    void touchUp(int finger);
+    void releaseAll();                          // focus lost: everything held goes up
+    void setScreenSize(int width, int height);  // the engine's Screen size
+    // With emulation on, the pointer acts as finger 0 (the --touch option).
+    void setTouchEmulation(bool on) { touchEmulation_ = on; }
+    bool touchEmulation() const { return touchEmulation_; }
+
+    // ---- state of this frame (platform/input.h answers from these) ----
+    bool held(Key key) const { return keys_[index(key)].held; }
+    bool wentDown(Key key) const { return keys_[index(key)].down; }
+    bool wentUp(Key key) const { return keys_[index(key)].up; }
+    bool anyDown() const { return anyDown_; }
+    float axis(std::string_view name) const;     // smoothed
+    float axisRaw(std::string_view name) const;  // unsmoothed
+    Vec2 mousePosition() const { return mousePosition_; }
+    Vec2 mouseDelta() const { return frameDelta_; }  // pixels this frame
+    const std::vector<Touch>& touches() const { return frameTouches_; }
+
+    void earlyUpdate() override;
+
+  private:
+    struct KeyState {
+        bool held = false, down = false, up = false;
+        bool physical = false;    // after the events so far
+        bool pressed = false;     // a down event since the last frame
+        bool released = false;    // an up event since the last frame
+        bool deferredUp = false;  // pressed and released in one gap: goes up next frame
+    };
+    struct Finger {
+        int id = 0;
+        Vec2 position{0}, lastPosition{0};
+        bool began = true;           // Began not yet reported
+        bool up = false;             // lifted; reported as Ended on the next frame
+        bool endedReported = false;  // gone at the next frame
+    };
+    static size_t index(Key key);
+    Finger* finger(int id);
+    float rawAxis(int which) const;  // 0 Horizontal, 1 Vertical
+    void reportUnknownAxis(std::string_view name) const;
+
+    std::array<KeyState, size_t(Key::Count)> keys_{};
+    bool anyDown_ = false;
+    std::array<float, 2> smoothed_{};
+    Vec2 mousePosition_{0};
+    Vec2 pendingDelta_{0}, frameDelta_{0};
+    bool havePointer_ = false;
+    std::vector<Finger> fingers_;
+    std::vector<Touch> frameTouches_;
+    int primaryFinger_ = -1;  // the finger that drives mouse button 0, -1 for none
+    bool touchEmulation_ = false;
+    mutable std::vector<std::string> unknownAxes_;
+};
+
+}  // namespace pf
