@@ -1,0 +1,35 @@
+#include "game/player/DialogInteractable.h"
+
+#include <string>
+
+using namespace pf;
+
+void DialogInteractable::ResetStatics() {
+    cr1 = {};
+    cr2 = {};
+}
+
+void DialogInteractable::OnFocus() {
+    if (showOutline && outlineComponent) outlineComponent->enabled = true;
+    if (showCanvasGroupPanel && canvasGroupPanel) {
+        canvasGroupFaded = false;
+        if (cr2) StopCoroutine(cr2);
+        cr1 = StartCoroutine(DoFadePanelCanvasGroup(1));
+    }
+}
+
+void DialogInteractable::OnBlur() {
+    if (showOutline && outlineComponent) outlineComponent->enabled = false;
+    if (showCanvasGroupPanel && canvasGroupPanel) {
+        canvasGroupFaded = true;
+        if (cr1) StopCoroutine(cr1);
+        cr2 = StartCoroutine(DoFadePanelCanvasGroup(0));
+    }
+}
+
+void DialogInteractable::OnInteract() { Debug::Log("Interact with:" + gameObject().name); }
+
+PF_REGISTER(DialogInteractable, [](ClassBuilder<DialogInteractable>& c) {
+    Interactable::describeInteractable(c);
+    c.field("canvasGroupFaded", &DialogInteractable::canvasGroupFaded);
+});

@@ -1,0 +1,325 @@
+#include "game/player/FirstPersonController.h"
+
+#include <cmath>
+
+#include "game/player/AppConstants.h"
+#include "game/player/Interactable.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace {
+// A destroyed object or component counts as gone, as if the reference had been cleared.
+bool live(const GameObject* o) { return o && o->alive(); }
+bool live(const Component* c) { return c && c->alive(); }
+void stopIfPlaying(AudioSource* s) {
+    if (s && s->isPlaying()) s->Stop();
+}
+}  // namespace
+
+void FirstPersonController::ResetStatics() {
+    SpeedM = 1;
+    CamSpeedM = 1;
+    Instance = nullptr;
+}
+
+void FirstPersonController::Awake() {
+    // One player per scene: a second one keeps running this frame, then its object goes.
+    if (!Instance.alive())
+        Instance = this;
+    else if (!Instance.is(this))
+        Destroy(&gameObject());
+    SpeedM = 1;
+    playerCamera = gameObject().GetComponentInChildren<Camera>();
+    playerMover = GetComponent<CharacterController>();
+    if (!playerCamera || !playerMover || !playerCameraHolder || !joystick || !joystickObj) {
+        Debug::LogError("FirstPersonController on \"" + gameObject().path() +
+                        "\" needs a CharacterController, a Camera below it, "
+                        "playerCameraHolder, joystick and joystickObj; it stays off");
+        setEnabled(false);
+        return;
+    }
+    defaultCameraYPos = playerCameraHolder->transform().localPosition.y;
+    if (mobileController) joystickObj->SetActive(true);
+}
+
+void FirstPersonController::Update() {
+    // Menus and the computer screen may have captured the cursor; the player needs it free.
+    Cursor::setLockState(CursorLockMode::None);
+    Cursor::setVisible(true);
+    if (!CanMove) {
+        DisableMobileController();
+        return;
+    }
+    HandleMovementInput();
+    HandleMouseLook();
+    if (canJump) HandleJump();
+    if (canCrouch) HandleCrouch();
+    if (canUseHeadBob) HandleHeadBob();
+    if (canInteract) {
+        Debug::Log("can interact");
+        HandleInteractionCheck();
+        HandleInteractionInput();
+    }
+    ApplyFinalMovements();
+}
+
+void FirstPersonController::EnableMobileController() { joystickObj->SetActive(true); }
+
+void FirstPersonController::DisableMobileController() {
+    joystick->reset();
+    joystickObj->SetActive(false);
+}
+
+bool FirstPersonController::IsRunning() const { return canRun && Input::GetKey(runKey); }
+
+bool FirstPersonController::ShouldJump() const {
+    return Input::GetKeyDown(jumpKey) && playerMover->isGrounded();
+}
+
+bool FirstPersonController::ShouldCrouch() const {
+    return Input::GetKeyDown(crouchKey) && !duringCrouchAnimation && playerMover->isGrounded();
+}
+
+void FirstPersonController::HandleMovementInput() {
+    float speed = isCrouching ? crouchSpeed : IsRunning() ? runSpeed : walkSpeed;
+    float vertical = Input::GetAxis("Vertical");
+    float horizontal = Input::GetAxis("Horizontal");
+    // Any freeze below full speed also takes the stick away, so a frozen player on a phone
+    // cannot creep.
+    if (SpeedM < 1)
+        DisableMobileController();
+    else
+        EnableMobileController();
+    float forwardAmount = mobileController ? joystick->Vertical() : vertical;
+    float sideAmount = mobileController ? joystick->Horizontal() : horizontal;
+    currentInput = {speed * forwardAmount * SpeedM, speed * sideAmount * SpeedM};
+
+    Vec3 forward = transform().forward();
+    Vec3 right = transform().right();
+    // Not normalised together: a diagonal is faster than a straight line.
+    moveDirection.x = forward.x * currentInput.x + right.x * currentInput.y;
+    moveDirection.z = forward.z * currentInput.x + right.z * currentInput.y;
+    UpdateFootsteps();
+}
+
+void FirstPersonController::UpdateFootsteps() {
+    bool crouched = isCrouching;
+    bool running = !crouched && IsRunning();
+    bool walking = !crouched && !running;
+    float m = glm::length(currentInput);
+
+    if (walking) {
+        stopIfPlaying(crouchAudioSource);
+        stopIfPlaying(runAudioSource);
+    }
+    if (crouched) {
+        stopIfPlaying(walkAudioSource);
+        stopIfPlaying(runAudioSource);
+    }
+    if (running) {
+        stopIfPlaying(walkAudioSource);
+        stopIfPlaying(crouchAudioSource);
+    }
+    if (walking && walkAudioSource && !walkAudioSource->isPlaying() && m > 0.01f)
+        walkAudioSource->Play();
+    if (crouched && crouchAudioSource && !crouchAudioSource->isPlaying() && m > 0.01f)
+        crouchAudioSource->Play();
+    if (running && runAudioSource && !runAudioSource->isPlaying() && m > 0.01f)
+        runAudioSource->Play();
+    if (m < 0.01f) {
+        stopIfPlaying(walkAudioSource);
+        stopIfPlaying(runAudioSource);
+        stopIfPlaying(crouchAudioSource);
+    }
+}
+
+void FirstPersonController::HandleMouseLook() {
+    Xpoint = Input::GetMouseButton(0) ? Input::mousePosition().x : 0;
+    // The left half of the screen belongs to the joystick.
+    if (!(Xpoint > float(Screen::width() / 2))) return;
+    float dt = Time::deltaTime();
+    rotationX += Input::GetAxis("Mouse Y") * lookSpeedY * dt * -100 * CamSpeedM;
+    rotationX = Clamp(rotationX, -upperLookLimit, lowerLookLimit);
+    playerCameraHolder->transform().localRotation = EulerToQuat({rotationX, 0, 0});
+    transform().Rotate(Vec3(0, 1, 0),
+                       Input::GetAxis("Mouse X") * lookSpeedX * dt * 100 * CamSpeedM);
+}
+
+void FirstPersonController::HandleJump() {
+    if (!ShouldJump()) return;
+    moveDirection.y = jumpForce;
+    if (jumpAudioSource) jumpAudioSource->Play();
+}
+
+void FirstPersonController::HandleCrouch() {
+    if (ShouldCrouch()) StartCoroutine(CrouchStand());
+}
+
+Routine FirstPersonController::CrouchStand() {
+    // No standing up into a ceiling.
+    if (isCrouching && Physics::Raycast(playerCamera->transform().position(), Vec3(0, 1, 0),
+                                        playerMover->height() / 2))
+        co_return;
+    duringCrouchAnimation = true;
+    float elapsed = 0;
+    float targetHeight = isCrouching ? standingHeight : crouchHeight;
+    Vec3 targetCenter = isCrouching ? standingCenter : crouchingCenter;
+    float startHeight = playerMover->height();
+    Vec3 startCenter = playerMover->center();
+    // Game time: a pause holds the crouch where it is.
+    while (elapsed < timeToCrouch) {
+        float t = Clamp(elapsed / timeToCrouch, 0, 1);
+        playerMover->setHeight(startHeight + (targetHeight - startHeight) * t);
+        playerMover->setCenter(startCenter + (targetCenter - startCenter) * t);
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+    }
+    playerMover->setHeight(targetHeight);
+    playerMover->setCenter(targetCenter);
+    duringCrouchAnimation = false;
+    isCrouching = !isCrouching;
+}
+
+void FirstPersonController::HandleHeadBob() {
+    if (!playerMover->isGrounded()) return;
+    if (std::abs(moveDirection.x) <= 0.1f && std::abs(moveDirection.z) <= 0.1f) return;
+    float rate = walkBobSpeed, amount = walkBobAmount;
+    if (isCrouching)
+        rate = crouchBobSpeed, amount = crouchBobAmount;
+    else if (IsRunning())
+        rate = runBobSpeed, amount = runBobAmount;
+    bobTimer += rate * Time::deltaTime();
+    Vec3& p = playerCameraHolder->transform().localPosition;
+    p.y = defaultCameraYPos + amount * std::sin(bobTimer);
+}
+
+void FirstPersonController::HandleInteractionCheck() {
+    Ray ray = playerCamera->ViewportPointToRay(interactionRayPoint);
+    RaycastHit hit;
+    if (!live(currentInteractable)) currentInteractable = nullptr;
+    if (!live(lastHitObject)) lastHitObject = nullptr;
+    auto focus = [this](GameObject* o) {
+        if (o->layer != AppConstants::InteractableLayerCode) return;
+        currentInteractable = o->GetComponent<Interactable>();
+        if (currentInteractable) currentInteractable->OnFocus();
+    };
+    if (Physics::Raycast(ray, hit, interactionDistance)) {
+        GameObject* o = hit.gameObject();
+        if (!lastHitObject) {
+            lastHitObject = o;
+            focus(o);
+        } else if (lastHitObject != o) {
+            if (currentInteractable) {
+                currentInteractable->OnBlur();
+                currentInteractable = nullptr;
+            }
+            focus(o);
+            lastHitObject = o;
+        }
+    } else if (lastHitObject) {
+        lastHitObject = nullptr;
+        if (currentInteractable) {
+            currentInteractable->OnBlur();
+            currentInteractable = nullptr;
+        }
+    }
+}
+
+void FirstPersonController::HandleInteractionInput() {
+    if (!currentInteractable || !Input::GetKeyDown(interactKey)) return;
+    // Only things on the use layers, however close the focused object is.
+    RaycastHit hit;
+    if (Physics::Raycast(playerCamera->ViewportPointToRay(interactionRayPoint), hit,
+                         interactionDistance, interactionLayer))
+        currentInteractable->OnInteract();
+}
+
+void FirstPersonController::ApplyFinalMovements() {
+    float dt = Time::deltaTime();
+    // moveDirection.y is kept on landing: the mover keeps pressing into the ground with it.
+    if (!playerMover->isGrounded()) moveDirection.y -= gravity * dt;
+    playerMover->Move(moveDirection * dt);
+}
+
+PF_REGISTER(FirstPersonController, [](ClassBuilder<FirstPersonController>& c) {
+    using F = FirstPersonController;
+    c.single();
+    c.group("Functional Options")
+        .field("canRun", &F::canRun)
+        .field("canJump", &F::canJump)
+        .field("canCrouch", &F::canCrouch)
+        .field("canUseHeadBob", &F::canUseHeadBob)
+        .field("canInteract", &F::canInteract);
+    c.group("Controls")
+        .field("runKey", &F::runKey)
+        .field("jumpKey", &F::jumpKey)
+        .field("crouchKey", &F::crouchKey)
+        .field("interactKey", &F::interactKey);
+    c.group("Movement Parameters")
+        .field("walkSpeed", &F::walkSpeed)
+        .field("runSpeed", &F::runSpeed)
+        .field("crouchSpeed", &F::crouchSpeed);
+    c.group("Look Parameters")
+        .field("lookSpeedX", &F::lookSpeedX)
+        .range(1, 10)
+        .field("lookSpeedY", &F::lookSpeedY)
+        .range(1, 10)
+        .field("upperLookLimit", &F::upperLookLimit)
+        .range(1, 180)
+        .field("lowerLookLimit", &F::lowerLookLimit)
+        .range(1, 180);
+    c.group("Jump Parameters").field("jumpForce", &F::jumpForce).field("gravity", &F::gravity);
+    c.group("Crouch Parameters")
+        .field("crouchHeight", &F::crouchHeight)
+        .field("standingHeight", &F::standingHeight)
+        .field("timeToCrouch", &F::timeToCrouch)
+        .field("crouchingCenter", &F::crouchingCenter)
+        .field("standingCenter", &F::standingCenter);
+    c.group("Head Bob Parameters")
+        .field("walkBobSpeed", &F::walkBobSpeed)
+        .field("walkBobAmount", &F::walkBobAmount)
+        .field("runBobSpeed", &F::runBobSpeed)
+        .field("runBobAmount", &F::runBobAmount)
+        .field("crouchBobSpeed", &F::crouchBobSpeed)
+        .field("crouchBobAmount", &F::crouchBobAmount);
+    c.group("Audio Settings")
+        .field("walkAudioSource", &F::walkAudioSource)
+        .optional()
+        .field("runAudioSource", &F::runAudioSource)
+        .optional()
+        .field("crouchAudioSource", &F::crouchAudioSource)
+        .optional()
+        .field("jumpAudioSource", &F::jumpAudioSource)
+        .optional();
+    c.group("Interaction Settings")
+        .field("interactionRayPoint", &F::interactionRayPoint)
+        .field("interactionDistance", &F::interactionDistance)
+        .field("interactionLayer", &F::interactionLayer)
+        .field("joystick", &F::joystick)
+        .field("joystickObj", &F::joystickObj);
+    // Public, outside the editing groups.
+    c.group("")
+        .field("playerCameraHolder", &F::playerCameraHolder)
+        .field("mobileController", &F::mobileController);
+    // Run state, readable by input scripts and tests (a scene has no reason to store it).
+    c.field("moveDirection", &F::moveDirection)
+        .field("currentInput", &F::currentInput)
+        .field("rotationX", &F::rotationX)
+        .field("isCrouching", &F::isCrouching)
+        .field("duringCrouchAnimation", &F::duringCrouchAnimation)
+        .field("defaultCameraYPos", &F::defaultCameraYPos)
+        .field("bobTimer", &F::bobTimer)
+        .field("CanMove", &F::CanMove)
+        .field("Xpoint", &F::Xpoint);
+    c.check([](F& f) -> std::string {
+        GameObject& o = f.gameObject();
+        if (!o.GetComponent<CharacterController>())
+            return "the player object has no CharacterController";
+        if (!o.GetComponentInChildren<Camera>())
+            return "no Camera on the player object or below it";
+        return "";
+    });
+    c.step("EnableMobileController", &F::EnableMobileController);
+    c.step("DisableMobileController", &F::DisableMobileController);
+});
