@@ -114,7 +114,11 @@ void InputSystem::touchMove(int id, Vec2 pixels) {
     Finger* f = finger(id);
     if (!f || f->up) return;
     f->position = pixels;
-    if (id == primaryFinger_) mousePosition_ = pixels;
+    if (id == primaryFinger_) {
+        // The first finger's motion is the pointer's motion ("Mouse X/Y"), as on a phone.
+        pendingDelta_ += pixels - mousePosition_;
+        mousePosition_ = pixels;
+    }
 }
 
 void InputSystem::touchUp(int id) {

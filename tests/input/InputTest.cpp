@@ -206,8 +206,9 @@ TEST(InputTouch, PhasesAndFirstFingerAsPointer) {
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(10, 10));
     EXPECT_EQ(Input::GetTouch(1).phase, P::Began);
     EXPECT_EQ(Input::mousePosition(), Vec2(210, 310));
-    // Fingers move the pointer but are not mouse motion.
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
+    // The first finger's motion is the pointer's motion.
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1);
 
     // The second finger moves: not the pointer.
     rig.input->touchMove(2, {950, 300});
@@ -215,6 +216,7 @@ TEST(InputTouch, PhasesAndFirstFingerAsPointer) {
     EXPECT_EQ(Input::GetTouch(0).phase, P::Stationary);
     EXPECT_EQ(Input::GetTouch(1).phase, P::Moved);
     EXPECT_EQ(Input::mousePosition(), Vec2(210, 310));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
 
     // The first finger lifts: Ended for one frame, then gone; the pointer goes up.
     rig.input->touchUp(1);
@@ -261,7 +263,7 @@ TEST(InputTouch, EmulationTurnsThePointerIntoFingerZero) {
     rig.input->pointerMove({70, 60});
     rig.frame();
     EXPECT_EQ(Input::GetTouch(0).phase, Touch::Phase::Moved);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 2);
     rig.input->pointerUp(0);
     rig.frame();
     EXPECT_EQ(Input::GetTouch(0).phase, Touch::Phase::Ended);
