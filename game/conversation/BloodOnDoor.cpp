@@ -1,0 +1,3 @@
+#include "game/conversation/BloodOnDoor.h"
+
+PF_REGISTER(BloodOnDoor, [](pf::ClassBuilder<BloodOnDoor>& c) { Remark::describeRemark(c); });

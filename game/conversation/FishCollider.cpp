@@ -1,0 +1,44 @@
+#include "game/conversation/FishCollider.h"
+
+#include "game/conversation/Panels.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+void FishCollider::Start() {
+    panels::Show(CrazyFish, false);
+    panels::Show(RelaxedFish, true);
+    panels::Show(Subtitle, false);
+    panels::Show(TextGB, false);
+}
+
+void FishCollider::agitate(bool agitated) {
+    panels::Show(CrazyFish, agitated);
+    panels::Show(RelaxedFish, !agitated);
+    panels::Show(Subtitle, agitated);
+    panels::Show(TextGB, agitated);
+}
+
+void FishCollider::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    agitate(true);
+    panels::Say(FishText, Text01);
+    panels::Show(SpaceToSkip, false);
+    Debug::Log("Spaming?");
+}
+
+void FishCollider::OnTriggerExit(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    agitate(false);
+    panels::Show(SpaceToSkip, true);
+}
+
+PF_REGISTER(FishCollider, [](ClassBuilder<FishCollider>& c) {
+    c.field("Text01", &FishCollider::Text01);
+    c.field("RelaxedFish", &FishCollider::RelaxedFish);
+    c.field("CrazyFish", &FishCollider::CrazyFish);
+    c.field("Subtitle", &FishCollider::Subtitle);
+    c.field("FishText", &FishCollider::FishText);
+    c.field("TextGB", &FishCollider::TextGB);
+    c.field("SpaceToSkip", &FishCollider::SpaceToSkip);
+});

@@ -1,0 +1,45 @@
+// A presence zone: a trigger volume that only records whether the player is inside, for other
+// scripts to read through IsInside. The "Player" collider entering sets it; anything leaving
+// clears it (no tag test: a crate sliding out counts too), and so does the player object being
+// deactivated or destroyed inside, since the volume then reports it as gone.
+//
+// A zone may also show a prompt while the player is inside (E_UI, hidden at the start unless
+// the zone says otherwise) and re-arm a linked script on every exit: a zone that does derives
+// from PresenceZone, keeps its own typed link field and overrides rearm():
+//
+//   class Collider2CheckIfAllDone : public PresenceZone {
+//   public:
+//       checkIfEverythingIsDone* _checkIfEverythingIsDone = nullptr;
+//   protected:
+//       void rearm() override { _checkIfEverythingIsDone->IsDone = false; }
+//   };
+//   PF_REGISTER(Collider2CheckIfAllDone, [](pf::ClassBuilder<Collider2CheckIfAllDone>& c) {
+//       PresenceZone::describeZone(c, true);
+//       c.field("_checkIfEverythingIsDone", &Collider2CheckIfAllDone::_checkIfEverythingIsDone);
+//   });
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+
+class PresenceZone : public pf::Behaviour {
+  public:
+    bool IsInside = false;
+    pf::GameObject* E_UI = nullptr;  // the zone's prompt, if it has one
+
+    void Start() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+    void OnTriggerExit(pf::Collider& other) override;
+
+    // IsInside, and E_UI for a zone with a prompt.
+    template <class T>
+    static void describeZone(pf::ClassBuilder<T>& c, bool withPrompt) {
+        c.field("IsInside", static_cast<bool T::*>(&PresenceZone::IsInside));
+        if (withPrompt) c.field("E_UI", static_cast<pf::GameObject * T::*>(&PresenceZone::E_UI));
+    }
+
+  protected:
+    bool hidePromptAtStart = true;  // a zone whose prompt starts as the scene left it clears it
+    virtual void rearm() {}         // the linked script, on every exit
+};

@@ -1,0 +1,43 @@
+#include "game/conversation/Remark.h"
+
+#include "game/conversation/Panels.h"
+#include "game/player/FirstPersonController.h"
+#include "platform/input.h"
+
+using namespace pf;
+
+void Remark::Update() {
+    if (Input::GetKeyDown(Key::E)) sayRemark();
+    if (Input::GetKeyDown(Key::Space)) dismissRemark();
+}
+
+void Remark::sayRemark() {
+    if (!IsInside) return;
+    panels::Show(DorvyTextGB, false);
+    panels::Show(E, false);
+    panels::Show(Subtitle, true);
+    panels::Show(PlayerTextGB, !saidByDorvane);
+    panels::Show(DorvyTextGB, saidByDorvane);
+    panels::Say(saidByDorvane ? DorvyText : PlayerText, line());
+    FirstPersonController::SpeedM = 0;
+}
+
+// Also when the line is not up: the remark is spent and the prompt stays until the player leaves.
+void Remark::dismissRemark() {
+    if (!IsInside) return;
+    panels::Show(Subtitle, false);
+    FirstPersonController::SpeedM = 1;
+    IsInside = false;
+}
+
+void Remark::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player") || (enterNeedsOutside && IsInside)) return;
+    panels::Show(E, true);
+    IsInside = true;
+}
+
+void Remark::OnTriggerExit(Collider& other) {
+    if (exitNeedsPlayerTag && !other.CompareTag("Player")) return;
+    IsInside = false;
+    panels::Show(E, false);
+}

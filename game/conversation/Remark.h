@@ -1,0 +1,63 @@
+// A one-line remark: walking into the volume shows the prompt E; E shows one line in the
+// subtitle panel and freezes the player; Space hides it and releases the player. There is no
+// gate and no cursor. Space also spends the remark (IsInside clear) until the player leaves
+// the volume and walks in again.
+//
+// Each remark script derives from Remark, sets its differences in the constructor and
+// registers its fields with describeRemark:
+//
+//   class BloodOnDoor : public Remark {};
+//   PF_REGISTER(BloodOnDoor, [](pf::ClassBuilder<BloodOnDoor>& c) { Remark::describeRemark(c); });
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+class Remark : public pf::Behaviour {
+  public:
+    std::string Text01;  // the line, where it is the scene's to give
+    pf::GameObject* E = nullptr;
+    pf::GameObject* Subtitle = nullptr;
+    pf::Text* PlayerText = nullptr;
+    pf::GameObject* PlayerTextGB = nullptr;
+    pf::GameObject* DorvyTextGB = nullptr;
+    pf::Text* DorvyText = nullptr;  // for a remark that Dorvane says
+    bool IsInside = false;
+
+    void Update() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+    void OnTriggerExit(pf::Collider& other) override;
+
+    // Shows the line if the player is inside (the E key's action).
+    void sayRemark();
+    // Hides it, releases the player and spends the remark, if the player is inside (Space).
+    void dismissRemark();
+
+    struct Shape {
+        bool text = true;            // a Text01 field; false where the line is fixed
+        bool saidByDorvane = false;  // DorvyText instead of PlayerText
+    };
+    template <class T>
+    static void describeRemark(pf::ClassBuilder<T>& c, const Shape& shape = {}) {
+        if (shape.text) c.field("Text01", static_cast<std::string T::*>(&Remark::Text01));
+        c.field("E", static_cast<pf::GameObject * T::*>(&Remark::E));
+        c.field("Subtitle", static_cast<pf::GameObject * T::*>(&Remark::Subtitle));
+        if (shape.saidByDorvane)
+            c.field("DorvyText", static_cast<pf::Text * T::*>(&Remark::DorvyText));
+        else
+            c.field("PlayerText", static_cast<pf::Text * T::*>(&Remark::PlayerText));
+        c.field("PlayerTextGB", static_cast<pf::GameObject * T::*>(&Remark::PlayerTextGB));
+        c.field("DorvyTextGB", static_cast<pf::GameObject * T::*>(&Remark::DorvyTextGB));
+        c.field("IsInside", static_cast<bool T::*>(&Remark::IsInside));
+    }
+
+  protected:
+    bool saidByDorvane = false;
+    bool enterNeedsOutside = false;   // entry also needs IsInside clear
+    bool exitNeedsPlayerTag = false;  // exit tests the tag "Player" first
+    virtual const std::string& line() const { return Text01; }
+};
