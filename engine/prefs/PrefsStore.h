@@ -1,0 +1,59 @@
+// The preference store behind PlayerPrefs: values in memory, one small JSON file on disk.
+// The file is an object of keys; floats are JSON numbers with a fraction, integers whole
+// numbers, texts strings. Keys of any other type are kept and saved again but read as the
+// fallback asked for.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+class PrefsStore {
+  public:
+    // Replaces the values with those of a preference file's text; on failure the store is
+    // empty and `error` says why.
+    bool parse(std::string_view text, std::string& error);
+    std::string serialize() const;  // the file's text, keys sorted
+
+    float getFloat(std::string_view key, float fallback) const;
+    int getInt(std::string_view key, int fallback) const;
+    std::string getString(std::string_view key, std::string_view fallback) const;
+    bool setFloat(std::string_view key, float value);  // false for NaN and infinities
+    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string_view value);
+    bool has(std::string_view key) const;
+    void remove(std::string_view key);
+    void clear();
+    size_t size() const { return values_.size(); }
+
+  private:
+    const nlohmann::json* find(std::string_view key) const;
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+namespace Prefs {
+// Where a game keeps its preferences: $XDG_CONFIG_HOME/<game>/prefs.json, else
+// ~/.config/<game>/prefs.json; empty when neither variable is set.
+std::string defaultPath(std::string_view game = "HollowShift");
+// Loads PlayerPrefs from `file` and saves there from now on (the runner's --prefs FILE, or
+// defaultPath()). A missing file is an empty store. A corrupt or truncated one is moved
+// aside to "<file>.corrupt" (or .corrupt.1 ... .corrupt.9), reported once in the log, and
+// the store starts empty. False when the file could not be used as it was.
+bool open(const std::string& file);
+// Back to an empty store kept in memory only; Save() then reports false.
+void close();
+const std::string& file();
+PrefsStore& store();
+// The atomic save behind PlayerPrefs::Save: temp file, fsync, rename, fsync of the folder.
+bool save(const PrefsStore& store, const std::string& file, std::string& error);
+}  // namespace Prefs
+
+namespace PrefsTesting {
+// Called after the temp file is written and flushed, before it replaces the old file.
+void setBeforeRename(std::function<void()> hook);
+}  // namespace PrefsTesting
+
+}  // namespace pf

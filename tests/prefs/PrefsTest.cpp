@@ -1,0 +1,331 @@
+// The preference store: round trips, wrong types, corrupt files and a save cut short by a kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefsStore.h"
+#include "platform/prefs.h"
+
+using namespace pf;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A private config folder and an engine whose log we read.
+struct PrefsWorld {
+    fs::path dir;
+    fs::path file;
+    Engine engine;
+    std::vector<std::string> log;
+
+    PrefsWorld() {
+        static int n = 0;
+        dir = fs::temp_directory_path() /
+              ("pf-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::remove_all(dir);
+        file = dir / "HollowShift" / "prefs.json";
+        engine.log().setFile(nullptr);
+        engine.log().addObserver([this](LogLevel, std::string_view l) { log.emplace_back(l); });
+    }
+    ~PrefsWorld() {
+        Prefs::close();
+        PrefsTesting::setBeforeRename(nullptr);
+        fs::remove_all(dir);
+    }
+    void write(const std::string& text) {
+        fs::create_directories(file.parent_path());
+        spit(file, text);
+    }
+};
+
+TEST(Prefs, RoundTripThroughTheFile) {
+    PrefsWorld w;
+    EXPECT_TRUE(Prefs::open(w.file.string()));
+    EXPECT_FALSE(PlayerPrefs::HasKey("MouseSensitivity")) << "a first run is empty";
+    struct {
+        const char* key;
+        float f;
+    } floats[] = {{"MouseSensitivity", 50},
+                  {"AudioVolume", 0.1f},
+                  {"Tiny", 1e-30f},
+                  {"Negative", -273.15f},
+                  {"Max", 3.4028235e38f}};
+    for (auto& c : floats) PlayerPrefs::SetFloat(c.key, c.f);
+    struct {
+        const char* key;
+        int i;
+    } ints[] = {{"QualityLevel", 2}, {"Zero", 0}, {"Low", INT_MIN}, {"High", INT_MAX}};
+    for (auto& c : ints) PlayerPrefs::SetInt(c.key, c.i);
+    struct {
+        const char* key;
+        const char* s;
+    } texts[] = {{"MotionBlur", "True"},
+                 {"Empty", ""},
+                 {"Quotes", "say \"hi\"\n\\ok"},
+                 {"Unicode", "Grivel \xc3\xa9\xe2\x82\xac"},
+                 {"key with spaces/and:colons", "x"}};
+    for (auto& c : texts) PlayerPrefs::SetString(c.key, c.s);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    Prefs::close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("QualityLevel"));
+    ASSERT_TRUE(Prefs::open(w.file.string()));
+    for (auto& c : floats) EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1), c.f) << c.key;
+    for (auto& c : ints) EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.i) << c.key;
+    for (auto& c : texts) EXPECT_EQ(PlayerPrefs::GetString(c.key, "?"), c.s) << c.key;
+    EXPECT_TRUE(w.log.empty());
+    EXPECT_EQ(fs::status(w.file).permissions() & fs::perms::others_read, fs::perms::none);
+}
+
+TEST(Prefs, DeleteAndOverwrite) {
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    PlayerPrefs::SetInt("A", 1);
+    PlayerPrefs::SetString("A", "now text");
+    EXPECT_EQ(PlayerPrefs::GetInt("A", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("A"), "now text");
+    PlayerPrefs::SetInt("B", 2);
+    PlayerPrefs::DeleteKey("A");
+    PlayerPrefs::DeleteKey("never there");
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("B"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("B"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(slurp(w.file), "{}\n");
+}
+
+TEST(Prefs, AValueOfTheWrongTypeReadsAsTheFallback) {
+    PrefsWorld w;
+    w.write(R"({"whole": 3, "fraction": 1.5, "text": "True", "flag": true, "nothing": null,
+               "list": [1], "nested": {"a": 1}, "tooBigForInt": 99999999999, "tooSmall": -99999999999,
+               "tooBigForFloat": 1e300})");
+    ASSERT_TRUE(Prefs::open(w.file.string()));
+    struct Case {
+        const char* key;
+        float asFloat;
+        int asInt;
+        const char* asText;
+    } cases[] = {
+        {"whole", -1, 3, "-"},           {"fraction", 1.5f, -2, "-"},   {"text", -1, -2, "True"},
+        {"flag", -1, -2, "-"},           {"nothing", -1, -2, "-"},      {"list", -1, -2, "-"},
+        {"nested", -1, -2, "-"},         {"tooBigForInt", -1, -2, "-"}, {"tooSmall", -1, -2, "-"},
+        {"tooBigForFloat", -1, -2, "-"}, {"missing", -1, -2, "-"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1), c.asFloat) << c.key;
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -2), c.asInt) << c.key;
+        EXPECT_EQ(PlayerPrefs::GetString(c.key, "-"), c.asText) << c.key;
+        EXPECT_EQ(PlayerPrefs::HasKey(c.key), std::string(c.key) != "missing") << c.key;
+    }
+    // Keys we cannot read are still the player's: a save keeps them.
+    PlayerPrefs::SetInt("QualityLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Prefs::open(w.file.string());
+    EXPECT_TRUE(PlayerPrefs::HasKey("nested"));
+    EXPECT_EQ(PlayerPrefs::GetInt("whole", 0), 3);
+    EXPECT_TRUE(w.log.empty());
+}
+
+TEST(Prefs, NonNumbersAreNotStored) {
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    PlayerPrefs::SetFloat("Volume", 0.5f);
+    PlayerPrefs::SetFloat("Volume", std::nanf(""));
+    PlayerPrefs::SetFloat("Other", INFINITY);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.5f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Other"));
+    ASSERT_EQ(w.log.size(), 2u);
+    EXPECT_EQ(w.log[0], "[prefs] Volume: not a finite number; not stored");
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string text;
+};
+
+class CorruptFile : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(CorruptFile, LoadsEmptyKeepsABackupAndSaysSoOnce) {
+    PrefsWorld w;
+    const std::string bad = GetParam().text;
+    w.write(bad);
+    EXPECT_FALSE(Prefs::open(w.file.string()));
+    EXPECT_FALSE(PlayerPrefs::HasKey("MouseSensitivity"));
+    EXPECT_EQ(PlayerPrefs::GetFloat("MouseSensitivity", 100), 100);
+    const fs::path backup = w.file.string() + ".corrupt";
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_EQ(slurp(backup), bad) << "kept byte for byte";
+    EXPECT_FALSE(fs::exists(w.file));
+    ASSERT_EQ(w.log.size(), 1u);
+    EXPECT_EQ(w.log[0].rfind("[prefs] " + w.file.string() + " is unreadable (", 0), 0u) << w.log[0];
+    EXPECT_NE(w.log[0].find("; kept as " + backup.string() + "; starting with empty preferences"),
+              std::string::npos)
+        << w.log[0];
+
+    // The game carries on and its next save is a good file again.
+    PlayerPrefs::SetFloat("MouseSensitivity", 40);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(Prefs::open(w.file.string()));
+    EXPECT_EQ(PlayerPrefs::GetFloat("MouseSensitivity"), 40);
+    EXPECT_EQ(w.log.size(), 1u);
+}
+
+const std::string kGood = "{\n  \"AudioVolume\": 80.0,\n  \"QualityLevel\": 2\n}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptFile,
+    ::testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"Truncated", kGood.substr(0, 20)},
+                      CorruptCase{"CutAfterAValue", kGood.substr(0, 25)},
+                      CorruptCase{"NotAnObject", "[1, 2, 3]"}, CorruptCase{"AString", "\"True\""},
+                      CorruptCase{"Garbage",
+                                  "\x7f"
+                                  "ELF\x02\x01"},
+                      CorruptCase{"ZeroBytes", std::string(64, '\0')},
+                      CorruptCase{"TrailingJunk", kGood + "}"},
+                      CorruptCase{"BadUtf8", "{\"k\": \"\xff\xfe\"}"},
+                      CorruptCase{"TooLarge", "{\"k\": \"" + std::string(2 << 20, 'x') + "\"}"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Prefs, SeveralCorruptFilesEachKeepTheirOwnBackup) {
+    PrefsWorld w;
+    for (int i = 0; i < 3; ++i) {
+        w.write("broken " + std::to_string(i));
+        Prefs::open(w.file.string());
+    }
+    EXPECT_EQ(slurp(w.file.string() + ".corrupt"), "broken 0");
+    EXPECT_EQ(slurp(w.file.string() + ".corrupt.1"), "broken 1");
+    EXPECT_EQ(slurp(w.file.string() + ".corrupt.2"), "broken 2");
+    EXPECT_EQ(w.log.size(), 3u);
+}
+
+// The child saves new values and is killed at the seam between the written temp file and the
+// rename; the parent then looks at what a restarted game would find.
+struct KillOutcome {
+    bool killed;
+    std::string fileText;
+};
+
+KillOutcome saveInChild(PrefsWorld& w, bool killAtSeam) {
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        PrefsTesting::setBeforeRename([&] {
+            char c = 'w';
+            (void)!::write(pipeFds[1], &c, 1);
+            if (killAtSeam) ::pause();  // the parent kills us here
+        });
+        PlayerPrefs::SetFloat("MouseSensitivity", 99);
+        PlayerPrefs::SetString("MotionBlur", "False");
+        ::_exit(PlayerPrefs::Save() ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    char c = 0;
+    EXPECT_EQ(::read(pipeFds[0], &c, 1), 1) << "the child never reached the rename";
+    if (killAtSeam) ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    return {WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, slurp(w.file)};
+}
+
+TEST(Prefs, AKillBetweenWriteAndRenameLeavesTheOldFileIntact) {
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    PlayerPrefs::SetFloat("MouseSensitivity", 50);
+    PlayerPrefs::SetString("MotionBlur", "True");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = slurp(w.file);
+
+    KillOutcome k = saveInChild(w, true);
+    EXPECT_TRUE(k.killed);
+    EXPECT_EQ(k.fileText, before);
+    ASSERT_TRUE(Prefs::open(w.file.string()));
+    EXPECT_EQ(PlayerPrefs::GetFloat("MouseSensitivity"), 50);
+    EXPECT_EQ(PlayerPrefs::GetString("MotionBlur"), "True");
+    EXPECT_TRUE(w.log.empty()) << "the old file is whole, nothing to report";
+    // The new values had been written in full; only the rename was missing.
+    bool sawTemp = false;
+    for (auto& e : fs::directory_iterator(w.file.parent_path()))
+        if (e.path().filename().string().rfind("prefs.json.tmp.", 0) == 0) {
+            sawTemp = true;
+            EXPECT_NE(slurp(e.path()).find("99.0"), std::string::npos);
+        }
+    EXPECT_TRUE(sawTemp);
+
+    // The same save left alone replaces the file, and a later save of ours still works.
+    KillOutcome done = saveInChild(w, false);
+    EXPECT_FALSE(done.killed);
+    ASSERT_TRUE(Prefs::open(w.file.string()));
+    EXPECT_EQ(PlayerPrefs::GetFloat("MouseSensitivity"), 99);
+    EXPECT_EQ(PlayerPrefs::GetString("MotionBlur"), "False");
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
+
+TEST(Prefs, ASaveThatCannotBeWrittenSaysSo) {
+    PrefsWorld w;
+    fs::create_directories(w.dir);
+    spit(w.dir / "HollowShift", "a file where the folder should be");
+    Prefs::open(w.file.string());
+    PlayerPrefs::SetInt("QualityLevel", 1);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_EQ(w.log.size(), 1u);
+    EXPECT_EQ(w.log[0].rfind("[prefs] cannot make " + (w.dir / "HollowShift").string(), 0), 0u)
+        << w.log[0];
+    EXPECT_EQ(PlayerPrefs::GetInt("QualityLevel"), 1) << "still there in memory";
+}
+
+TEST(Prefs, WithNoFileOpenValuesLiveInMemoryAndSaveIsFalse) {
+    PrefsWorld w;
+    Prefs::close();
+    PlayerPrefs::SetInt("QualityLevel", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("QualityLevel"), 3);
+    EXPECT_FALSE(PlayerPrefs::Save());
+}
+
+TEST(Prefs, DefaultPathFollowsTheConfigFolderRules) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/cfg", "/home/p", "/cfg/HollowShift/prefs.json"},
+        {"relative/cfg", "/home/p", "/home/p/.config/HollowShift/prefs.json"},
+        {nullptr, "/home/p", "/home/p/.config/HollowShift/prefs.json"},
+        {"", "/home/p", "/home/p/.config/HollowShift/prefs.json"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        c.xdg ? ::setenv("XDG_CONFIG_HOME", c.xdg, 1) : ::unsetenv("XDG_CONFIG_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(Prefs::defaultPath(), c.expected) << (c.xdg ? c.xdg : "(none)");
+    }
+    oldXdg ? ::setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    oldHome ? ::setenv("HOME", keepHome.c_str(), 1) : ::unsetenv("HOME");
+}
+
+}  // namespace
