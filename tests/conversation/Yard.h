@@ -71,6 +71,9 @@ struct Yard {
         ui.PlayerText = add<pf::Text>(object("PlayerText", ui.PlayerTextGB), TextClass());
         ui.DorvyTextGB = object("DorvyTextGB", ui.Subtitle);
         ui.DorvyText = add<pf::Text>(object("DorvyText", ui.DorvyTextGB), TextClass());
+        // As a scene starts: nothing said yet.
+        for (pf::GameObject* o : {ui.E, ui.Subtitle, ui.PlayerTextGB, ui.DorvyTextGB})
+            o->SetActive(false);
         pf::GameObject* p = object("Player");
         p->tag = "Player";
         player = add<FakeCollider>(p, "FakeCollider");
