@@ -38,6 +38,7 @@ struct FieldInfo {
     FieldType type = FieldType::Int;
     bool list = false;                      // std::vector of `type`
     bool optional = false;                  // a reference that may stay empty
+    bool isStatic = false;                  // class-wide: address ignores the object
     bool hasRange = false;
     float min = 0, max = 0;
     std::vector<std::string> enumNames;     // Enum: names in value order
@@ -147,6 +148,28 @@ public:
         f.group = group_;
         f.address = [at](pf::Component* c) -> void* { return at(*static_cast<T*>(c)); };
         detail::describeValue<V>(f);
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A class-wide value (static member), readable and writable by name like a field; scene
+    // files do not store it, as it outlives the scene.
+    template <class V>
+    ClassBuilder& staticField(std::string_view name, V* variable) {
+        FieldInfo f;
+        f.name = name;
+        f.group = group_;
+        f.isStatic = true;
+        f.address = [variable](pf::Component*) -> void* { return variable; };
+        if constexpr (detail::IsVector<V>::value) {
+            using E = typename detail::IsVector<V>::Elem;
+            f.list = true;
+            detail::describeValue<E>(f);
+            f.listSize = [](void* v) { return static_cast<V*>(v)->size(); };
+            f.listResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
+            f.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
+        } else {
+            detail::describeValue<V>(f);
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
