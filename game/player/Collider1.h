@@ -2,17 +2,14 @@
 // re-arms its door when anything leaves.
 #pragma once
 
-#include "platform/engine.h"
+#include "game/conversation/PresenceZone.h"
 
 class SmartDoor;
 
-class Collider1 : public pf::Behaviour {
+class Collider1 : public PresenceZone {
   public:
     SmartDoor* _SmartDoor = nullptr;
-    pf::GameObject* E_UI = nullptr;  // the prompt
-    bool IsInside = false;
 
-    void Start() override;
-    void OnTriggerEnter(pf::Collider& other) override;
-    void OnTriggerExit(pf::Collider& other) override;
+  protected:
+    void rearm() override;
 };

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "game/conversation/PresenceZone.h"
 
 class SmartDoor;
 
-class ColliderSaySomething : public pf::Behaviour {
+class ColliderSaySomething : public PresenceZone {
   public:
     std::string Text01;  // content text; no step reads it
     SmartDoor* _SmartDoor = nullptr;
-    pf::GameObject* E_UI = nullptr;
-    bool IsInside = false;
 
-    void OnTriggerEnter(pf::Collider& other) override;
-    void OnTriggerExit(pf::Collider& other) override;
+    ColliderSaySomething() { hidePromptAtStart = false; }  // its prompt starts as the scene has it
+
+  protected:
+    void rearm() override;
 };

@@ -312,6 +312,8 @@ PF_REGISTER(FirstPersonController, [](ClassBuilder<FirstPersonController>& c) {
         .field("bobTimer", &F::bobTimer)
         .field("CanMove", &F::CanMove)
         .field("Xpoint", &F::Xpoint);
+    // Class-wide; input scripts and tests read and write them by name.
+    c.group("").staticField("SpeedM", &F::SpeedM).staticField("CamSpeedM", &F::CamSpeedM);
     c.check([](F& f) -> std::string {
         GameObject& o = f.gameObject();
         if (!o.GetComponent<CharacterController>())
