@@ -47,6 +47,8 @@ PF_REGISTER(Camera, [](ClassBuilder<Camera>& c) {
 
 PF_REGISTER(Light, [](ClassBuilder<Light>& c) {
     c.field("type", &Light::type).enumNames({"Directional", "Point", "Spot"});
+    // Scene files spell it "lightType": their "type" key names the component's class.
+    c.field("lightType", &Light::type).enumNames({"Directional", "Point", "Spot"});
     c.field("color", &Light::color);
     c.field("intensity", &Light::intensity);
     c.field("range", &Light::range);
