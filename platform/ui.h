@@ -81,23 +81,29 @@ public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     Event onValueChanged;
+    GameObject* fillRect = nullptr;                // optional: stretched from the left to the value
+    GameObject* handleRect = nullptr;              // optional: placed at the value
+    float normalizedValue() const;                 // 0..1 between min and max
     float value() const { return value_; }
     void setValue(float v);                        // clamped; fires the event only on a change
     void setValueWithoutNotify(float v);
 
 private:
+    friend struct UiFields;                        // the class table stores the value
     float value_ = 0;
 };
 
 class Toggle : public Selectable {
 public:
     Event onValueChanged;
+    GameObject* graphic = nullptr;                 // optional check mark, drawn while on
     bool isOn() const { return isOn_; }
     void setIsOn(bool on);                         // fires the event only on a change
     void setIsOnWithoutNotify(bool on);
     void Click() { if (canBeClicked()) setIsOn(!isOn_); }
 
 private:
+    friend struct UiFields;
     bool isOn_ = false;
 };
 
@@ -105,12 +111,18 @@ class Dropdown : public Selectable {
 public:
     std::vector<std::string> options;
     Event onValueChanged;
+    Text* captionText = nullptr;                   // optional: shows the chosen option
+    void Click();                                  // opens or closes the option list
+    bool expanded() const { return expanded_; }    // the option list is open (drawn, hit first)
+    void setExpanded(bool open);
     int value() const { return value_; }
     void setValue(int v);                          // clamped to the options; fires only on a change
     void setValueWithoutNotify(int v);
 
 private:
+    friend struct UiFields;
     int value_ = 0;
+    bool expanded_ = false;
 };
 
 // Fades and gates a whole widget subtree.
@@ -124,11 +136,18 @@ public:
 namespace UI {
 // The topmost clickable widget under a screen point, or null.
 GameObject* HitTest(const Vec2& screenPoint);
+// The pointer is over a widget that takes hits, or its press began on one (drag-look skips it).
+bool IsPointerOverWidget();
+// Clicks the button, toggle or drop-down on `widget` (or its nearest widget parent) as a tap
+// on its centre would; false when that tap would not reach it.
+bool Click(GameObject* widget);
 }
 
 // Immediate-mode drawing for OnGUI steps; what is drawn lasts one frame.
 namespace GUI {
+// Pixels, origin bottom-left like Rect; text aligned to the rectangle's upper left.
 void Label(const Rect& rect, std::string_view text, int fontSize = 24, Color color = {1, 1, 1, 1});
+void Label(const Rect& rect, std::string_view text, int fontSize, Color color, Text::Align align);
 }
 
 }  // namespace pf

@@ -1,0 +1,33 @@
+// Where widgets land on the screen. A canvas covers the screen in reference pixels (screen
+// pixels / its scale factor); a RectTransform is placed in its parent's rectangle by anchors,
+// pivot, anchored position and size, and scaled about its pivot by its local scale.
+#pragma once
+
+#include "platform/ui.h"
+
+namespace pf::ui {
+
+// A widget's own units to screen pixels: screen = origin + scale * local.
+struct Frame {
+    Vec2 origin{0};
+    Vec2 scale{1};
+    Vec2 toScreen(const Vec2& local) const { return origin + scale * local; }
+};
+
+struct Placement {
+    Frame frame;  // of the widget's own units (its children are placed in `local`)
+    Rect local;   // its rectangle in those units
+    Rect screen;  // the same on the screen, pixels
+};
+
+// The whole screen as a canvas with this scale factor sees it.
+Placement CanvasPlacement(float scaleFactor);
+// A RectTransform placed inside its parent's placement.
+Placement Place(const RectTransform& rect, const Vec2& localScale, const Placement& parent);
+// Placement of an object: its nearest Canvas above (or itself) covers the screen; objects
+// without a RectTransform take their parent's. Outside any canvas the screen has scale 1.
+Placement PlacementOf(const GameObject& object);
+// The screen scale factor of a canvas with these settings, for a screen of width x height.
+float ScaleFactor(const Vec2& referenceResolution, float matchWidthOrHeight, int width, int height);
+
+}  // namespace pf::ui

@@ -1,0 +1,515 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "platform/input.h"
+
+namespace pf {
+
+namespace {
+
+// The option list of a drop-down: a dark panel per option, the chosen one lighter.
+constexpr Color kOptionColor{0.12f, 0.12f, 0.14f, 0.96f};
+constexpr Color kChosenOptionColor{0.3f, 0.3f, 0.36f, 0.96f};
+constexpr Color kOptionTextColor{1, 1, 1, 1};
+
+bool canvasAbove(const GameObject& o) {
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return true;
+    return false;
+}
+
+bool insideCanvas(const GameObject& o) { return o.GetComponent<Canvas>() || canvasAbove(o); }
+
+// Canvas groups from the object up: visible and interactable all the way.
+bool groupsAllow(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (c->alive())
+                if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+                    if (!g->interactable || g->alpha <= 0) return false;
+    return true;
+}
+
+float groupAlphaOf(const GameObject& o) {
+    float a = 1;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (c->alive())
+                if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) a *= Clamp(g->alpha, 0, 1);
+    return a;
+}
+
+Color withAlpha(Color c, float a) {
+    c.a = a;
+    return c;
+}
+
+}  // namespace
+
+UiSystem* UiSystem::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->service<UiSystem>() : nullptr;
+}
+
+void UiSystem::addCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UiSystem::removeCanvas(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
+
+void UiSystem::dropdownExpanded(Dropdown* d, bool open) {
+    if (open) {
+        Dropdown* before = open_;
+        open_ = d;
+        if (before && before != d) before->setExpanded(false);
+    } else if (open_ == d) {
+        open_ = nullptr;
+    }
+}
+
+void UiSystem::closeOpen() {
+    Dropdown* d = open_;
+    open_ = nullptr;
+    if (d && d->alive()) d->setExpanded(false);
+}
+
+// ---- the widget tree of this frame ----
+
+void UiSystem::walk() {
+    nodes_.clear();
+    sorted_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->alive() || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+        if (canvasAbove(c->gameObject())) continue;  // drawn in its parent canvas's order
+        auto at = std::upper_bound(sorted_.begin(), sorted_.end(), c, [](Canvas* a, Canvas* b) {
+            return a->sortingOrder < b->sortingOrder;
+        });
+        sorted_.insert(at, c);
+    }
+    for (Canvas* c : sorted_) {
+        GameObject& o = c->gameObject();
+        Node root;
+        root.object = &o;
+        root.canvas = c;
+        root.place = ui::CanvasPlacement(c->scaleFactor());
+        for (const Transform* t = &o.transform(); t; t = t->parent())
+            for (auto& comp : t->gameObject().components())
+                if (comp->alive())
+                    if (auto* g = dynamic_cast<CanvasGroup*>(comp.get())) {
+                        root.groupAlpha *= Clamp(g->alpha, 0, 1);
+                        root.interactable = root.interactable && g->interactable;
+                        root.blocksRaycasts = root.blocksRaycasts && g->blocksRaycasts;
+                    }
+        for (auto& comp : o.components()) {
+            if (!comp->alive()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(comp.get()))
+                root.takesHits = root.takesHits || (g->enabled && g->raycastTarget);
+            if (dynamic_cast<ui::PointerTarget*>(comp.get())) root.takesHits = true;
+        }
+        nodes_.push_back(root);
+        walkChildren(o, c, root.place, root.groupAlpha, root.interactable, root.blocksRaycasts);
+    }
+}
+
+void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const ui::Placement& parent,
+                            float alpha, bool interactable, bool blocks) {
+    const auto& children = object.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& g = children[i]->gameObject();
+        if (!g.alive() || !g.activeSelf()) continue;
+        Node n;
+        n.object = &g;
+        n.canvas = canvas;
+        n.groupAlpha = alpha;
+        n.interactable = interactable;
+        n.blocksRaycasts = blocks;
+        const RectTransform* rt = nullptr;
+        const Canvas* nested = nullptr;
+        for (auto& comp : g.components()) {
+            if (!comp->alive()) continue;
+            Component* c = comp.get();
+            if (auto* r = dynamic_cast<RectTransform*>(c)) {
+                if (!rt) rt = r;
+            } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+                n.groupAlpha *= Clamp(cg->alpha, 0, 1);
+                n.interactable = n.interactable && cg->interactable;
+                n.blocksRaycasts = n.blocksRaycasts && cg->blocksRaycasts;
+            } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+                n.takesHits = n.takesHits || (gr->enabled && gr->raycastTarget);
+            } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+                nested = cv;
+            }
+            if (dynamic_cast<ui::PointerTarget*>(c)) n.takesHits = true;
+        }
+        if (nested && !nested->enabled) continue;
+        if (nested)
+            n.place = ui::CanvasPlacement(nested->scaleFactor());
+        else if (rt)
+            n.place = ui::Place(*rt, Vec2(g.transform().localScale), parent);
+        else
+            n.place = parent;
+        nodes_.push_back(n);
+        ui::Placement place = n.place;
+        walkChildren(g, canvas, place, n.groupAlpha, n.interactable, n.blocksRaycasts);
+    }
+}
+
+const UiSystem::Node* UiSystem::topNode(const Vec2& p) const {
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        const Node& n = nodes_[i];
+        if (!n.takesHits || !n.blocksRaycasts || n.groupAlpha <= 0) continue;
+        if (n.place.screen.Contains(p)) return &n;
+    }
+    return nullptr;
+}
+
+// The widget a hit acts on: the first control on the hit object or above it, inside its
+// canvas. A control that cannot be clicked now swallows the hit.
+UiSystem::Receiver UiSystem::receiverOf(const Node* node) const {
+    Receiver r;
+    if (!node) return r;
+    for (Transform* t = &node->object->transform(); t; t = t->parent()) {
+        GameObject& o = t->gameObject();
+        for (auto& comp : o.components()) {
+            if (!comp->alive()) continue;
+            if (auto* target = dynamic_cast<ui::PointerTarget*>(comp.get())) {
+                r.target = target;
+                r.owner = comp.get();
+            } else if (auto* s = dynamic_cast<Selectable*>(comp.get())) {
+                r.selectable = s;
+                r.owner = s;
+            } else {
+                continue;
+            }
+            r.object = &o;
+            return usable(r) ? r : Receiver{};
+        }
+        if (&o == &node->canvas->gameObject()) break;
+    }
+    return r;
+}
+
+bool UiSystem::usable(const Receiver& r) const {
+    if (!r.owner || !r.owner->alive()) return false;
+    if (r.selectable) return r.selectable->canBeClicked();
+    return r.owner->gameObject().activeInHierarchy() && groupsAllow(r.owner->gameObject());
+}
+
+GameObject* UiSystem::hitTest(const Vec2& screen) {
+    walk();
+    if (open_ && optionAt(screen) >= 0) return &open_->gameObject();
+    return receiverOf(topNode(screen)).object;
+}
+
+bool UiSystem::blocksAt(const Vec2& screen) {
+    walk();
+    return (open_ && optionAt(screen) >= 0) || topNode(screen) != nullptr;
+}
+
+// ---- the open drop-down's options ----
+
+Rect UiSystem::optionRect(int i) const {
+    if (!open_) return {};
+    Rect r = ui::PlacementOf(open_->gameObject()).screen;
+    float n = float(open_->options.size());
+    // Below the drop-down, or above it when the screen ends first.
+    bool below =
+        r.y - n * r.height >= 0 || r.y + r.height * (n + 1) > float(Engine::current().screenHeight);
+    if (below) return {r.x, r.y - float(i + 1) * r.height, r.width, r.height};
+    return {r.x, r.y + r.height * float(open_->options.size() - size_t(i)), r.width, r.height};
+}
+
+int UiSystem::optionAt(const Vec2& p) const {
+    if (!open_) return -1;
+    for (size_t i = 0; i < open_->options.size(); ++i)
+        if (optionRect(int(i)).Contains(p)) return int(i);
+    return -1;
+}
+
+// ---- pointer and touches ----
+
+void UiSystem::act(Selectable& s) {
+    if (auto* b = dynamic_cast<Button*>(&s))
+        b->Click();
+    else if (auto* t = dynamic_cast<Toggle*>(&s))
+        t->Click();
+    else if (auto* d = dynamic_cast<Dropdown*>(&s))
+        d->Click();
+}
+
+void UiSystem::slide(Slider& s, const Vec2& at) {
+    Rect r = ui::PlacementOf(s.gameObject()).screen;
+    float t = r.width > 0 ? Clamp((at.x - r.x) / r.width, 0, 1) : 0;
+    s.setValue(s.minValue + (s.maxValue - s.minValue) * t);
+}
+
+void UiSystem::press(Press& p, int finger, const Vec2& at) {
+    p = Press{};
+    p.active = true;
+    p.finger = finger;
+    p.last = at;
+    if (open_) {
+        // An open option list takes the press; anywhere else it closes and eats the press.
+        p.onWidget = true;
+        p.option = optionAt(at);
+        if (p.option < 0) closeOpen();
+        return;
+    }
+    const Node* n = topNode(at);
+    p.onWidget = n != nullptr;
+    p.receiver = receiverOf(n);
+    Receiver& r = p.receiver;
+    if (r.target)
+        r.target->pointerDown(at);
+    else if (auto* s = dynamic_cast<Slider*>(r.selectable))
+        slide(*s, at);
+}
+
+void UiSystem::drag(Press& p, const Vec2& at) {
+    p.last = at;
+    Receiver& r = p.receiver;
+    if (r.target) {
+        if (usable(r)) {
+            r.target->pointerDrag(at);
+        } else {
+            // Hidden or switched off mid-drag: it is let go of.
+            Receiver gone = r;
+            r = Receiver{};
+            if (gone.owner->alive()) gone.target->pointerUp(at);
+        }
+    } else if (auto* s = dynamic_cast<Slider*>(r.selectable)) {
+        if (usable(r)) slide(*s, at);
+    }
+}
+
+void UiSystem::release(Press& p, const Vec2& at) {
+    Press was = p;
+    p = Press{};
+    if (was.option >= 0) {
+        Dropdown* d = open_;
+        if (d && optionAt(at) == was.option) {
+            closeOpen();
+            d->setValue(was.option);
+        }
+        return;
+    }
+    const Receiver& r = was.receiver;
+    if (r.target) {
+        if (r.owner->alive()) r.target->pointerUp(at);
+        return;
+    }
+    if (!r.selectable || !r.selectable->alive() || dynamic_cast<Slider*>(r.selectable)) return;
+    // A click is a press and a release on the same control.
+    if (receiverOf(topNode(at)).selectable == r.selectable) act(*r.selectable);
+}
+
+void UiSystem::processPointer() {
+    int count = Input::touchCount();
+    bool following = false;
+    for (const Press& f : fingers_) following = following || f.active;
+    if (count > 0 || following) {
+        // A touch screen reports its first finger as the pointer too: fingers only, then.
+        if (mouse_.active) release(mouse_, mouse_.last);
+        std::array<bool, kMaxFingers> seen{};
+        for (int i = 0; i < count; ++i) {
+            Touch t = Input::GetTouch(i);
+            size_t slot = kMaxFingers;
+            for (size_t k = 0; k < kMaxFingers; ++k)
+                if (fingers_[k].active && fingers_[k].finger == t.fingerId) slot = k;
+            if (slot == kMaxFingers) {
+                // A finger we have not followed yet; one that is already lifting is too late.
+                for (size_t k = 0; k < kMaxFingers && slot == kMaxFingers; ++k)
+                    if (!fingers_[k].active && !seen[k]) slot = k;
+                if (slot == kMaxFingers) continue;
+                press(fingers_[slot], t.fingerId, t.position);
+                seen[slot] = true;
+                if (t.phase == Touch::Phase::Ended) release(fingers_[slot], t.position);
+                continue;
+            }
+            seen[slot] = true;
+            if (t.phase == Touch::Phase::Ended)
+                release(fingers_[slot], t.position);
+            else
+                drag(fingers_[slot], t.position);
+        }
+        for (size_t k = 0; k < kMaxFingers; ++k)
+            if (fingers_[k].active && !seen[k]) release(fingers_[k], fingers_[k].last);
+    } else {
+        Vec2 at = Input::mousePosition();
+        if (Input::GetMouseButtonDown(0))
+            press(mouse_, -1, at);
+        else if (mouse_.active && Input::GetMouseButton(0))
+            drag(mouse_, at);
+        if (mouse_.active && (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)))
+            release(mouse_, at);
+    }
+    pointerOverWidget_ = mouse_.onWidget || topNode(Input::mousePosition()) != nullptr ||
+                         (open_ && optionAt(Input::mousePosition()) >= 0);
+    for (const Press& f : fingers_) pointerOverWidget_ = pointerOverWidget_ || f.onWidget;
+}
+
+bool UiSystem::click(GameObject* widget) {
+    Selectable* s = nullptr;
+    for (Transform* t = widget ? &widget->transform() : nullptr; t && !s; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (c->alive())
+                if ((s = dynamic_cast<Selectable*>(c.get()))) break;
+    if (!s || !s->canBeClicked() || dynamic_cast<Slider*>(s)) return false;
+    if (insideCanvas(s->gameObject())) {
+        // As a tap on its centre: whatever lies on top of it would take the tap instead.
+        Rect r = ui::PlacementOf(s->gameObject()).screen;
+        walk();
+        if (receiverOf(topNode({r.x + r.width / 2, r.y + r.height / 2})).selectable != s)
+            return false;
+    }
+    act(*s);
+    return true;
+}
+
+// ---- labels and the draw list ----
+
+void UiSystem::label(const Rect& rect, std::string_view text, int fontSize, Color color,
+                     Text::Align align) {
+    if (labelCount_ == labels_.size()) labels_.emplace_back();
+    Label& l = labels_[labelCount_++];
+    l.rect = rect;
+    l.text.assign(text.data(), text.size());
+    l.fontSize = fontSize;
+    l.color = color;
+    l.align = align;
+}
+
+const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
+    walk();
+    draw_.clear();
+    for (const Node& n : nodes_) {
+        if (n.groupAlpha <= 0) continue;
+        for (auto& comp : n.object->components()) {
+            if (!comp->alive()) continue;
+            auto* g = dynamic_cast<Graphic*>(comp.get());
+            if (!g || !g->enabled) continue;
+            float a = Clamp(g->color.a, 0, 1) * n.groupAlpha;
+            if (a <= 0) continue;
+            ui::DrawItem d;
+            d.rect = n.place.screen;
+            d.color = withAlpha(g->color, a);
+            d.alpha = a;
+            d.object = n.object;
+            d.sortingOrder = n.canvas->sortingOrder;
+            if (auto* text = dynamic_cast<Text*>(g)) {
+                if (text->text.empty()) continue;
+                d.kind = ui::DrawItem::Kind::Text;
+                d.text = text->text;
+                d.fontSize = float(text->fontSize) * n.place.frame.scale.y;
+                d.alignment = text->alignment;
+                d.wrap = text->wrap;
+            } else if (auto* image = dynamic_cast<Image*>(g)) {
+                d.texture = image->texture;
+                d.fillAmount = Clamp(image->fillAmount, 0, 1);
+            }
+            draw_.push_back(d);
+        }
+    }
+    if (open_) {
+        float alpha = groupAlphaOf(open_->gameObject());
+        float scale = ui::PlacementOf(open_->gameObject()).frame.scale.y;
+        for (size_t i = 0; i < open_->options.size(); ++i) {
+            ui::DrawItem panel;
+            panel.rect = optionRect(int(i));
+            Color c = int(i) == open_->value() ? kChosenOptionColor : kOptionColor;
+            panel.color = withAlpha(c, c.a * alpha);
+            panel.alpha = panel.color.a;
+            draw_.push_back(panel);
+            ui::DrawItem text = panel;
+            text.kind = ui::DrawItem::Kind::Text;
+            text.text = open_->options[i];
+            text.color = withAlpha(kOptionTextColor, alpha);
+            text.alpha = alpha;
+            text.alignment = Text::Align::MiddleCenter;
+            text.fontSize = open_->captionText ? float(open_->captionText->fontSize) * scale
+                                               : panel.rect.height * 0.5f;
+            draw_.push_back(text);
+        }
+    }
+    for (size_t i = 0; i < labelCount_; ++i) {
+        const Label& l = labels_[i];
+        if (l.text.empty() || l.color.a <= 0) continue;
+        ui::DrawItem d;
+        d.kind = ui::DrawItem::Kind::Text;
+        d.rect = l.rect;
+        d.color = l.color;
+        d.alpha = l.color.a;
+        d.text = l.text;
+        d.fontSize = float(l.fontSize);
+        d.alignment = l.align;
+        d.sortingOrder = 1 << 30;  // above every canvas
+        draw_.push_back(d);
+    }
+    return draw_;
+}
+
+void UiSystem::earlyUpdate() {
+    labelCount_ = 0;  // a label lasts one frame
+    if (open_ &&
+        (!open_->alive() || !open_->gameObject().activeInHierarchy() || !open_->canBeClicked()))
+        closeOpen();
+    walk();
+    processPointer();
+}
+
+void UiSystem::endOfFrame() { buildDrawList(); }
+
+void UiSystem::sceneUnloading(Scene&) {
+    mouse_ = Press{};
+    fingers_ = {};
+    open_ = nullptr;
+    pointerOverWidget_ = false;
+    canvases_.clear();
+    nodes_.clear();
+    draw_.clear();
+    labelCount_ = 0;
+}
+
+PF_REGISTER_SYSTEM(UiSystem, 50);
+
+// ---- platform free functions ----
+
+GameObject* UI::HitTest(const Vec2& screenPoint) {
+    UiSystem* ui = UiSystem::current();
+    return ui ? ui->hitTest(screenPoint) : nullptr;
+}
+
+bool UI::IsPointerOverWidget() {
+    UiSystem* ui = UiSystem::current();
+    return ui && ui->pointerOverWidget();
+}
+
+bool UI::Click(GameObject* widget) {
+    if (UiSystem* ui = UiSystem::current()) return ui->click(widget);
+    Selectable* s = widget ? widget->GetComponent<Selectable>() : nullptr;
+    if (!s || !s->canBeClicked()) return false;
+    if (auto* b = dynamic_cast<Button*>(s))
+        b->Click();
+    else if (auto* t = dynamic_cast<Toggle*>(s))
+        t->Click();
+    else if (auto* d = dynamic_cast<Dropdown*>(s))
+        d->Click();
+    else
+        return false;
+    return true;
+}
+
+void GUI::Label(const Rect& rect, std::string_view text, int fontSize, Color color) {
+    Label(rect, text, fontSize, color, Text::Align::UpperLeft);
+}
+
+void GUI::Label(const Rect& rect, std::string_view text, int fontSize, Color color,
+                Text::Align align) {
+    if (UiSystem* ui = UiSystem::current()) ui->label(rect, text, fontSize, color, align);
+}
+
+}  // namespace pf

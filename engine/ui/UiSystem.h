@@ -1,0 +1,120 @@
+// The widget service: hit-tests the pointer and the touches against the widget rectangles at
+// the start of each frame (press and release on the same widget clicks it), keeps the frame's
+// GUI labels, and builds the draw list the renderer reads.
+//
+// Hits go to the topmost rectangle, in canvas sorting order then hierarchy order, that has a
+// hit-taking graphic or a pointer target. Canvas groups with blocksRaycasts off let hits
+// through; groups at alpha 0 are invisible and let them through too; a non-interactable group
+// still catches the hit but its widgets do nothing.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/UiDraw.h"
+
+namespace pf {
+
+class UiSystem : public System {
+  public:
+    // The service of the current engine, or null (plain unit tests without services).
+    static UiSystem* current();
+
+    void addCanvas(Canvas* c);
+    void removeCanvas(Canvas* c);
+    void dropdownExpanded(Dropdown* d, bool open);  // one option list is open at a time
+    Dropdown* openDropdown() const { return open_; }
+    Rect optionRect(int i) const;  // of the open drop-down's option i
+
+    // The object that a tap at this point would act on (a button, toggle, drop-down, slider or
+    // pointer target), or null when nothing clickable takes it.
+    GameObject* hitTest(const Vec2& screen);
+    // Something that takes hits is under the point (clickable or not).
+    bool blocksAt(const Vec2& screen);
+    bool pointerOverWidget() const { return pointerOverWidget_; }
+    bool click(GameObject* widget);
+
+    void label(const Rect& rect, std::string_view text, int fontSize, Color color,
+               Text::Align align);
+    size_t labelCount() const { return labelCount_; }
+
+    // Widgets, drop-down options and labels in draw order (see UiDraw.h).
+    const std::vector<ui::DrawItem>& drawList() const { return draw_; }
+    const std::vector<ui::DrawItem>& buildDrawList();
+
+    void earlyUpdate() override;
+    void endOfFrame() override;
+    void sceneUnloading(Scene&) override;
+
+  private:
+    // One widget object of this frame, in draw order.
+    struct Node {
+        GameObject* object = nullptr;
+        Canvas* canvas = nullptr;
+        ui::Placement place;
+        float groupAlpha = 1;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+        bool takesHits = false;  // a hit-taking graphic or a pointer target is on it
+    };
+    // What a press acts on.
+    struct Receiver {
+        Selectable* selectable = nullptr;
+        ui::PointerTarget* target = nullptr;
+        Component* owner = nullptr;  // the component behind `target` (for liveness)
+        GameObject* object = nullptr;
+    };
+    // One pointer or finger being followed from press to release.
+    struct Press {
+        bool active = false;
+        int finger = -1;  // -1 = the mouse pointer
+        Vec2 last{0};
+        bool onWidget = false;
+        Receiver receiver;
+        int option = -1;  // pressed an option of the open drop-down
+    };
+
+    void walk();
+    void walkChildren(GameObject& object, Canvas* canvas, const ui::Placement& parent, float alpha,
+                      bool interactable, bool blocks);
+    const Node* topNode(const Vec2& p) const;
+    Receiver receiverOf(const Node* node) const;
+    int optionAt(const Vec2& p) const;
+    void closeOpen();
+    bool usable(const Receiver& r) const;
+    void act(Selectable& s);
+    void slide(Slider& s, const Vec2& at);
+
+    void press(Press& p, int finger, const Vec2& at);
+    void drag(Press& p, const Vec2& at);
+    void release(Press& p, const Vec2& at);
+    void processPointer();
+
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> sorted_;
+    std::vector<Node> nodes_;
+    std::vector<ui::DrawItem> draw_;
+
+    static constexpr size_t kMaxFingers = 10;
+    Press mouse_;
+    std::array<Press, kMaxFingers> fingers_;
+    bool pointerOverWidget_ = false;
+    Dropdown* open_ = nullptr;  // the drop-down whose options are shown
+
+    struct Label {
+        Rect rect;
+        std::string text;
+        int fontSize = 24;
+        Color color;
+        Text::Align align = Text::Align::UpperLeft;
+    };
+    std::vector<Label> labels_;  // kept between frames so their text storage is reused
+    size_t labelCount_ = 0;
+};
+
+}  // namespace pf

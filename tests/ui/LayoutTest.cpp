@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/Layout.h"
+#include "tests/ui/UiFixture.h"
+
+using namespace pf;
+
+namespace {
+void expectRect(const Rect& got, const Rect& want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 0.02f) << what;
+    EXPECT_NEAR(got.y, want.y, 0.02f) << what;
+    EXPECT_NEAR(got.width, want.width, 0.02f) << what;
+    EXPECT_NEAR(got.height, want.height, 0.02f) << what;
+}
+}  // namespace
+
+TEST(UiLayout, ScaleFactorBlendsWidthAndHeight) {
+    struct Case {
+        int w, h;
+        float match, want;
+    };
+    const std::vector<Case> cases = {
+        {1920, 1080, 0.5f, 1}, {1280, 720, 0.5f, 2.f / 3},     {2400, 1080, 0, 1.25f},
+        {2400, 1080, 1, 1},    {2400, 1080, 0.5f, 1.1180340f}, {3840, 540, 0.5f, 1},
+        {0, 0, 0.5f, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ui::ScaleFactor({1920, 1080}, c.match, c.w, c.h), c.want, 1e-5)
+            << c.w << "x" << c.h << " match " << c.match;
+}
+
+// Reference 1920x1080, match 0.5: scale 2/3 at 1280x720 and sqrt(1.25) at 2400x1080.
+TEST(UiLayout, AnchoredRectanglesOnTwoScreens) {
+    struct Case {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, position, size;
+        Rect at1280, at2400;
+    };
+    const float k = 1.1180340f;
+    const std::vector<Case> cases = {
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {573.333f, 326.667f, 133.333f, 66.667f},
+         {1200 - 100 * k, 540 - 50 * k, 200 * k, 100 * k}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {20, 20},
+         {100, 50},
+         {13.333f, 13.333f, 66.667f, 33.333f},
+         {20 * k, 20 * k, 100 * k, 50 * k}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {100, 50},
+         {1280 - 73.333f, 720 - 40, 66.667f, 33.333f},
+         {2400 - 110 * k, 1080 - 60 * k, 100 * k, 50 * k}},
+        {"stretched",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {0, 0, 1280, 720},
+         {0, 0, 2400, 1080}},
+        {"stretched with a margin",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         {13.333f, 13.333f, 1253.333f, 693.333f},
+         {20 * k, 20 * k, 2400 - 40 * k, 1080 - 40 * k}},
+        {"bottom strip",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 10},
+         {0, 80},
+         {0, 6.667f, 1280, 53.333f},
+         {0, 10 * k, 2400, 80 * k}},
+    };
+    for (int screen : {1280, 2400}) {
+        uitest::Screen s(screen, screen == 1280 ? 720 : 1080);
+        GameObject* canvas = s.canvas("Canvas");
+        for (const Case& c : cases) {
+            GameObject* o =
+                s.rect(c.name, canvas, c.size, c.position, c.anchorMin, c.anchorMax, c.pivot);
+            expectRect(o->GetComponent<RectTransform>()->screenRect(),
+                       screen == 1280 ? c.at1280 : c.at2400, c.name);
+        }
+    }
+}
+
+TEST(UiLayout, ChildrenFollowTheirParentsRectangleAndScale) {
+    uitest::Screen s(1280, 720);
+    GameObject* canvas = s.canvas("Canvas");
+    GameObject* panel = s.rect("Panel", canvas, {400, 200}, {100, 0});
+    GameObject* right = s.rect("Right", panel, {0, 0}, {0, 0}, {0.5f, 0}, {1, 1});
+    expectRect(panel->GetComponent<RectTransform>()->screenRect(),
+               {573.333f, 293.333f, 266.667f, 133.333f}, "panel");
+    expectRect(right->GetComponent<RectTransform>()->screenRect(),
+               {706.667f, 293.333f, 133.333f, 133.333f}, "right half");
+    // Scaled about its pivot, the panel doubles around its centre and takes the child along.
+    panel->transform().localScale = {2, 2, 1};
+    expectRect(panel->GetComponent<RectTransform>()->screenRect(),
+               {440, 226.667f, 533.333f, 266.667f}, "scaled panel");
+    expectRect(right->GetComponent<RectTransform>()->screenRect(),
+               {706.667f, 226.667f, 266.667f, 266.667f}, "scaled right half");
+}
