@@ -1,0 +1,93 @@
+// Any bytes as a scene file: the loader either builds a scene or returns one error, and never
+// crashes, hangs or leaks. The input is also offered as the prefab "Self" so instances,
+// overrides and cycles get exercised.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene_io/FieldText.h"
+#include "engine/scene_io/SceneLoader.h"
+#include "platform/registry.h"
+
+namespace {
+
+using namespace pf;
+
+enum class FuzzMood : int { Calm, Scared };
+
+class FuzzProbe : public Behaviour {
+  public:
+    bool flag = false;
+    int count = 0;
+    float speed = 1;
+    std::string label;
+    Vec2 v2{0};
+    Vec3 v3{0};
+    Vec4 v4{0};
+    Color tint;
+    Key key = Key::E;
+    LayerMask mask;
+    FuzzMood mood = FuzzMood::Calm;
+    GameObject* target = nullptr;
+    Transform* anchor = nullptr;
+    FuzzProbe* other = nullptr;
+    Event onUse;
+    AudioClip* clip = nullptr;
+    std::vector<int> numbers;
+    std::vector<GameObject*> stops;
+    void Use() {}
+};
+
+class FuzzNeedy : public Behaviour {
+  public:
+    GameObject* must = nullptr;
+};
+
+class FuzzSolo : public Behaviour {};
+
+PF_REGISTER(FuzzProbe, [](ClassBuilder<FuzzProbe>& c) {
+    c.field("flag", &FuzzProbe::flag).field("count", &FuzzProbe::count);
+    c.field("speed", &FuzzProbe::speed).range(-10, 10);
+    c.field("label", &FuzzProbe::label).field("v2", &FuzzProbe::v2);
+    c.field("v3", &FuzzProbe::v3).field("v4", &FuzzProbe::v4).field("tint", &FuzzProbe::tint);
+    c.field("key", &FuzzProbe::key).field("mask", &FuzzProbe::mask);
+    c.field("mood", &FuzzProbe::mood).enumNames({"Calm", "Scared"});
+    c.field("target", &FuzzProbe::target).optional();
+    c.field("anchor", &FuzzProbe::anchor).optional();
+    c.field("other", &FuzzProbe::other).optional();
+    c.field("onUse", &FuzzProbe::onUse);
+    c.field("clip", &FuzzProbe::clip);
+    c.field("numbers", &FuzzProbe::numbers);
+    c.field("stops", &FuzzProbe::stops).optional();
+    c.step("Use", &FuzzProbe::Use);
+});
+PF_REGISTER(FuzzNeedy, [](ClassBuilder<FuzzNeedy>& c) { c.field("must", &FuzzNeedy::must); });
+PF_REGISTER(FuzzSolo, [](ClassBuilder<FuzzSolo>& c) { c.single(); });
+
+const char* kRig = R"({"prefab": "Rig", "root": {"name": "Rig",
+  "components": [{"type": "FuzzProbe", "target": "~/Head"}],
+  "children": [{"name": "Head", "components": [{"type": "FuzzSolo"}]}]}})";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Engine* engine = new Engine();  // lives for the whole run, like the game's
+    (void)engine;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    SceneLoader loader;
+    loader.addPrefab("Rig", kRig);
+    loader.addPrefab("Self", text);
+    std::string error;
+    std::unique_ptr<Scene> scene = loader.loadText(text, "fuzz.json", error);
+    if (!scene) {
+        if (error.empty()) __builtin_trap();  // a failure must say why
+        return 0;
+    }
+    // Whatever loaded reads back as text.
+    for (GameObject* o : scene->objects())
+        for (auto& c : o->components())
+            for (const FieldInfo& f : c->classInfo()->fields) (void)FieldToText(*c, f);
+    return 0;
+}
