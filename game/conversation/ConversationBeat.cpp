@@ -192,13 +192,9 @@ void ConversationBeat::closeBeat(bool hideSpeakers) {
 }
 
 void ConversationBeat::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player") || !mayPrompt()) return;
-    panels::Show(E, true);
-    IsInside = true;
+    panels::Arrive(other, mayPrompt(), IsInside, E);
 }
 
 void ConversationBeat::OnTriggerExit(Collider& other) {
-    if (exitNeedsPlayerTag && !other.CompareTag("Player")) return;
-    IsInside = false;
-    panels::Show(E, false);
+    panels::Leave(other, exitNeedsPlayerTag, IsInside, E);
 }

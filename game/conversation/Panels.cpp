@@ -10,4 +10,18 @@ void Say(pf::Text* label, const std::string& line) {
     if (label) label->text = line;
 }
 
+bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt) {
+    if (!other.CompareTag("Player") || !allowed) return false;
+    Show(prompt, true);
+    inside = true;
+    return true;
+}
+
+bool Leave(pf::Collider& other, bool onlyPlayer, bool& inside, pf::GameObject* prompt) {
+    if (onlyPlayer && !other.CompareTag("Player")) return false;
+    inside = false;
+    Show(prompt, false);
+    return true;
+}
+
 }  // namespace panels

@@ -5,9 +5,16 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 
 namespace panels {
 void Show(pf::GameObject* panel, bool shown);
 void Say(pf::Text* label, const std::string& line);
+
+// A prompt volume's trigger steps. Arrive: the "Player" collider came in and the script allows
+// it: `inside` set, prompt shown (true when it did). Leave: `inside` cleared and the prompt
+// hidden, unless onlyPlayer and it was not the player (true when it did).
+bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt);
+bool Leave(pf::Collider& other, bool onlyPlayer, bool& inside, pf::GameObject* prompt);
 }  // namespace panels

@@ -8,14 +8,10 @@ void PresenceZone::Start() {
     if (hidePromptAtStart) panels::Show(E_UI, false);
 }
 
-void PresenceZone::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player")) return;
-    IsInside = true;
-    panels::Show(E_UI, true);
-}
+void PresenceZone::OnTriggerEnter(Collider& other) { panels::Arrive(other, true, IsInside, E_UI); }
 
-void PresenceZone::OnTriggerExit(Collider&) {
-    IsInside = false;
-    panels::Show(E_UI, false);
+// Any collider leaving counts, not only the player.
+void PresenceZone::OnTriggerExit(Collider& other) {
+    panels::Leave(other, false, IsInside, E_UI);
     rearm();
 }

@@ -31,13 +31,9 @@ void Remark::dismissRemark() {
 }
 
 void Remark::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player") || (enterNeedsOutside && IsInside)) return;
-    panels::Show(E, true);
-    IsInside = true;
+    panels::Arrive(other, !(enterNeedsOutside && IsInside), IsInside, E);
 }
 
 void Remark::OnTriggerExit(Collider& other) {
-    if (exitNeedsPlayerTag && !other.CompareTag("Player")) return;
-    IsInside = false;
-    panels::Show(E, false);
+    panels::Leave(other, exitNeedsPlayerTag, IsInside, E);
 }
