@@ -1,0 +1,129 @@
+// One frame as the GPU will draw it, built on the CPU from the scene: the view, the lights
+// worth shading with, and every visible shape as an instance, batched so one draw call draws
+// all shapes of a kind (their colours and emission ride along per instance).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Meshes.h"
+#include "platform/components.h"
+#include "platform/graphics.h"
+
+namespace pf::render {
+
+constexpr int kMaxLights = 8;
+
+// Per-instance data exactly as the vertex shader reads it.
+struct Instance {
+    float model[16];    // object to world, column-major
+    float color[4];     // albedo and opacity (outline pass: outline colour)
+    float emission[4];  // emitted light rgb; w: outline width in pixels (outline pass)
+};
+static_assert(sizeof(Instance) == 96);
+
+struct Batch {
+    MeshRenderer::Shape shape = MeshRenderer::Shape::Cube;
+    bool mirrored = false;     // negative scale: front faces wind the other way round
+    int first = 0, count = 0;  // range of DrawList::instances
+};
+
+struct LightData {
+    Light::Type type = Light::Type::Point;
+    Vec3 position{0};
+    Vec3 direction{0, 0, 1};  // where it shines
+    Quat rotation{1, 0, 0, 0};
+    Vec3 color{1};  // colour times intensity
+    float range = 10;
+    float cosOuter = 0, cosInner = 0;  // spot cone edges; between them the light fades out
+    bool shadowed = false;
+};
+
+struct ViewData {
+    glm::mat4 view{1}, proj{1}, viewProj{1};
+    glm::mat4 unjitteredViewProj{1};  // for reprojection (motion blur, temporal AA)
+    Vec3 position{0};
+    Vec3 forward{0, 0, 1};
+    float nearClip = 0.05f, farClip = 200, fieldOfView = 60, aspect = 1;
+};
+
+struct ParticleData {
+    Vec3 position{0};
+    float size = 1;
+    Color color;
+};
+
+struct DrawStats {
+    int renderers = 0;  // enabled shapes in active objects
+    int culled = 0;     // of those, outside the view
+    int lightsSeen = 0;
+};
+
+struct DrawList {
+    bool hasCamera = false;
+    const Camera* cameraComponent = nullptr;  // the camera that draws (its effect layer)
+    ViewData camera;
+    Color clearColor{0, 0, 0, 1};
+    Vec3 ambient{0.08f, 0.08f, 0.1f};
+    Vec3 fogColor{0.01f, 0.01f, 0.02f};
+    float fogDensity = 0;
+
+    std::vector<Instance> instances;
+    std::vector<Batch> opaque;         // by shape, front to back inside a batch
+    std::vector<Batch> transparent;    // back to front; neighbours of one shape merged
+    std::vector<Batch> shadowCasters;  // into the shadow map of `shadowLight`
+    std::vector<Batch> outlined;       // mask of outlined shapes, outline colour per instance
+    std::vector<LightData> lights;     // at most kMaxLights, most important first
+    std::vector<ParticleData> particles;
+    int shadowLight = -1;  // index into lights, or -1
+    glm::mat4 shadowViewProj{1};
+    float shadowFov = 0;      // degrees of the shadow frustum; 0 when orthographic
+    float shadowExtent = 40;  // metres across an orthographic shadow map
+    float maxOutlineWidth = 0;
+    DrawStats stats;
+
+    // Draw calls of the scene passes (shapes, shadow map, outline mask, particles).
+    int drawCalls() const;
+    void clear();
+};
+
+struct BuildOptions {
+    int width = 1280, height = 720;  // render target size in pixels
+    int maxLights = kMaxLights;
+    bool shadows = true;
+    Vec2 jitter{0};  // sub-pixel offset of the projection, in pixels (temporal AA)
+};
+
+// Builds draw lists; keeps its buffers between frames so a steady frame allocates nothing.
+class DrawListBuilder {
+  public:
+    void build(const Scene& scene, const BuildOptions& options, DrawList& out);
+
+  private:
+    enum class Kind : uint8_t { Other, Shape, Lamp, Outliner, Eye, Lighting };
+    Kind kindOf(const Component& c);
+
+    struct Pending {
+        const MeshRenderer* renderer;
+        glm::mat4 model;
+        float depth;  // along the view
+        bool mirrored;
+        const Outline* outline;
+    };
+    struct LightCandidate {
+        const Light* light;
+        Vec3 position;
+        Quat rotation;
+        float score;
+    };
+    std::unordered_map<const ClassInfo*, Kind> kinds_;
+    std::vector<Pending> visible_;
+    std::vector<Pending> casters_;
+    std::vector<LightCandidate> lightCandidates_;
+    std::vector<const Outline*> outlines_;
+    std::vector<int> order_;
+};
+
+}  // namespace pf::render

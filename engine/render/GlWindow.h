@@ -1,0 +1,51 @@
+// An SDL window with an OpenGL context: GL 3.3 core on the desktop, or GLES 3.0 (the phones'
+// dialect, also used to check the shaders compile for them). Hidden windows serve tests and
+// headless screenshots under a virtual display.
+#pragma once
+
+#include <string>
+
+#include "engine/render/Gl.h"
+
+struct SDL_Window;
+
+namespace pf::render {
+
+struct GlWindowOptions {
+    std::string title = "Hollow Shift";
+    int width = 1280, height = 720;
+    bool hidden = false;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool vsync = true;
+    gl::Dialect dialect = gl::Dialect::Core33;
+};
+
+class GlWindow {
+  public:
+    GlWindow() = default;
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+    ~GlWindow();
+
+    // False with a message when there is no display or no such GL version.
+    bool open(const GlWindowOptions& options, std::string& error);
+    void close();  // the context goes: free GL objects before this
+    bool isOpen() const { return window_ != nullptr; }
+
+    SDL_Window* window() const { return window_; }
+    void* context() const { return context_; }
+    gl::Dialect dialect() const { return dialect_; }
+    void drawableSize(int& width, int& height) const;  // pixels
+    void swap();
+    void setFullscreen(bool on);  // desktop-sized borderless fullscreen
+    bool fullscreen() const;
+
+  private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    gl::Dialect dialect_ = gl::Dialect::Core33;
+    bool videoStarted_ = false;
+};
+
+}  // namespace pf::render

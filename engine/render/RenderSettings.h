@@ -1,0 +1,39 @@
+// What a quality preset affords the renderer, and this frame's post effects resolved from the
+// effect volumes, the camera's effect layer and that preset.
+#pragma once
+
+#include "platform/postfx.h"
+#include "platform/types.h"
+
+namespace pf::render {
+
+struct RenderSettings {
+    float resolutionScale = 1;  // of the window, for the 3D scene (widgets stay sharp)
+    int shadowMapSize = 1024;   // 0: no shadows
+    bool allowAo = true;        // ambient occlusion when a volume asks for it
+    bool allowMotionBlur = true;
+    int maxLights = 8;
+};
+
+// Presets spread from the cheapest (index 0) to the best (index count-1).
+RenderSettings SettingsForQuality(int level, int levelCount);
+
+struct PostSettings {
+    bool motionBlur = false;
+    float motionBlurIntensity = 0;
+    bool ao = false;
+    float aoIntensity = 0;
+    bool grading = true;
+    float exposure = 1;    // multiplier: 2 to the post exposure in stops
+    Vec3 balance{1};       // white balance from the temperature, luminance kept
+    float saturation = 1;  // 0 grey, 1 unchanged, 2 doubled
+    PostProcessLayer::Antialiasing antialiasing = PostProcessLayer::Antialiasing::FXAA;
+};
+
+PostSettings ResolvePost(const PostProfile& profile, PostProcessLayer::Antialiasing mode,
+                         const RenderSettings& quality);
+
+// The white balance multiplier for a temperature (-100 cold .. 100 warm; beyond is allowed).
+Vec3 WhiteBalance(float temperature);
+
+}  // namespace pf::render

@@ -1,0 +1,110 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/postfx.h"
+
+namespace pf {
+
+namespace {
+constexpr int kErrorsLogged = 10;  // after that only counted, so a broken driver cannot flood
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() { releaseGpu(); }
+
+void Renderer::releaseGpu() {
+    if (!context_) return;
+    // Deleting in another (or no) context would free someone else's names.
+    if (SDL_GL_GetCurrentContext() == context_) {
+        widgets_.shutdown();
+        scene_.shutdown();
+    }
+    context_ = nullptr;
+}
+
+render::RenderSettings Renderer::quality() const {
+    return render::SettingsForQuality(QualitySettings::GetQualityLevel(),
+                                      int(QualitySettings::names().size()));
+}
+
+render::PostSettings Renderer::post(const render::RenderSettings& q) const {
+    using AA = PostProcessLayer::Antialiasing;
+    AA mode = AA::FXAA;  // a camera without an effect layer still gets smooth edges
+    if (list_.cameraComponent)
+        if (auto* layer = list_.cameraComponent->gameObject().GetComponent<PostProcessLayer>())
+            mode = layer->enabled ? layer->antialiasingMode : AA::None;
+    return render::ResolvePost(ActivePostProfile(), mode, q);
+}
+
+void Renderer::buildDrawList(Scene& scene, int renderWidth, int renderHeight) {
+    render::RenderSettings q = quality();
+    render::BuildOptions opt;
+    opt.width = renderWidth;
+    opt.height = renderHeight;
+    opt.maxLights = q.maxLights;
+    opt.shadows = q.shadowMapSize > 0;
+    builder_.build(scene, opt, list_);
+}
+
+bool Renderer::startGpu() {
+    void* current = SDL_GL_GetCurrentContext();
+    if (!current) return false;
+    if (context_ == current && scene_.ready()) return true;
+    if (failed_) return false;
+    releaseGpu();
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    gl::Dialect dialect =
+        profile == SDL_GL_CONTEXT_PROFILE_ES ? gl::Dialect::Es30 : gl::Dialect::Core33;
+    std::string error;
+    if (!scene_.init(dialect, error) || !widgets_.init(window_, dialect, contentDir_, error)) {
+        Debug::LogError("renderer: " + error);
+        scene_.shutdown();
+        failed_ = true;
+        return false;
+    }
+    context_ = current;
+    return true;
+}
+
+void Renderer::endOfFrame() {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine || !startGpu()) return;
+    const int w = std::max(1, engine->screenWidth), h = std::max(1, engine->screenHeight);
+
+    render::RenderSettings q = quality();
+    int rw = std::max(1, int(std::lround(float(w) * q.resolutionScale)));
+    int rh = std::max(1, int(std::lround(float(h) * q.resolutionScale)));
+    // The effect layer is read from last frame's camera for the jitter decision only.
+    bool temporal = post(q).antialiasing == PostProcessLayer::Antialiasing::TAA;
+    render::BuildOptions opt;
+    opt.width = rw;
+    opt.height = rh;
+    opt.maxLights = q.maxLights;
+    opt.shadows = q.shadowMapSize > 0;
+    opt.jitter = scene_.nextJitter(temporal);
+    builder_.build(engine->scene(), opt, list_);
+    render::PostSettings p = post(q);
+    if (p.antialiasing == PostProcessLayer::Antialiasing::TAA && !temporal) scene_.forgetHistory();
+
+    scene_.render(list_, q, p, w, h, rw, rh);
+    if (auto* ui = engine->service<UiSystem>())
+        widgets_.draw(ui->drawList(), w, h, float(engine->time().unscaledDeltaTime));
+
+    std::string errors = scene_.takeErrors();
+    if (!errors.empty()) {
+        if (errorCount_ < kErrorsLogged) Debug::LogError("renderer: " + errors);
+        ++errorCount_;
+    }
+}
+
+PF_REGISTER_SYSTEM(Renderer, 90);
+
+}  // namespace pf

@@ -1,0 +1,56 @@
+// The renderer service. At the end of each frame, when a GL context is current, it builds the
+// draw list from the scene, draws it with the post effects of the active volumes, the camera's
+// effect layer and the quality preset, then paints the widgets on top. Headless runs leave it
+// out by its name, "Renderer".
+#pragma once
+
+#include <string>
+
+#include "engine/core/System.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/WidgetPainter.h"
+
+struct SDL_Window;
+
+namespace pf {
+
+class Renderer : public System {
+  public:
+    Renderer();
+    ~Renderer() override;  // frees the GL objects if the context is still current
+
+    // The desktop tells it where pictures and fonts live, and which window ImGui paints into.
+    void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
+    void setWindow(SDL_Window* window) { window_ = window; }
+    // Frees every GL object now (before the context goes); drawing starts afresh afterwards.
+    void releaseGpu();
+
+    // This frame's work, also usable without GL (benchmarks, tests).
+    const render::DrawList& drawList() const { return list_; }
+    void buildDrawList(Scene& scene, int renderWidth, int renderHeight);
+    render::RenderSettings quality() const;
+    render::PostSettings post(const render::RenderSettings& quality) const;
+    int drawCallsLastFrame() const { return scene_.drawCallsLastFrame(); }
+    int frameErrors() const { return errorCount_; }  // GL errors logged so far
+    bool gpuFailed() const { return failed_; }
+
+    void endOfFrame() override;
+    void sceneLoaded(Scene&) override { scene_.forgetHistory(); }
+
+  private:
+    bool startGpu();
+
+    render::DrawListBuilder builder_;
+    render::DrawList list_;
+    render::SceneRenderer scene_;
+    render::WidgetPainter widgets_;
+    std::string contentDir_ = "content";
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // the GL context the objects were made in
+    bool failed_ = false;
+    int errorCount_ = 0;
+};
+
+}  // namespace pf
