@@ -10,8 +10,8 @@
 //
 //   class TableCollider : public ConversationBeat {
 //   public:
-//       std::string Text01, Text02;
-//       pf::GameObject* Highlighter = nullptr;
+//       std::string Text01, Text02, Text03;
+//       pf::GameObject *Highlighter = nullptr, *ListUI = nullptr;
 //       TableCollider() {
 //           table = {
 //               Line(1, {1}, Other, Text01).after([this] { Highlighter->SetActive(true); }),
@@ -22,13 +22,21 @@
 //               ...
 //           };
 //           leaving(3, [this] { /* at the advance from cursor 3, before cursor 4 */ });
+//           exitNeedsPlayerTag = true;
 //       }
+//       void startInteracting() { openBeat(); }
+//       void HollambyPattySelected() { jumpTo(3); }              // the order menu's control
+//       void enableskip() { pf::Debug::Log("eable skip"); skipit(); }
+//   protected:
 //       void onOpened() override { TableHighlighter->SetActive(false); }  // opening effects
+//       bool mayPrompt() const override { return !IsInside && !IsDone && !DoNothing; }
 //   };
 //   PF_REGISTER(TableCollider, [](pf::ClassBuilder<TableCollider>& c) {
-//       describeBeat(c, {.inside = "IsClose", .skipRequest = "skipme", .skipStep = "enableskip",
-//                        .openStep = "startInteracting"});
-//       c.field("Text01", &TableCollider::Text01);   // ...and the script's own fields
+//       ConversationBeat::describeBeat(c, {.inside = "IsClose", .skipRequest = "skipme",
+//                                          .skipStep = nullptr});
+//       c.step("startInteracting", &TableCollider::startInteracting);
+//       c.step("enableskip", &TableCollider::enableskip);
+//       c.field("Text01", &TableCollider::Text01);  // ...and the script's own fields
 //   });
 //
 // Rows: Line(cursor, variants, speaker, text field) shows a line exactly as every beat does
@@ -109,9 +117,9 @@ class ConversationBeat : public SkipGate {
 
     struct Names {
         const char* inside = "IsInside";
-        const char* skipRequest = "skippit";
-        const char* skipStep = "skipit";  // nullptr: no on-screen skip step
-        const char* openStep = nullptr;   // the script's opening step
+        const char* skipRequest = "skippit";  // nullptr: not a field of this script
+        const char* skipStep = "skipit";      // nullptr: no on-screen skip step
+        const char* openStep = nullptr;       // the script's opening step
         const char* otherPanel = "DorvyTextGB";
         const char* otherText = "DorvyText";  // nullptr: the script has no such field
     };
@@ -160,7 +168,7 @@ void ConversationBeat::describeBeat(pf::ClassBuilder<T>& c, const Names& names) 
     c.field("IsDone", static_cast<bool T::*>(&ConversationBeat::IsDone));
     c.field("subN", static_cast<int T::*>(&ConversationBeat::subN));
     c.field("SpeackN", static_cast<int T::*>(&ConversationBeat::SpeackN));
-    c.field(names.skipRequest, static_cast<bool T::*>(&SkipGate::skippit));
+    if (names.skipRequest) c.field(names.skipRequest, static_cast<bool T::*>(&SkipGate::skippit));
     c.field("E", static_cast<pf::GameObject * T::*>(&ConversationBeat::E));
     c.field("Subtitle", static_cast<pf::GameObject * T::*>(&ConversationBeat::Subtitle));
     c.field("PlayerTextGB", static_cast<pf::GameObject * T::*>(&ConversationBeat::PlayerTextGB));
