@@ -1,0 +1,32 @@
+// What the renderer reads of post-processing: the blended profile (platform/postfx.h
+// ActivePostProfile), the effect layer of the drawing camera, and the quality preset table.
+#pragma once
+
+#include "platform/postfx.h"
+
+namespace pf {
+
+// One quality preset; index 0 is the cheapest.
+struct QualityPreset {
+    const char* name;
+    float resolutionScale;  // share of the window's pixels the 3D view is drawn at
+    bool shadows;           // lights that ask for shadows cast them
+    int shadowMapSize;      // pixels per side of a shadow map
+    float shadowDistance;   // metres from the camera that still get shadows
+    bool postEffects;       // motion blur and ambient occlusion may run (grading always does)
+    bool antiAliasing;      // the effect layer's mode is honoured; otherwise none
+    int maxLights;          // lights that light one object, brightest first
+};
+
+int QualityPresetCount();
+const QualityPreset& QualityPresetAt(int index);  // clamped to the table
+const QualityPreset& CurrentQualityPreset();      // of Engine::qualityLevel
+
+// The effect layer that applies: on the drawing camera's object (enabled camera of highest
+// depth), else the first enabled one; null when the scene has none.
+const PostProcessLayer* ActivePostLayer();
+// The anti-aliasing to draw with: the active layer's mode, or None when the layer is absent or
+// the quality preset turns anti-aliasing off.
+PostProcessLayer::Antialiasing ActiveAntialiasing();
+
+}  // namespace pf
