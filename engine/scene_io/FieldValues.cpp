@@ -11,6 +11,12 @@
 
 namespace pf {
 
+// Present when the audio module is linked into the program; scene_io does not depend on it,
+// so the reference is weak and null in programs without sound (the fuzz target, these tests).
+namespace Audio {
+AudioClip* FindClip(std::string_view name) __attribute__((weak));
+}
+
 namespace {
 std::function<AudioClip*(std::string_view)>& clipResolver() {
     static std::function<AudioClip*(std::string_view)> resolver;
@@ -30,8 +36,8 @@ using json::Node;
 using Kind = json::Node::Kind;
 
 AudioClip* FindClip(std::string_view name) {
-    auto& r = clipResolver();
-    return r ? r(name) : nullptr;
+    if (auto& r = clipResolver()) return r(name);
+    return &Audio::FindClip ? Audio::FindClip(name) : nullptr;
 }
 
 namespace {

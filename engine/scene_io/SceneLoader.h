@@ -51,8 +51,9 @@ class SceneLoader {
 // A scene from text with in-memory prefabs only (the fuzz target, tests).
 std::unique_ptr<Scene> LoadSceneFromString(std::string_view json, std::string& error);
 
-// Clip fields name clips of the content; until the audio module installs its library here
-// (pf::Audio::FindClip), no clip name resolves. Tests install their own.
+// Clip fields name clips of the content. They resolve through pf::Audio::FindClip when the
+// audio module is part of the program; a resolver set here (tests) goes first. Null restores
+// the default.
 void SetAudioClipResolver(std::function<AudioClip*(std::string_view)> resolver);
 
 bool ReadWholeFile(const std::string& path, std::string& text);
