@@ -9,21 +9,35 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool touch = false;                  // emulate touch with the mouse (desktop)
+    bool touch = false;  // a phone: touch controls, pointer acts as a finger
     std::string scene = "MainMenu";
-    std::string script;                  // input script to play, empty for none
-    float dt = 1.f / 60.f;               // fixed step of headless runs
-    long maxFrames = -1;                 // -1 = until the script or the game ends
-    std::string log = "-";               // file path, or "-" for stdout
+    std::string script;     // input script to play, empty for none
+    float dt = 1.f / 60.f;  // fixed step of headless runs
+    long maxFrames = -1;    // -1 = until the script or the game ends
+    std::string log = "-";  // file path, or "-" for stdout
     uint64_t seed = 1;
-    std::string prefs;                   // preference file; empty = the user's config folder
-    std::string record;                  // desktop: write the session as an input script
-    std::string screenshot;              // write a PNG of frame `atFrame`
+    std::string prefs;       // preference file; empty = the user's config folder
+    std::string record;      // desktop: write the session as an input script
+    std::string screenshot;  // write a PNG of frame `atFrame`
     long atFrame = -1;
-    bool framesStats = false;            // print frame-time percentiles at exit
+    bool framesStats = false;  // print frame-time percentiles at exit
     int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string contentDir;              // default: the source tree's content/
+    std::string contentDir;  // default: the source tree's content/
 };
+
+// What to do once the command line is read.
+enum class Action { Run, Help, Classes, Error };
+
+struct ParsedArgs {
+    Action action = Action::Run;
+    Options options;
+    std::string error;  // for Action::Error: what was wrong, one line
+};
+
+// Reads argv (argv[0] is the program). Flags take "--flag value" or "--flag=value".
+ParsedArgs ParseArgs(int argc, const char* const* argv);
+// The --help text.
+std::string Usage(const std::string& program);
 
 }  // namespace app

@@ -65,6 +65,14 @@ void InputSystem::pointerDelta(Vec2 pixels) {
     if (!touchEmulation_) pendingDelta_ += pixels;
 }
 
+void InputSystem::pointerWarp(Vec2 pixels) {
+    if (touchEmulation_) {
+        if (Finger* f = finger(0); f && !f->up) return;  // a held finger cannot jump
+    }
+    mousePosition_ = pixels;
+    havePointer_ = true;
+}
+
 void InputSystem::pointerDown(int button) {
     if (button < 0 || button > 2) return;
     if (touchEmulation_) {

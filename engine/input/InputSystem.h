@@ -33,6 +33,7 @@ class InputSystem : public System {
     void keyUp(Key key);               // it went up
     void pointerMove(Vec2 pixels);     // pointer at this position (origin bottom-left)
     void pointerDelta(Vec2 pixels);    // relative motion only (locked cursor)
+    void pointerWarp(Vec2 pixels);     // put the pointer there without motion (cursor warp)
     void pointerDown(int button = 0);  // mouse button 0..2 at the pointer's position
     void pointerUp(int button = 0);
     void touchDown(int finger, Vec2 pixels);  // a finger touched the screen

@@ -1,0 +1,42 @@
+// The game executable: a window by default, headless with --headless (see --help).
+#include <cstdio>
+#include <string>
+
+#include "app/runner/Headless.h"
+#include "app/runner/Options.h"
+
+#ifdef PF_HAVE_DESKTOP
+#include "app/desktop/Desktop.h"
+#endif
+
+int main(int argc, char** argv) {
+    app::ParsedArgs args = app::ParseArgs(argc, argv);
+    const std::string program = "game";
+    switch (args.action) {
+        case app::Action::Error:
+            std::fprintf(stderr, "%s: %s\n%s", program.c_str(), args.error.c_str(),
+                         app::Usage(program).c_str());
+            return app::kExitUsage;
+        case app::Action::Help:
+            std::fputs(app::Usage(program).c_str(), stdout);
+            return 0;
+        case app::Action::Classes:
+            app::PrintClasses(stdout);
+            return 0;
+        case app::Action::Run:
+            break;
+    }
+    app::Options& options = args.options;
+#ifdef PF_SOURCE_DIR
+    if (options.contentDir.empty()) options.contentDir = PF_SOURCE_DIR "/content";
+#endif
+    if (!options.headless) {
+#ifdef PF_HAVE_DESKTOP
+        return app::RunDesktop(options);
+#else
+        std::fprintf(stderr, "%s: this build has no window; running headless\n", program.c_str());
+        options.headless = true;
+#endif
+    }
+    return app::RunHeadless(options);
+}

@@ -1,0 +1,36 @@
+// The headless run: the whole game without a window or a sound device, stepped at a fixed
+// time step, optionally driven by an input script.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/runner/Options.h"
+
+namespace pf {
+class Engine;
+}
+
+namespace app {
+
+// Exit codes of the game executable.
+enum Exit : int {
+    kExitOk = 0,
+    kExitFailed = 1,  // failed expectation, bad script, content error, unknown scene
+    kExitUsage = 2,   // bad command line
+};
+
+struct RunHooks {
+    // Installs the scene catalogue instead of scanning the content folder (tests build
+    // scenes in code). False, with `error`, when it cannot.
+    std::function<bool(pf::Engine&, std::string& error)> installScenes;
+    std::FILE* err = stderr;  // failures and notes for the person running it
+};
+
+int RunHeadless(const Options& options, const RunHooks& hooks = {});
+
+// --classes: every class scene files can name, with its fields and steps.
+void PrintClasses(std::FILE* out);
+
+}  // namespace app

@@ -1,0 +1,144 @@
+#include "app/runner/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+}  // namespace
+
+ParsedArgs ParseArgs(int argc, const char* const* argv) {
+    ParsedArgs r;
+    Options& o = r.options;
+    auto fail = [&r](std::string why) {
+        r.action = Action::Error;
+        r.error = std::move(why);
+        return r;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        // The value of a flag that takes one: inline or the next argument.
+        auto take = [&](std::string_view& v) {
+            if (inlineValue) {
+                v = value;
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        auto flag = [&](std::string_view name) {
+            if (arg != name) return false;
+            return true;
+        };
+        std::string_view v;
+        if (flag("--help") || flag("-h")) {
+            r.action = Action::Help;
+            return r;
+        }
+        if (flag("--classes")) {
+            r.action = Action::Classes;
+            continue;
+        }
+        bool bare =
+            flag("--headless") || flag("--touch") || flag("--fullscreen") || flag("--frame-stats");
+        if (bare) {
+            if (inlineValue) return fail(std::string(arg) + " takes no value");
+            if (arg == "--headless") o.headless = true;
+            if (arg == "--touch") o.touch = true;
+            if (arg == "--fullscreen") o.fullscreen = true;
+            if (arg == "--frame-stats") o.framesStats = true;
+            continue;
+        }
+        static constexpr std::string_view kWithValue[] = {
+            "--scene", "--script", "--dt",     "--max-frames", "--log",
+            "--seed",  "--prefs",  "--record", "--screenshot", "--at-frame",
+            "--width", "--height", "--content"};
+        bool known = false;
+        for (std::string_view k : kWithValue) known = known || arg == k;
+        if (!known) return fail("unknown option " + std::string(arg));
+        if (!take(v)) return fail(std::string(arg) + " needs a value");
+        std::string text(v);
+        if (arg == "--scene") {
+            if (text.empty()) return fail("--scene needs a scene name");
+            o.scene = text;
+        } else if (arg == "--script") {
+            o.script = text;
+        } else if (arg == "--dt") {
+            // A frame longer than a second would make every timed step of the story jump.
+            if (!parseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1)
+                return fail("--dt wants seconds per frame, more than 0 and at most 1: " + text);
+        } else if (arg == "--max-frames") {
+            if (!parseNumber(v, o.maxFrames) || o.maxFrames < 0)
+                return fail("--max-frames wants a whole number of frames, 0 or more: " + text);
+        } else if (arg == "--log") {
+            if (text.empty()) return fail("--log wants a file path or -");
+            o.log = text;
+        } else if (arg == "--seed") {
+            if (!parseNumber(v, o.seed))
+                return fail("--seed wants a whole number 0 or more: " + text);
+        } else if (arg == "--prefs") {
+            o.prefs = text;
+        } else if (arg == "--record") {
+            o.record = text;
+        } else if (arg == "--screenshot") {
+            o.screenshot = text;
+        } else if (arg == "--at-frame") {
+            if (!parseNumber(v, o.atFrame) || o.atFrame < 0)
+                return fail("--at-frame wants a frame number, 0 or more: " + text);
+        } else if (arg == "--width" || arg == "--height") {
+            int& dim = arg == "--width" ? o.width : o.height;
+            if (!parseNumber(v, dim) || dim < 16 || dim > 16384)
+                return fail(std::string(arg) + " wants pixels between 16 and 16384: " + text);
+        } else if (arg == "--content") {
+            o.contentDir = text;
+        }
+    }
+    return r;
+}
+
+std::string Usage(const std::string& program) {
+    return "usage: " + program + R"( [options]
+Runs the game in a window, or headless with a fixed time step.
+
+  --headless          no window, no sound device; fixed time step
+  --scene NAME        the scene to start in (default MainMenu)
+  --script FILE       play an input script (see content/scripts/README.md)
+  --dt SECONDS        headless time step (default 0.016667)
+  --max-frames N      stop after N frames
+  --log FILE|-        where the log goes (default - : standard output)
+  --seed N            seed of the game's random numbers (default 1)
+  --prefs FILE        preference file to read and write
+  --touch             run as a phone: touch controls, the pointer acts as a finger
+  --classes           list every class scene files can use, with fields and steps
+  --content DIR       content folder (default: the source tree's content/)
+  --record FILE       window: write the session as an input script
+  --screenshot FILE   write a PNG of frame --at-frame N (window)
+  --width W --height H --fullscreen --frame-stats
+                      window size and mode; print frame-time percentiles at exit
+  --help              this text
+
+Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.
+)";
+}
+
+}  // namespace app

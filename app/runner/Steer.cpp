@@ -1,0 +1,102 @@
+#include "app/runner/Steer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input.h"
+
+namespace app {
+
+using namespace pf;
+
+namespace {
+// Fraction of the remaining angle pushed per frame: less than 1 so a look that eases or
+// lags does not overshoot and swing.
+constexpr float kGain = 0.6f;
+constexpr float kMaxPixelsPerFrame = 400;
+// Most the view is asked to turn in one frame (degrees, by the learnt ratio): small until the
+// ratio is known, and well below half a turn after, so a turn is never mistaken for its
+// opposite.
+constexpr float kProbeDegrees = 5, kMaxDegrees = 30;
+
+// Learns from one frame; true once the ratio rests on a real measurement.
+bool learn(float& perPixel, float fed, float moved) {
+    if (std::fabs(fed) < 0.5f || std::fabs(moved) < 1e-3f) return false;  // frozen or no push
+    float m = moved / fed;
+    perPixel = (m > 0) == (perPixel > 0) ? 0.3f * perPixel + 0.7f * m : m;
+    float mag = std::clamp(std::fabs(perPixel), 1e-3f, 20.f);
+    perPixel = perPixel < 0 ? -mag : mag;
+    return true;
+}
+
+float push(float error, float perPixel, bool learnt) {
+    float most =
+        std::min(kMaxPixelsPerFrame, (learnt ? kMaxDegrees : kProbeDegrees) / std::fabs(perPixel));
+    return std::clamp(kGain * error / perPixel, -most, most);
+}
+}  // namespace
+
+Aim AimOf(const Vec3& d) {
+    float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, flat))};
+}
+
+float WrapDegrees(float d) {
+    d = std::fmod(d + 180.f, 360.f);
+    if (d < 0) d += 360.f;
+    return d - 180.f;
+}
+
+float HorizontalDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+void Steer::grab() {
+    if (grabbed_) return;
+    // Right half, middle height: where a thumb turns the view.
+    input_.pointerWarp({float(Screen::width()) * 0.75f, float(Screen::height()) * 0.5f});
+    input_.pointerDown(0);
+    grabbed_ = true;
+}
+
+void Steer::release() {
+    for (Key k : held_) input_.keyUp(k);
+    held_.clear();
+    if (grabbed_) input_.pointerUp(0);
+    grabbed_ = false;
+    haveFeed_ = false;
+}
+
+void Steer::holdKey(Key key, bool on) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (on && it == held_.end()) {
+        held_.push_back(key);
+        input_.keyDown(key);
+    } else if (!on && it != held_.end()) {
+        held_.erase(it);
+        input_.keyUp(key);
+    }
+}
+
+void Steer::turn(const Aim& current, const Aim& wanted, bool pitch) {
+    fed_.x = push(WrapDegrees(wanted.yaw - current.yaw), yawPerPixel_, yawLearnt_);
+    fed_.y = pitch
+                 ? push(wanted.elevation - current.elevation, elevationPerPixel_, elevationLearnt_)
+                 : 0.f;
+    input_.pointerDelta(fed_);
+    before_ = current;
+    haveFeed_ = true;
+}
+
+void Steer::observe(const Aim& now) {
+    if (!haveFeed_) return;
+    haveFeed_ = false;
+    // Near straight up or down the heading is meaningless.
+    if (std::fabs(now.elevation) < 80 && std::fabs(before_.elevation) < 80)
+        yawLearnt_ |= learn(yawPerPixel_, fed_.x, WrapDegrees(now.yaw - before_.yaw));
+    elevationLearnt_ |= learn(elevationPerPixel_, fed_.y, now.elevation - before_.elevation);
+}
+
+std::vector<Vec3> PlanRoute(const Vec3& /*from*/, const Vec3& to) { return {to}; }
+
+}  // namespace app

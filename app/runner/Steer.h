@@ -1,0 +1,56 @@
+// Scripted hands for `look at` and `walk to`: turns the view by feeding pointer motion and
+// walks by holding W, the way a player would, never by moving objects. The game's own look
+// code decides how far a pixel turns the view; the steer learns that ratio as it goes, so it
+// works with any look speed or an inverted look.
+#pragma once
+
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+#include "platform/engine.h"
+
+namespace app {
+
+// Heading (yaw, degrees, 0 = +Z, positive turns right) and elevation (degrees, up positive).
+struct Aim {
+    float yaw = 0, elevation = 0;
+};
+Aim AimOf(const pf::Vec3& direction);
+float WrapDegrees(float d);  // into -180..180
+float HorizontalDistance(const pf::Vec3& a, const pf::Vec3& b);
+
+class Steer {
+  public:
+    explicit Steer(pf::InputSystem& input) : input_(input) {}
+
+    // Holds the primary pointer on the right half of the screen: the look turns only while
+    // it is held there (as with a finger on a phone).
+    void grab();
+    // Lets go of everything this steer holds.
+    void release();
+
+    // Before a frame: pointer motion that turns `current` toward `wanted`. Elevation is left
+    // alone when `pitch` is false.
+    void turn(const Aim& current, const Aim& wanted, bool pitch);
+    // After the frame: how far the view actually turned, to tune the next push.
+    void observe(const Aim& now);
+
+    void holdKey(pf::Key key, bool on);
+
+  private:
+    pf::InputSystem& input_;
+    bool grabbed_ = false;
+    // Degrees the view turned per pixel fed, learnt; signs follow the game's look.
+    float yawPerPixel_ = 0.2f, elevationPerPixel_ = 0.2f;
+    bool yawLearnt_ = false, elevationLearnt_ = false;
+    Aim before_;
+    pf::Vec2 fed_{0};
+    bool haveFeed_ = false;
+    std::vector<pf::Key> held_;
+};
+
+// Points to walk through from `from` to `to`; the last is `to`. A straight line until the
+// scene has a nav mesh to route around walls.
+std::vector<pf::Vec3> PlanRoute(const pf::Vec3& from, const pf::Vec3& to);
+
+}  // namespace app

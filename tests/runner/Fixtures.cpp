@@ -1,0 +1,157 @@
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner/Options.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace runnertest {
+
+void RtWalker::Update() {
+    float v = rawAxes ? Input::GetAxisRaw("Vertical") : Input::GetAxis("Vertical");
+    float h = rawAxes ? Input::GetAxisRaw("Horizontal") : Input::GetAxis("Horizontal");
+    Vec3 move = transform().forward() * v + transform().right() * h;
+    move.y = 0;
+    transform().setPosition(transform().position() + move * speed * Time::deltaTime());
+    if (Input::GetMouseButton(0) && Input::mousePosition().x > float(Screen::width() / 2)) {
+        transform().Rotate(Vec3(0, 1, 0), Input::GetAxis("Mouse X") * lookSpeed);
+        pitch -= Input::GetAxis("Mouse Y") * lookSpeed * (invertY ? -1.f : 1.f);
+        pitch = Clamp(pitch, -80, 80);
+        if (head) head->localRotation = EulerToQuat({pitch, 0, 0});
+    }
+}
+
+void RtLogic::Update() {
+    if (Input::GetKeyDown(Key::E)) {
+        ++presses;
+        Debug::Log("can interact");
+    }
+    if (Input::GetKeyUp(Key::E)) Debug::Log("E up");
+    if (Input::GetKey(Key::LeftShift)) ++heldFrames;
+    if (Input::GetKeyDown(Key::Space)) SceneManager::LoadScene("Warehouse");
+    if (Input::GetKeyDown(Key::L)) SceneManager::LoadScene("Nowhere");
+    if (Input::GetKeyDown(Key::Q)) Application::Quit();
+    if (Input::GetMouseButtonDown(0)) {
+        Vec2 p = Input::mousePosition();
+        Debug::Log("pointer down at " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+    }
+    if (Input::touchCount() > 0 && Input::GetTouch(0).phase == Touch::Phase::Began)
+        Debug::Log("finger " + std::to_string(Input::GetTouch(0).fingerId));
+    if (Time::frameCount() % 50 == 0) Debug::Log("tick " + std::to_string(Time::frameCount()));
+}
+
+PF_REGISTER(RtWalker, [](ClassBuilder<RtWalker>& c) {
+    c.field("speed", &RtWalker::speed);
+    c.field("lookSpeed", &RtWalker::lookSpeed);
+    c.field("invertY", &RtWalker::invertY);
+    c.field("rawAxes", &RtWalker::rawAxes);
+    c.field("head", &RtWalker::head).optional();
+    c.field("pitch", &RtWalker::pitch);
+});
+
+PF_REGISTER(RtLogic, [](ClassBuilder<RtLogic>& c) {
+    c.field("presses", &RtLogic::presses);
+    c.field("heldFrames", &RtLogic::heldFrames);
+    c.field("label", &RtLogic::label);
+    c.field("ratio", &RtLogic::ratio);
+});
+
+namespace {
+
+template <class T>
+T* add(Scene& s, GameObject* o, const char* cls) {
+    return dynamic_cast<T*>(s.addComponent(*o, *Registry::find(cls)));
+}
+
+GameObject* at(Scene& s, const char* name, Vec3 p, Transform* parent = nullptr) {
+    GameObject* o = s.createObject(name, parent);
+    o->transform().localPosition = p;
+    return o;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> MakeScene(const std::string& name, const WalkerSetup& w) {
+    auto s = std::make_unique<Scene>(name);
+    GameObject* logic = s->createObject("Logic");
+    add<RtLogic>(*s, logic, "RtLogic");
+    if (name == "Yard") {
+        GameObject* player = at(*s, "Player", w.start);
+        player->tag = "Player";
+        auto* walker = add<RtWalker>(*s, player, "RtWalker");
+        walker->lookSpeed = w.lookSpeed;
+        walker->invertY = w.invertY;
+        walker->rawAxes = w.rawAxes;
+        GameObject* head = at(*s, "Head", {0, 1.6f, 0}, &player->transform());
+        s->addComponent(*head, *Registry::find("Camera"));
+        walker->head = &head->transform();
+        at(*s, "Fish", {5, 1.6f, 8});
+        at(*s, "HighShelf", {1, 9, 4});
+        at(*s, "BackDoor", {-6, 0, 10});
+        GameObject* counter = at(*s, "Counter", {2, 0, -3});
+        at(*s, "SeatPoint", {0.5f, 0, -1}, &counter->transform());
+    } else {
+        at(*s, "Crate", {1, 0, 1});
+    }
+    return s;
+}
+
+void InstallScenes(Engine& engine, const WalkerSetup& walker) {
+    engine.setSceneFactory({"Warehouse", "Yard"}, [walker](const std::string& name, std::string&) {
+        return MakeScene(name, walker);
+    });
+}
+
+std::string TempPath(const std::string& leaf) {
+    static std::atomic<int> n{0};
+    return testing::TempDir() + "runner_" + std::to_string(::getpid()) + "_" + std::to_string(n++) +
+           "_" + leaf;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+RunResult RunScript(const std::string& script, const std::string& scene, long maxFrames) {
+    app::Options o;
+    o.headless = true;
+    o.scene = scene;
+    o.script = TempPath("script.txt");
+    o.log = TempPath("run.log");
+    o.maxFrames = maxFrames;
+    { std::ofstream(o.script, std::ios::binary) << script; }
+    std::FILE* err = std::tmpfile();
+    app::RunHooks hooks;
+    hooks.err = err;
+    hooks.installScenes = [](Engine& e, std::string&) {
+        InstallScenes(e);
+        return true;
+    };
+    RunResult r;
+    r.exit = app::RunHeadless(o, hooks);
+    std::fflush(err);
+    std::rewind(err);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, err)) > 0) r.err.append(buf, n);
+    std::fclose(err);
+    r.log = ReadFile(o.log);
+    std::remove(o.script.c_str());
+    std::remove(o.log.c_str());
+    return r;
+}
+
+}  // namespace runnertest

@@ -1,0 +1,58 @@
+// Tiny scenes built in code for the runner tests, and a helper that runs a script headless.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/runner/Headless.h"
+#include "engine/core/Engine.h"
+
+namespace runnertest {
+
+// A first-person walker like the game's: W/S/A/D axes move it, pointer motion turns it
+// while the primary pointer is held on the right half of the screen.
+class RtWalker : public pf::Behaviour {
+  public:
+    float speed = 3;
+    float lookSpeed = 2;  // degrees per unit of "Mouse X/Y"
+    bool invertY = false;
+    bool rawAxes = false;
+    pf::Transform* head = nullptr;
+    float pitch = 0;
+    void Update() override;
+};
+
+// Story logic stand-in: answers keys with log lines, scene loads and quitting.
+class RtLogic : public pf::Behaviour {
+  public:
+    int presses = 0;
+    int heldFrames = 0;
+    std::string label = "idle";
+    float ratio = 0.5f;
+    void Update() override;
+};
+
+// "Yard" (player, head camera, targets) and "Warehouse" (logic and a crate). `walker`
+// settings are applied to the Yard's player.
+struct WalkerSetup {
+    float lookSpeed = 2;
+    bool invertY = false;
+    bool rawAxes = false;
+    pf::Vec3 start{0};
+};
+std::unique_ptr<pf::Scene> MakeScene(const std::string& name, const WalkerSetup& walker = {});
+void InstallScenes(pf::Engine& engine, const WalkerSetup& walker = {});
+
+struct RunResult {
+    int exit = -1;
+    std::string log;  // the log file
+    std::string err;  // what the person running it would see
+};
+// Writes `script` to a temporary file and runs it headless from `scene`.
+RunResult RunScript(const std::string& script, const std::string& scene = "Yard",
+                    long maxFrames = -1);
+std::string TempPath(const std::string& leaf);
+std::string ReadFile(const std::string& path);
+
+}  // namespace runnertest

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/runner/Options.h"
+
+using namespace app;
+
+namespace {
+
+ParsedArgs parse(std::vector<std::string> args) {
+    std::vector<const char*> argv = {"game"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    return ParseArgs(int(argv.size()), argv.data());
+}
+
+}  // namespace
+
+TEST(Options, GoodCommandLines) {
+    ParsedArgs a = parse({"--headless", "--scene", "Warehouse2", "--script", "s.txt", "--dt",
+                          "0.02", "--max-frames", "600", "--log", "out.log", "--seed", "42",
+                          "--prefs", "p.json", "--touch"});
+    ASSERT_EQ(a.action, Action::Run) << a.error;
+    EXPECT_TRUE(a.options.headless);
+    EXPECT_EQ(a.options.scene, "Warehouse2");
+    EXPECT_EQ(a.options.script, "s.txt");
+    EXPECT_FLOAT_EQ(a.options.dt, 0.02f);
+    EXPECT_EQ(a.options.maxFrames, 600);
+    EXPECT_EQ(a.options.log, "out.log");
+    EXPECT_EQ(a.options.seed, 42u);
+    EXPECT_EQ(a.options.prefs, "p.json");
+    EXPECT_TRUE(a.options.touch);
+
+    ParsedArgs b = parse({"--scene=EndAnimationWarehouse 1", "--log=-", "--width=800"});
+    ASSERT_EQ(b.action, Action::Run) << b.error;
+    EXPECT_EQ(b.options.scene, "EndAnimationWarehouse 1");
+    EXPECT_EQ(b.options.log, "-");
+    EXPECT_EQ(b.options.width, 800);
+    EXPECT_FALSE(b.options.headless);
+    EXPECT_EQ(b.options.maxFrames, -1);
+
+    EXPECT_EQ(parse({}).options.scene, "MainMenu");
+    EXPECT_EQ(parse({"--help"}).action, Action::Help);
+    EXPECT_EQ(parse({"--headless", "-h"}).action, Action::Help);
+    EXPECT_EQ(parse({"--classes"}).action, Action::Classes);
+}
+
+TEST(Options, BadCommandLinesSayWhat) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option --fly"},
+        {{"headless"}, "unknown option headless"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene="}, "--scene needs a scene name"},
+        {{"--dt", "0"}, "--dt wants seconds per frame, more than 0 and at most 1: 0"},
+        {{"--dt", "fast"}, "--dt wants seconds per frame, more than 0 and at most 1: fast"},
+        {{"--dt", "inf"}, "--dt wants seconds per frame, more than 0 and at most 1: inf"},
+        {{"--max-frames", "-5"}, "--max-frames wants a whole number of frames, 0 or more: -5"},
+        {{"--max-frames", "99999999999999999999999"},
+         "--max-frames wants a whole number of frames, 0 or more: 99999999999999999999999"},
+        {{"--seed", "-1"}, "--seed wants a whole number 0 or more: -1"},
+        {{"--width", "5"}, "--width wants pixels between 16 and 16384: 5"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--log="}, "--log wants a file path or -"},
+    };
+    for (const Case& c : cases) {
+        ParsedArgs a = parse(c.args);
+        EXPECT_EQ(a.action, Action::Error) << c.args[0];
+        EXPECT_EQ(a.error, c.error) << c.args[0];
+    }
+}
+
+TEST(Options, UsageNamesEveryFlag) {
+    std::string u = Usage("game");
+    for (const char* flag : {"--headless", "--scene", "--script", "--dt", "--max-frames", "--log",
+                             "--seed", "--prefs", "--touch", "--classes", "--help"})
+        EXPECT_NE(u.find(flag), std::string::npos) << flag;
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Fixtures.h"
+#include "app/runner/ScriptPlayer.h"
+#include "engine/input/InputSystem.h"
+#include "platform/graphics.h"
+
+using namespace runnertest;
+using app::ScriptPlayer;
+
+TEST(Runner, PassingScriptExitsZero) {
+    RunResult r = RunScript(R"(# a day in the yard
+wait 2f
+key tap E
+expect log "can interact"
+expect log "E up" within 2f
+expect field Logic/RtLogic.presses == 1
+expect field Logic/RtLogic.ratio < 0.75
+expect field @RtLogic.label == "idle"
+key hold LeftShift 0.5s
+expect field Logic/RtLogic.heldFrames == 30
+dump Logic/RtLogic.label
+pointer move 0.25 0.5
+pointer tap
+expect log "pointer down at 320,360"
+touch down 3 0.5 0.5
+wait 1f
+touch up 3
+expect log "finger 3"
+key tap Space
+expect scene Warehouse within 2f
+expect scene Warehouse
+)");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.log.find("[3] can interact\n"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("] dump Logic/RtLogic.label = \"idle\"\n"), std::string::npos) << r.log;
+}
+
+TEST(Runner, FailedExpectationsSayWhichLineAndWhy) {
+    struct Case {
+        const char* script;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"expect log \"nope\"", "script:1: expect log \"nope\": not logged\n"},
+        {"wait 1f\nexpect log \"nope\" within 0.5s",
+         "script:2: expect log \"nope\" within 0.5s: not logged within 0.5s\n"},
+        {"key tap E\nexpect log \"can interact\"\nexpect log \"can interact\"",
+         "script:3: expect log \"can interact\": not logged\n"},
+        {"expect scene Warehouse", "script:1: expect scene Warehouse: the scene is \"Yard\"\n"},
+        {"key tap E\nexpect field Logic/RtLogic.presses == 3 within 3f",
+         "script:2: expect field Logic/RtLogic.presses == 3 within 3f: Logic/RtLogic.presses is "
+         "1 within 3f\n"},
+        {"expect field Logic/RtLogic.label != \"idle\"",
+         "script:1: expect field Logic/RtLogic.label != \"idle\": Logic/RtLogic.label is "
+         "\"idle\"\n"},
+        {"key tap L\nwait 1s",
+         "script:2: wait 1s: unknown scene \"Nowhere\"; known scenes: \"Warehouse\", \"Yard\"\n"},
+        {"key tap Q\nwait 1s", "script:2: wait 1s: the game quit before the script ended\n"},
+        {"scene load Attic",
+         "script:1: scene load Attic: unknown scene \"Attic\"; known scenes: \"Warehouse\", "
+         "\"Yard\"\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunScript(c.script);
+        EXPECT_EQ(r.exit, 1) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+        // The log file says it too, for whoever reads only the log.
+        EXPECT_NE(r.log.find(std::string("error: ") + c.err), std::string::npos) << r.log;
+    }
+}
+
+TEST(Runner, SelectorErrorsFailTheLine) {
+    for (const char* script :
+         {"walk to Nowhere", "look at @NoSuchClass", "teleport to Counter/Nope",
+          "dump Logic/RtLogic.nofield", "expect field Logic/RtLogic == 1"}) {
+        RunResult r = RunScript(script);
+        EXPECT_EQ(r.exit, 1) << script;
+        EXPECT_EQ(r.err.rfind(std::string("script:1: ") + script + ": ", 0), 0u) << r.err;
+    }
+}
+
+TEST(Runner, ExitCodes) {
+    // A script that ends, a game that quits on the last command: 0.
+    EXPECT_EQ(RunScript("wait 3f").exit, 0);
+    EXPECT_EQ(RunScript("key tap Q").exit, 0);
+    // --max-frames stops a longer script early, and says so.
+    RunResult capped = RunScript("wait 10s", "Yard", 5);
+    EXPECT_EQ(capped.exit, 0);
+    EXPECT_EQ(capped.err, "stopped after 5 frames (--max-frames)\n");
+    // An unknown first scene: 1, naming the known ones.
+    RunResult unknown = RunScript("wait 1f", "Attic");
+    EXPECT_EQ(unknown.exit, 1);
+    EXPECT_EQ(unknown.err, "unknown scene \"Attic\"; known scenes: \"Warehouse\", \"Yard\"\n");
+    // A bad script line: 1 before anything runs.
+    RunResult bad = RunScript("wait 1f\nkey smash E");
+    EXPECT_EQ(bad.exit, 1);
+    EXPECT_EQ(bad.err,
+              "script:2: key smash E: unknown key action \"smash\" (want down, up, tap, hold)\n");
+    EXPECT_EQ(bad.log, "");
+}
+
+TEST(Runner, SameScriptSameLog) {
+    const char* script = R"(key tap E
+walk to BackDoor within 15s
+look at Fish
+key hold D 0.3s
+dump Player
+dump Logic/RtLogic
+wait 1s
+key tap E
+)";
+    RunResult a = RunScript(script);
+    RunResult b = RunScript(script);
+    ASSERT_EQ(a.exit, 0) << a.err;
+    EXPECT_NE(a.log.find("dump Player = object \"Player\""), std::string::npos) << a.log;
+    EXPECT_NE(a.log.find("dump Logic/RtLogic.presses = 1\n"), std::string::npos) << a.log;
+    EXPECT_EQ(a.log, b.log);
+}
+
+// ---- steering, in-process, to look at where the player ended up ----
+
+namespace {
+
+struct Played {
+    ScriptPlayer::Status status;
+    std::string failure;
+    pf::Vec3 position;
+    pf::Vec3 forward;
+    long frames = 0;
+};
+
+Played play(const std::string& text, const WalkerSetup& walker = {}) {
+    pf::Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices({"Renderer"});
+    InstallScenes(engine, walker);
+    EXPECT_TRUE(engine.loadSceneNow("Yard"));
+    app::Script script;
+    app::ParseError pe;
+    EXPECT_TRUE(app::ParseScript(text, script, pe)) << pe.message;
+    ScriptPlayer player(std::move(script), engine);
+    Played out;
+    const float dt = 1.f / 60;
+    while (player.beforeFrame() == ScriptPlayer::Status::Running && out.frames < 100000) {
+        engine.step(dt);
+        player.afterFrame(dt);
+        ++out.frames;
+    }
+    out.status = player.status();
+    out.failure = player.failure();
+    pf::GameObject* p = engine.scene().findByPath("Player");
+    out.position = p->transform().position();
+    out.forward = pf::Camera::main()->transform().forward();
+    return out;
+}
+
+float degreesOff(const pf::Vec3& forward, const pf::Vec3& from, const pf::Vec3& target) {
+    pf::Vec3 to = glm::normalize(target - from);
+    return glm::degrees(std::acos(std::clamp(glm::dot(forward, to), -1.f, 1.f)));
+}
+
+float flat(const pf::Vec3& a, const pf::Vec3& b) {
+    return glm::length(pf::Vec2(a.x - b.x, a.z - b.z));
+}
+
+}  // namespace
+
+TEST(Steering, LookAtTurnsTheViewWithAnyLookSetting) {
+    const pf::Vec3 fish{5, 1.6f, 8};
+    struct Case {
+        const char* name;
+        WalkerSetup walker;
+    };
+    const Case cases[] = {
+        {"default", {}},          {"slow look", {0.3f}},       {"fast look", {9}},
+        {"very fast look", {40}}, {"very slow look", {0.05f}}, {"inverted look", {2, true}},
+    };
+    for (const Case& c : cases) {
+        Played p = play("look at Fish\nlook at HighShelf\nlook at Counter/SeatPoint", c.walker);
+        EXPECT_EQ(p.status, ScriptPlayer::Status::Finished) << c.name << ": " << p.failure;
+        pf::Vec3 eye = p.position + pf::Vec3(0, 1.6f, 0);
+        EXPECT_LT(degreesOff(p.forward, eye, pf::Vec3(2.5f, 0, -4)), 3.5f) << c.name;
+    }
+    Played once = play("look at Fish");
+    EXPECT_LT(degreesOff(once.forward, pf::Vec3(0, 1.6f, 0), fish), 3.5f);
+    EXPECT_LT(once.frames, 60);  // a second is plenty
+}
+
+TEST(Steering, LookAtFailsWhenTheViewDoesNotTurn) {
+    Played p = play("look at Fish within 1s", WalkerSetup{0});
+    EXPECT_EQ(p.status, ScriptPlayer::Status::Failed);
+    EXPECT_EQ(p.failure.rfind("script:1: look at Fish within 1s: the view is still ", 0), 0u)
+        << p.failure;
+    EXPECT_NE(p.failure.find(" degrees off within 1s"), std::string::npos) << p.failure;
+}
+
+TEST(Steering, WalkToArrivesWithEasedAndRawAxes) {
+    for (bool raw : {false, true}) {
+        WalkerSetup w;
+        w.rawAxes = raw;
+        Played p = play("walk to BackDoor\nwalk to Counter/SeatPoint within 10s", w);
+        EXPECT_EQ(p.status, ScriptPlayer::Status::Finished) << raw << ": " << p.failure;
+        EXPECT_LT(flat(p.position, {2.5f, 0, -4}), 0.6f) << raw;
+    }
+}
+
+TEST(Steering, WalkToFailsInTimeWhenTheWayIsTooLong) {
+    Played p = play("walk to BackDoor within 1s");
+    EXPECT_EQ(p.status, ScriptPlayer::Status::Failed);
+    EXPECT_EQ(p.failure.rfind("script:1: walk to BackDoor within 1s: still ", 0), 0u) << p.failure;
+    EXPECT_NE(p.failure.find(" m away within 1s"), std::string::npos) << p.failure;
+}
+
+TEST(Steering, TeleportMovesThePlayerOnly) {
+    Played p = play("teleport to Counter/SeatPoint");
+    EXPECT_EQ(p.status, ScriptPlayer::Status::Finished) << p.failure;
+    EXPECT_LT(glm::length(p.position - pf::Vec3(2.5f, 0, -4)), 1e-4f);
+}
