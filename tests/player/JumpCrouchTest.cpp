@@ -1,0 +1,215 @@
+// Jump, gravity and the timed crouch with its guards.
+#include "tests/player/World.h"
+
+using namespace pf;
+
+namespace {
+World* g_world = nullptr;
+void press(Key k) {
+    g_world->input->keyDown(k);
+    g_world->frame();
+    g_world->input->keyUp(k);
+}
+}  // namespace
+
+TEST(Jump, OnlyFromTheGroundAndEvenWhenFrozen) {
+    struct Case {
+        const char* name;
+        bool grounded;
+        float speedM;
+        bool jumps;
+    };
+    const Case cases[] = {
+        {"on the ground", true, 1, true},
+        {"in the air", false, 1, false},
+        {"frozen in a conversation", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        g_world = &w;
+        Rig rig = Rig::build(w);
+        rig.fpc->canInteract = false;
+        w.start();
+        rig.mover->grounded = c.grounded;
+        FirstPersonController::SpeedM = c.speedM;
+        rig.fpc->moveDirection.y = -2;
+        press(Key::Space);
+        // Gravity acts only off the ground, after the jump step.
+        float want = c.jumps ? 8.f : -2 - 30 * kDt;
+        EXPECT_NEAR(rig.fpc->moveDirection.y, want, 1e-4f);
+        EXPECT_NEAR(rig.mover->moves.back().y, want * kDt, 1e-5f);
+        EXPECT_EQ(rig.jump->plays, c.jumps ? 1 : 0);
+    }
+}
+
+TEST(Jump, SwitchedOffIgnoresTheKey) {
+    World w;
+    g_world = &w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canJump = false;
+    rig.fpc->canInteract = false;
+    press(Key::Space);
+    EXPECT_EQ(rig.fpc->moveDirection.y, 0);
+}
+
+TEST(Gravity, FallsWhileAirborneAndKeepsTheSpeedOnLanding) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    rig.mover->grounded = false;
+    w.frame(30);
+    EXPECT_NEAR(rig.fpc->moveDirection.y, -30 * 30 * kDt, 1e-3f);
+    // Landing does not clear the downward speed: the mover keeps pressing into the ground.
+    rig.mover->grounded = true;
+    w.frame(10);
+    EXPECT_NEAR(rig.fpc->moveDirection.y, -15, 1e-3f);
+    EXPECT_NEAR(rig.mover->moves.back().y, -15 * kDt, 1e-4f);
+    // Off the next ledge the fall starts from what is left over.
+    rig.mover->grounded = false;
+    w.frame();
+    EXPECT_NEAR(rig.fpc->moveDirection.y, -15 - 30 * kDt, 1e-3f);
+}
+
+TEST(Gravity, StillFallsWhenFrozen) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    FirstPersonController::SpeedM = 0;
+    rig.mover->grounded = false;
+    w.frame(6);
+    EXPECT_NEAR(rig.fpc->moveDirection.y, -30 * 6 * kDt, 1e-4f);
+}
+
+TEST(Crouch, ChangesHeightAndCentreOverTheCrouchTime) {
+    World w;
+    g_world = &w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    press(Key::LeftControl);
+    // The first step runs in the key's frame at t = 0.
+    EXPECT_TRUE(rig.fpc->duringCrouchAnimation);
+    EXPECT_FALSE(rig.fpc->isCrouching);
+    EXPECT_FLOAT_EQ(rig.mover->h, 2);
+    // Frame k resumes at t = k dt / 0.25.
+    w.frame(6);
+    float t = 6 * kDt / 0.25f;
+    EXPECT_NEAR(rig.mover->h, 2 + (0.5f - 2) * t, 1e-4f);
+    EXPECT_NEAR(rig.mover->c.y, 0.5f * t, 1e-4f);
+    EXPECT_FALSE(rig.fpc->isCrouching) << "crouched only at the end";
+    // A second press during the transition is ignored.
+    press(Key::LeftControl);
+    w.frame(20);
+    EXPECT_FALSE(rig.fpc->duringCrouchAnimation);
+    EXPECT_TRUE(rig.fpc->isCrouching);
+    EXPECT_FLOAT_EQ(rig.mover->h, 0.5f);
+    EXPECT_EQ(rig.mover->c, Vec3(0, 0.5f, 0));
+    // And back up to the standing shape.
+    press(Key::LeftControl);
+    w.frame(20);
+    EXPECT_FALSE(rig.fpc->isCrouching);
+    EXPECT_FLOAT_EQ(rig.mover->h, 2);
+    EXPECT_EQ(rig.mover->c, Vec3(0));
+}
+
+TEST(Crouch, SpeedChangesOnlyWhenTheTransitionEnds) {
+    World w;
+    g_world = &w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.input->keyDown(Key::W);
+    w.frame(40);
+    press(Key::LeftControl);
+    w.frame(5);
+    EXPECT_NEAR(rig.fpc->currentInput.x, 3, 1e-4f);  // still standing speed
+    w.frame(20);
+    EXPECT_NEAR(rig.fpc->currentInput.x, 1.5f, 1e-4f);
+}
+
+TEST(Crouch, InTheAirOrSwitchedOffDoesNothing) {
+    struct Case {
+        const char* name;
+        bool grounded, canCrouch;
+    };
+    const Case cases[] = {{"in the air", false, true}, {"switched off", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        g_world = &w;
+        Rig rig = Rig::build(w);
+        rig.fpc->canInteract = false;
+        rig.fpc->canCrouch = c.canCrouch;
+        w.start();
+        rig.mover->grounded = c.grounded;
+        press(Key::LeftControl);
+        w.frame(30);
+        EXPECT_FALSE(rig.fpc->duringCrouchAnimation);
+        EXPECT_FALSE(rig.fpc->isCrouching);
+        EXPECT_FLOAT_EQ(rig.mover->h, 2);
+    }
+}
+
+TEST(Crouch, WorksWhenFrozenAndStandsStillWhilePaused) {
+    World w;
+    g_world = &w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    FirstPersonController::SpeedM = 0;
+    press(Key::LeftControl);
+    w.frame(3);
+    EXPECT_LT(rig.mover->h, 2);
+    Time::setTimeScale(0);
+    w.frame();  // applies the time already counted before the pause
+    float h = rig.mover->h;
+    w.frame(60);
+    EXPECT_FLOAT_EQ(rig.mover->h, h);
+    EXPECT_TRUE(rig.fpc->duringCrouchAnimation);
+    Time::setTimeScale(1);
+    w.frame(30);
+    EXPECT_TRUE(rig.fpc->isCrouching);
+}
+
+TEST(Crouch, CannotStandUpUnderALowCeiling) {
+    World w;
+    g_world = &w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    // The camera sits 0.8 above the player; crouched, the ray reaches 0.25 higher.
+    GameObject* ceiling = w.object("Ceiling", {0, 1.0f, 0});
+    ceiling->transform().localScale = {4, 0.1f, 4};
+    w.add<Component>(ceiling, "BoxCollider");
+    w.start();
+    rig.fpc->isCrouching = true;
+    rig.mover->h = 0.5f;
+    press(Key::LeftControl);
+    w.frame(30);
+    EXPECT_TRUE(rig.fpc->isCrouching);
+    EXPECT_FALSE(rig.fpc->duringCrouchAnimation);
+    EXPECT_FLOAT_EQ(rig.mover->h, 0.5f);
+    // Out from under it the player stands.
+    ceiling->SetActive(false);
+    press(Key::LeftControl);
+    w.frame(30);
+    EXPECT_FALSE(rig.fpc->isCrouching);
+    EXPECT_FLOAT_EQ(rig.mover->h, 2);
+}
+
+TEST(Crouch, CeilingOutOfReachDoesNotStopStandingUp) {
+    World w;
+    g_world = &w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    GameObject* ceiling = w.object("Ceiling", {0, 1.2f, 0});  // ray ends at 0.8 + 0.25
+    ceiling->transform().localScale = {4, 0.1f, 4};
+    w.add<Component>(ceiling, "BoxCollider");
+    w.start();
+    rig.fpc->isCrouching = true;
+    rig.mover->h = 0.5f;
+    press(Key::LeftControl);
+    w.frame(30);
+    EXPECT_FALSE(rig.fpc->isCrouching);
+}

@@ -1,0 +1,224 @@
+// Walking, running and crouched speeds, input sources, the joystick rule and footsteps.
+#include "tests/player/World.h"
+
+using namespace pf;
+
+namespace {
+
+// Long enough for the eased keyboard axes to reach full deflection.
+constexpr int kSettle = 40;
+
+struct SpeedCase {
+    const char* name;
+    std::vector<Key> keys;
+    float speedM = 1;
+    bool crouched = false;
+    bool canRun = true;
+    bool mobile = false;
+    Vec2 stick{0};  // x = horizontal, y = vertical
+    Vec2 want;      // currentInput: x forward, y right
+    bool stickShown = true;
+};
+
+}  // namespace
+
+TEST(Movement, SpeedsByGaitAndSource) {
+    const SpeedCase cases[] = {
+        {"walk forward", {Key::W}, 1, false, true, false, {}, {3, 0}},
+        {"walk back and left", {Key::S, Key::A}, 1, false, true, false, {}, {-3, -3}},
+        {"arrows walk too", {Key::UpArrow}, 1, false, true, false, {}, {3, 0}},
+        {"run", {Key::W, Key::LeftShift}, 1, false, true, false, {}, {6, 0}},
+        {"run key ignored when running is off",
+         {Key::W, Key::LeftShift},
+         1,
+         false,
+         false,
+         false,
+         {},
+         {3, 0}},
+        {"crouched", {Key::W}, 1, true, true, false, {}, {1.5f, 0}},
+        {"run key while crouched", {Key::W, Key::LeftShift}, 1, true, true, false, {}, {1.5f, 0}},
+        {"diagonal is sqrt 2 x walk speed", {Key::W, Key::D}, 1, false, true, false, {}, {3, 3}},
+        {"half speed on keys hides the stick",
+         {Key::W},
+         0.5f,
+         false,
+         true,
+         false,
+         {},
+         {1.5f, 0},
+         false},
+        {"frozen", {Key::W, Key::D}, 0, false, true, false, {}, {0, 0}, false},
+        {"stick instead of keys", {Key::S}, 1, false, true, true, {0.5f, 1}, {3, 1.5f}},
+        {"stick while running", {Key::LeftShift}, 1, false, true, true, {-1, 0}, {0, -6}},
+        {"any freeze resets the stick", {}, 0.5f, false, true, true, {0, 1}, {0, 0}, false},
+    };
+    for (const SpeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Rig rig = Rig::build(w);
+        rig.fpc->mobileController = c.mobile;
+        rig.fpc->canRun = c.canRun;
+        rig.fpc->canInteract = false;
+        w.start();
+        rig.fpc->isCrouching = c.crouched;
+        FirstPersonController::SpeedM = c.speedM;
+        for (Key k : c.keys) w.input->keyDown(k);
+        for (int i = 0; i < kSettle; ++i) {
+            rig.stick->value = c.stick;
+            w.frame();
+        }
+        EXPECT_NEAR(rig.fpc->currentInput.x, c.want.x, 1e-4f);
+        EXPECT_NEAR(rig.fpc->currentInput.y, c.want.y, 1e-4f);
+        // Facing +Z: forward speed goes to z, rightward speed to x.
+        EXPECT_NEAR(rig.fpc->moveDirection.z, c.want.x, 1e-4f);
+        EXPECT_NEAR(rig.fpc->moveDirection.x, c.want.y, 1e-4f);
+        ASSERT_FALSE(rig.mover->moves.empty());
+        EXPECT_NEAR(rig.mover->moves.back().z, c.want.x * kDt, 1e-5f);
+        EXPECT_NEAR(rig.mover->moves.back().x, c.want.y * kDt, 1e-5f);
+        EXPECT_EQ(rig.stickObj->activeSelf(), c.stickShown);
+        if (!c.stickShown) {
+            EXPECT_GT(rig.stick->resets, 0);
+        }
+    }
+}
+
+TEST(Movement, InputFollowsThePlayersFacing) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.player->transform().setEulerAngles({0, 90, 0});  // facing +X
+    w.start();
+    w.input->keyDown(Key::W);
+    w.input->keyDown(Key::D);
+    w.frame(kSettle);
+    EXPECT_NEAR(rig.fpc->moveDirection.x, 3, 1e-4f);
+    EXPECT_NEAR(rig.fpc->moveDirection.z, -3, 1e-4f);  // right of +X is -Z
+}
+
+TEST(Movement, StickIsShownAtFullSpeedEvenWithoutMobileControls) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.stickObj->SetActive(false);
+    w.frame();
+    EXPECT_TRUE(rig.stickObj->activeSelf());
+    FirstPersonController::SpeedM = 0;
+    w.frame();
+    EXPECT_FALSE(rig.stickObj->activeSelf());
+    FirstPersonController::SpeedM = 1;
+    w.frame();
+    EXPECT_TRUE(rig.stickObj->activeSelf());
+}
+
+TEST(Movement, CannotMoveStopsEverythingButHidesTheStick) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    rig.fpc->CanMove = false;
+    rig.mover->grounded = false;
+    w.input->keyDown(Key::W);
+    w.frame(kSettle);
+    EXPECT_TRUE(rig.mover->moves.empty());  // not even gravity
+    EXPECT_EQ(rig.fpc->moveDirection, Vec3(0));
+    EXPECT_FALSE(rig.stickObj->activeSelf());
+    EXPECT_GT(rig.stick->resets, 0);
+}
+
+namespace {
+struct GaitCase {
+    const char* name;
+    std::vector<Key> keys;
+    bool crouched;
+    int playing;  // 0 walk, 1 run, 2 crouch
+};
+}  // namespace
+
+TEST(Footsteps, OneSoundPerGaitAndSilenceWhenStill) {
+    const GaitCase cases[] = {
+        {"walking", {Key::W}, false, 0},
+        {"running", {Key::W, Key::LeftShift}, false, 1},
+        {"crouched", {Key::W}, true, 2},
+        {"run key while crouched", {Key::W, Key::LeftShift}, true, 2},
+    };
+    for (const GaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Rig rig = Rig::build(w);
+        rig.fpc->canInteract = false;
+        w.start();
+        rig.fpc->isCrouching = c.crouched;
+        // Every sound starts out playing: the gait's rule must stop the other two.
+        rig.walk->playing = rig.run->playing = rig.crouch->playing = true;
+        for (Key k : c.keys) w.input->keyDown(k);
+        w.frame();
+        FakeAudio* sounds[] = {rig.walk, rig.run, rig.crouch};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sounds[i]->playing, i == c.playing) << i;
+        w.frame(kSettle);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sounds[i]->playing, i == c.playing) << i;
+        EXPECT_EQ(sounds[c.playing]->plays, 0) << "was already playing, not restarted";
+
+        // Let go of the movement key (the gait stays): the keyboard axis eases back, and the
+        // frame the input drops under 0.01 is silent.
+        w.input->keyUp(Key::W);
+        int frames = 0;
+        while (glm::length(rig.fpc->currentInput) >= 0.01f && frames++ < 100) {
+            EXPECT_TRUE(sounds[c.playing]->playing);
+            w.frame();
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(sounds[i]->playing) << i;
+        EXPECT_FALSE(rig.jump->playing);
+    }
+}
+
+TEST(Footsteps, StartAgainAndSwitchWithTheGait) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.input->keyDown(Key::W);
+    w.frame(2);
+    EXPECT_TRUE(rig.walk->playing);
+    EXPECT_EQ(rig.walk->plays, 1);
+    w.input->keyDown(Key::LeftShift);
+    w.frame();
+    EXPECT_FALSE(rig.walk->playing);
+    EXPECT_TRUE(rig.run->playing);
+    w.input->keyUp(Key::LeftShift);
+    w.frame();
+    EXPECT_TRUE(rig.walk->playing);
+    EXPECT_EQ(rig.walk->plays, 2);
+    EXPECT_FALSE(rig.run->playing);
+    // A freeze stops the feet at once.
+    FirstPersonController::SpeedM = 0;
+    w.frame();
+    EXPECT_FALSE(rig.walk->playing);
+}
+
+TEST(Footsteps, TinyStickDeflectionPlaysNothing) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.fpc->mobileController = true;
+    w.start();
+    for (int i = 0; i < 5; ++i) {
+        rig.stick->value = {0, 0.003f};  // 3 x 0.003 = 0.009 units per second
+        w.frame();
+    }
+    EXPECT_EQ(rig.walk->plays + rig.run->plays + rig.crouch->plays, 0);
+    rig.stick->value = {0, 0.01f};
+    w.frame();
+    EXPECT_EQ(rig.walk->plays, 1);
+}
+
+TEST(Footsteps, WorkWithoutAnySoundSet) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.fpc->walkAudioSource = rig.fpc->runAudioSource = nullptr;
+    rig.fpc->crouchAudioSource = rig.fpc->jumpAudioSource = nullptr;
+    w.input->keyDown(Key::W);
+    w.input->keyDown(Key::Space);
+    w.frame(kSettle);
+    EXPECT_GT(rig.fpc->moveDirection.z, 2.9f);
+}

@@ -1,0 +1,180 @@
+// The player's class-wide values: one registered controller, SpeedM back to 1 in every new
+// scene, CamSpeedM carried over.
+#include "tests/player/World.h"
+
+using namespace pf;
+
+namespace {
+void nextScene(World& w, const char* name) {
+    w.building = std::make_unique<Scene>(name);
+    w.scene = w.building.get();
+}
+}  // namespace
+
+TEST(PlayerStatics, SecondControllerDisappearsAfterItsFirstFrame) {
+    World w;
+    Rig first = Rig::build(w, {0, 0, 0});
+    Rig second = Rig::build(w, {5, 0, 0}, false, "Player2");
+    first.fpc->canInteract = second.fpc->canInteract = false;
+    w.start();
+    EXPECT_TRUE(FirstPersonController::Instance.is(first.fpc));
+    EXPECT_TRUE(second.player->alive()) << "still there during its first frame";
+    w.frame();
+    EXPECT_FALSE(second.player->alive());
+    EXPECT_TRUE(first.player->alive());
+    EXPECT_TRUE(FirstPersonController::Instance.is(first.fpc));
+    w.frame();
+    EXPECT_EQ(second.mover->moves.size(), 1u) << "it ran one frame";
+}
+
+TEST(PlayerStatics, EveryNewControllerFreesWalkingButNotTheLook) {
+    World w;
+    Rig one = Rig::build(w);
+    one.fpc->canInteract = false;
+    FirstPersonController::SpeedM = 0;
+    w.start();
+    EXPECT_EQ(FirstPersonController::SpeedM, 1);
+    EXPECT_TRUE(FirstPersonController::Instance.is(one.fpc));
+    // The scene ends frozen in both ways.
+    FirstPersonController::SpeedM = 0;
+    FirstPersonController::CamSpeedM = 0;
+    w.frame();
+
+    nextScene(w, "Next");
+    Rig two = Rig::build(w);
+    two.fpc->canInteract = false;
+    w.start();
+    EXPECT_FALSE(FirstPersonController::Instance.is(one.fpc));
+    EXPECT_TRUE(FirstPersonController::Instance.is(two.fpc));
+    EXPECT_EQ(FirstPersonController::SpeedM, 1);
+    EXPECT_EQ(FirstPersonController::CamSpeedM, 0);
+    // The view stays frozen until something writes CamSpeedM again.
+    w.input->pointerMove({1000, 300});
+    w.input->pointerDown(0);
+    w.frame();
+    w.input->pointerDelta({50, 50});
+    w.frame();
+    EXPECT_EQ(two.fpc->rotationX, 0);
+    FirstPersonController::CamSpeedM = 1;
+    w.input->pointerDelta({50, 50});
+    w.frame();
+    EXPECT_LT(two.fpc->rotationX, 0);
+}
+
+TEST(PlayerStatics, InstanceIsEmptyOnceItsSceneIsGone) {
+    World w;
+    Rig::build(w);
+    w.frame();
+    EXPECT_TRUE(FirstPersonController::Instance.alive());
+    nextScene(w, "Empty");
+    w.start();
+    EXPECT_FALSE(FirstPersonController::Instance.alive());
+    EXPECT_EQ(FirstPersonController::Instance.get(), nullptr);
+}
+
+TEST(PlayerStatics, MobileControlsShowTheStickAtCreation) {
+    for (bool mobile : {false, true}) {
+        SCOPED_TRACE(mobile ? "mobile" : "desktop");
+        World w;
+        Rig rig = Rig::build(w);
+        rig.fpc->mobileController = mobile;
+        rig.stickObj->SetActive(false);
+        w.start();
+        EXPECT_EQ(rig.stickObj->activeSelf(), mobile);
+        EXPECT_FLOAT_EQ(rig.fpc->defaultCameraYPos, 0.8f);
+        EXPECT_EQ(rig.fpc->playerCamera, rig.camera);
+        EXPECT_EQ(rig.fpc->playerMover, rig.capsule);
+    }
+}
+
+TEST(PlayerStatics, StickStepsWorkThroughTheInstance) {
+    World w;
+    Rig rig = Rig::build(w);
+    w.start();
+    FirstPersonController::Instance->DisableMobileController();
+    EXPECT_FALSE(rig.stickObj->activeSelf());
+    EXPECT_EQ(rig.stick->resets, 1);
+    EXPECT_TRUE(rig.fpc->CallStep("EnableMobileController"));
+    EXPECT_TRUE(rig.stickObj->activeSelf());
+}
+
+TEST(PlayerStatics, IncompleteRigIsReportedAndStaysOff) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->playerCameraHolder = nullptr;
+    w.frame(3);
+    EXPECT_FALSE(rig.fpc->enabled());
+    bool reported = false;
+    for (auto& l : w.log) reported |= l.find("playerCameraHolder") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(rig.mover->moves.empty());
+}
+
+TEST(PlayerStatics, ClassTableHasTheGroupsRangesAndClassValues) {
+    const ClassInfo* info = Registry::find("FirstPersonController");
+    ASSERT_NE(info, nullptr);
+    struct Want {
+        const char* field;
+        const char* group;
+    };
+    const Want groups[] = {
+        {"canRun", "Functional Options"},
+        {"canInteract", "Functional Options"},
+        {"runKey", "Controls"},
+        {"interactKey", "Controls"},
+        {"walkSpeed", "Movement Parameters"},
+        {"crouchSpeed", "Movement Parameters"},
+        {"lookSpeedX", "Look Parameters"},
+        {"lowerLookLimit", "Look Parameters"},
+        {"jumpForce", "Jump Parameters"},
+        {"gravity", "Jump Parameters"},
+        {"crouchHeight", "Crouch Parameters"},
+        {"standingCenter", "Crouch Parameters"},
+        {"walkBobSpeed", "Head Bob Parameters"},
+        {"crouchBobAmount", "Head Bob Parameters"},
+        {"walkAudioSource", "Audio Settings"},
+        {"jumpAudioSource", "Audio Settings"},
+        {"interactionRayPoint", "Interaction Settings"},
+        {"joystickObj", "Interaction Settings"},
+        {"playerCameraHolder", ""},
+        {"mobileController", ""},
+    };
+    for (const Want& g : groups) {
+        const FieldInfo* f = info->field(g.field);
+        ASSERT_NE(f, nullptr) << g.field;
+        EXPECT_EQ(f->group, g.group) << g.field;
+    }
+    // The nine groups, in declaration order.
+    std::vector<std::string> order;
+    for (const FieldInfo& f : info->fields)
+        if (!f.group.empty() && (order.empty() || order.back() != f.group))
+            order.push_back(f.group);
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "Functional Options", "Controls", "Movement Parameters", "Look Parameters",
+                         "Jump Parameters", "Crouch Parameters", "Head Bob Parameters",
+                         "Audio Settings", "Interaction Settings"}));
+    for (const char* n : {"lookSpeedX", "lookSpeedY"}) {
+        EXPECT_TRUE(info->field(n)->hasRange);
+        EXPECT_EQ(info->field(n)->min, 1);
+        EXPECT_EQ(info->field(n)->max, 10);
+    }
+    for (const char* n : {"upperLookLimit", "lowerLookLimit"}) {
+        EXPECT_EQ(info->field(n)->min, 1);
+        EXPECT_EQ(info->field(n)->max, 180);
+    }
+    EXPECT_TRUE(info->field("walkAudioSource")->optional);
+    EXPECT_FALSE(info->field("joystick")->optional);
+    EXPECT_TRUE(info->singlePerObject);
+    // The two multipliers are class-wide values readable and writable by name.
+    for (const char* n : {"SpeedM", "CamSpeedM"}) {
+        const FieldInfo* f = info->field(n);
+        ASSERT_NE(f, nullptr) << n;
+        EXPECT_TRUE(f->isStatic);
+        *static_cast<float*>(f->address(nullptr)) = 0.25f;
+    }
+    EXPECT_EQ(FirstPersonController::SpeedM, 0.25f);
+    EXPECT_EQ(FirstPersonController::CamSpeedM, 0.25f);
+    FirstPersonController::ResetStatics();
+    ASSERT_NE(info->step("EnableMobileController"), nullptr);
+    ASSERT_NE(info->step("DisableMobileController"), nullptr);
+}

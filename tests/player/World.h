@@ -1,0 +1,116 @@
+// Tiny scenes built in code: an engine with every service, a scene under construction, and a
+// player rig (mover, view holder with camera, joystick, footstep sources) on demand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "game/player/DialogInteractable.h"
+#include "game/player/FirstPersonController.h"
+#include "platform/registry.h"
+#include "tests/player/Fakes.h"
+
+constexpr float kDt = 1.f / 60;
+
+struct World {
+    pf::Engine engine;
+    pf::InputSystem* input = nullptr;
+    std::unique_ptr<pf::Scene> building;
+    pf::Scene* scene = nullptr;
+    std::vector<std::string> log;
+
+    World() {
+        FirstPersonController::ResetStatics();
+        DialogInteractable::ResetStatics();
+        engine.log().setFile(nullptr);
+        engine.log().addObserver(
+            [this](pf::LogLevel, std::string_view line) { log.emplace_back(line); });
+        engine.installServices({"Renderer"});
+        input = engine.service<pf::InputSystem>();
+        building = std::make_unique<pf::Scene>("Test");
+        scene = building.get();
+    }
+    ~World() {
+        FirstPersonController::ResetStatics();
+        DialogInteractable::ResetStatics();
+    }
+
+    pf::GameObject* object(std::string_view name, pf::Vec3 pos = {0, 0, 0},
+                           pf::GameObject* parent = nullptr) {
+        pf::GameObject* o = scene->createObject(name, parent ? &parent->transform() : nullptr);
+        o->transform().localPosition = pos;
+        return o;
+    }
+    template <class T>
+    T* add(pf::GameObject* o, std::string_view className) {
+        const pf::ClassInfo* info = pf::Registry::find(className);
+        EXPECT_NE(info, nullptr) << className;
+        return info ? dynamic_cast<T*>(scene->addComponent(*o, *info)) : nullptr;
+    }
+    // Wakes the scene built so far (Awake and OnEnable run here).
+    void start() {
+        if (building) engine.setScene(std::move(building));
+    }
+    void frame(int n = 1) {
+        start();
+        for (int i = 0; i < n; ++i) engine.step(kDt);
+    }
+    int count(std::string_view line) const {
+        int n = 0;
+        for (auto& l : log) n += l == line;
+        return n;
+    }
+};
+
+// The player as the controller needs it, with a fake mover unless a test adds a real one.
+struct Rig {
+    pf::GameObject* player = nullptr;
+    pf::GameObject* holder = nullptr;
+    pf::Camera* camera = nullptr;
+    FirstPersonController* fpc = nullptr;
+    FakeMover* mover = nullptr;  // null when the real capsule is used
+    pf::CharacterController* capsule = nullptr;
+    pf::GameObject* stickObj = nullptr;
+    FakeJoystick* stick = nullptr;
+    FakeAudio *walk = nullptr, *run = nullptr, *crouch = nullptr, *jump = nullptr;
+
+    static Rig build(World& w, pf::Vec3 pos = {0, 0, 0}, bool realCapsule = false,
+                     std::string_view name = "Player");
+};
+
+inline Rig Rig::build(World& w, pf::Vec3 pos, bool realCapsule, std::string_view name) {
+    Rig r;
+    r.player = w.object(name, pos);
+    r.player->tag = "Player";
+    if (realCapsule) {
+        r.capsule = w.add<pf::CharacterController>(r.player, "CharacterController");
+    } else {
+        r.mover = w.add<FakeMover>(r.player, "FakeMover");
+        r.capsule = r.mover;
+    }
+    r.holder = w.object("CameraHolder", {0, 0.8f, 0}, r.player);
+    r.camera = w.add<pf::Camera>(r.holder, "Camera");
+    r.stickObj = w.object("Joystick", {0, 0, 0}, r.player);
+    r.stick = w.add<FakeJoystick>(r.stickObj, "FakeJoystick");
+    pf::GameObject* sounds = w.object("Sounds", {0, 0, 0}, r.player);
+    r.walk = w.add<FakeAudio>(sounds, "FakeAudio");
+    r.run = w.add<FakeAudio>(sounds, "FakeAudio");
+    r.crouch = w.add<FakeAudio>(sounds, "FakeAudio");
+    r.jump = w.add<FakeAudio>(sounds, "FakeAudio");
+    r.fpc = w.add<FirstPersonController>(r.player, "FirstPersonController");
+    r.fpc->playerCameraHolder = r.holder;
+    r.fpc->joystick = r.stick;
+    r.fpc->joystickObj = r.stickObj;
+    r.fpc->walkAudioSource = r.walk;
+    r.fpc->runAudioSource = r.run;
+    r.fpc->crouchAudioSource = r.crouch;
+    r.fpc->jumpAudioSource = r.jump;
+    r.fpc->interactionRayPoint = {0.5f, 0.5f, 0};
+    return r;
+}
