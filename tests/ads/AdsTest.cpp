@@ -1,0 +1,255 @@
+// The simulated advertising SDK: event order and timing, failures, and nothing shown unasked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdsService.h"
+#include "engine/core/Engine.h"
+#include "platform/ads.h"
+
+using namespace pf;
+using Kind = AdsService::Kind;
+
+namespace {
+
+struct AdsWorld {
+    Engine engine;
+    std::vector<std::string> events;  // "frame:event:unit"
+    std::vector<std::string> log;
+
+    AdsWorld() {
+        engine.log().setFile(nullptr);
+        engine.log().addObserver([this](LogLevel, std::string_view l) { log.emplace_back(l); });
+        engine.installServices();
+        engine.setScene(std::make_unique<Scene>("Ads"));
+        sdk().loadFrames = 3;
+        sdk().showFrames = 5;
+    }
+    AdsService& sdk() { return *engine.service<AdsService>(); }
+    void record(const std::string& what, const std::string& unit) {
+        events.push_back(std::to_string(Time::frameCount()) + ":" + what + ":" + unit);
+    }
+    // Records every event of both kinds.
+    void listen() {
+        for (bool rewarded : {false, true}) {
+            Ads::Events& e = rewarded ? Ads::rewardedEvents() : Ads::interstitialEvents();
+            std::string k = rewarded ? "r." : "i.";
+            e.loaded = [this, k](const std::string& id, const Ads::AdInfo&) {
+                record(k + "loaded", id);
+            };
+            e.loadFailed = [this, k](const std::string& id, const Ads::ErrorInfo& err) {
+                record(k + "loadFailed(" + std::to_string(err.code) + " " + err.message + ")", id);
+            };
+            e.displayed = [this, k](const std::string& id, const Ads::AdInfo&) {
+                record(k + "displayed", id);
+            };
+            e.displayFailed = [this, k](const std::string& id, const Ads::ErrorInfo& err,
+                                        const Ads::AdInfo&) {
+                record(k + "displayFailed(" + err.message + ")", id);
+            };
+            e.clicked = [this, k](const std::string& id, const Ads::AdInfo&) {
+                record(k + "clicked", id);
+            };
+            e.hidden = [this, k](const std::string& id, const Ads::AdInfo&) {
+                record(k + "hidden", id);
+            };
+            e.revenuePaid = [this, k](const std::string& id, const Ads::AdInfo& info) {
+                EXPECT_GT(info.revenue, 0);
+                record(k + "revenuePaid", id);
+            };
+            e.rewardReceived = [this, k](const std::string& id, const Ads::Reward& r,
+                                         const Ads::AdInfo&) {
+                EXPECT_EQ(r.amount, 1);
+                record(k + "rewardReceived", id);
+            };
+        }
+    }
+    void start() {
+        Ads::SetSdkKey("test-key");
+        Ads::Initialize();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.step(1.f / 60);
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(Ads, InterstitialLoadsShowsAndHidesInLaterFrames) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    Ads::LoadInterstitial("inter-1");  // before frame 1, as from an Awake
+    std::vector<bool> ready;
+    for (int i = 0; i < 4; ++i) {
+        ready.push_back(Ads::IsInterstitialReady("inter-1"));
+        w.frames(1);
+    }
+    EXPECT_EQ(ready, (std::vector<bool>{false, false, false, true}));
+    Ads::ShowInterstitial("inter-1");
+    EXPECT_FALSE(Ads::IsInterstitialReady("inter-1")) << "a shown advert is spent";
+    ASSERT_NE(w.sdk().showing(), nullptr);
+    EXPECT_EQ(w.sdk().showing()->adUnitId, "inter-1");
+    EXPECT_EQ(w.log, Lines{"[ads] interstitial shown inter-1"});
+    w.frames(6);
+    EXPECT_EQ(w.events,
+              (Lines{"3:i.loaded:inter-1", "5:i.displayed:inter-1", "9:i.hidden:inter-1"}));
+    EXPECT_EQ(w.sdk().showing(), nullptr);
+    EXPECT_FALSE(Ads::IsInterstitialReady("inter-1"));
+}
+
+TEST(Ads, RewardedEventsComeInOrder) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    Ads::LoadRewarded("rew-1");
+    w.frames(3);
+    ASSERT_TRUE(Ads::IsRewardedReady("rew-1"));
+    EXPECT_FALSE(Ads::IsInterstitialReady("rew-1")) << "kinds are separate";
+    Ads::ShowRewarded("rew-1");
+    EXPECT_EQ(w.log, Lines{"[ads] rewarded shown rew-1"});
+    w.frames(5);
+    EXPECT_EQ(w.events, (Lines{"3:r.loaded:rew-1", "4:r.displayed:rew-1", "4:r.revenuePaid:rew-1",
+                               "8:r.rewardReceived:rew-1", "8:r.hidden:rew-1"}));
+}
+
+TEST(Ads, ShowingWhatIsNotReadyFailsQuietlyAndShowsNothing) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    Ads::ShowInterstitial("inter-1");  // nothing asked for yet
+    Ads::LoadInterstitial("inter-1");
+    w.frames(1);
+    Ads::ShowInterstitial("inter-1");  // still loading
+    w.frames(3);
+    EXPECT_EQ(w.events,
+              (Lines{"1:i.displayFailed(No advert is ready):inter-1",
+                     "2:i.displayFailed(No advert is ready):inter-1", "3:i.loaded:inter-1"}));
+    EXPECT_TRUE(w.log.empty()) << "nothing was shown";
+    EXPECT_EQ(w.sdk().showing(), nullptr);
+}
+
+TEST(Ads, OneAdvertOnScreenAtATime) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    Ads::LoadInterstitial("inter-1");
+    Ads::LoadRewarded("rew-1");
+    w.frames(3);
+    Ads::ShowInterstitial("inter-1");
+    Ads::ShowRewarded("rew-1");
+    w.frames(1);
+    EXPECT_EQ(w.events.back(), "4:r.displayFailed(Another advert is showing):rew-1");
+    EXPECT_TRUE(Ads::IsRewardedReady("rew-1")) << "still there for later";
+}
+
+TEST(Ads, FailedLoadsThenASuccessAsTheRetriesSeeThem) {
+    AdsWorld w;
+    w.start();
+    w.sdk().failNextLoads(Kind::Interstitial, 5);
+    int failures = 0, loads = 0;
+    std::vector<int> failedAt;
+    // The game's retry, reduced to its shape: load again when the failure arrives.
+    Ads::interstitialEvents().loadFailed = [&](const std::string&, const Ads::ErrorInfo& e) {
+        EXPECT_EQ(e.code, 204);
+        ++failures;
+        failedAt.push_back(Time::frameCount());
+        Ads::LoadInterstitial("inter-1");
+    };
+    Ads::interstitialEvents().loaded = [&](const std::string&, const Ads::AdInfo&) { ++loads; };
+    Ads::LoadInterstitial("inter-1");
+    w.frames(40);
+    EXPECT_EQ(failures, 5);
+    EXPECT_EQ(failedAt, (std::vector<int>{3, 6, 9, 12, 15}));
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(Ads::IsInterstitialReady("inter-1"));
+}
+
+TEST(Ads, ADisplayFailureSpendsTheAdvert) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    w.sdk().failNextShows(Kind::Rewarded, 1);
+    Ads::LoadRewarded("rew-1");
+    w.frames(3);
+    Ads::ShowRewarded("rew-1");
+    w.frames(1);
+    EXPECT_EQ(w.events.back(), "4:r.displayFailed(Display failed):rew-1");
+    EXPECT_FALSE(Ads::IsRewardedReady("rew-1"));
+    EXPECT_TRUE(w.log.empty());
+}
+
+TEST(Ads, TheSdkMustBeStartedWithAKey) {
+    AdsWorld w;
+    w.listen();
+    Ads::LoadInterstitial("inter-1");
+    w.frames(1);
+    EXPECT_EQ(w.events, Lines{"1:i.loadFailed(-5601 SDK not initialised):inter-1"});
+    Ads::Initialize();
+    EXPECT_EQ(w.log, Lines{"[ads] cannot initialise: no SDK key set"});
+    Ads::LoadInterstitial("");
+    w.frames(1);
+    EXPECT_EQ(w.events.back(), "2:i.loadFailed(-5603 No ad unit id):");
+}
+
+TEST(Ads, TheInitialisedCallbackComesInALaterFrame) {
+    AdsWorld w;
+    int calls = 0;
+    Ads::SetInitializedCallback([&] { ++calls; });
+    w.start();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(w.sdk().initialized());
+    w.frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(w.sdk().initialized());
+    Ads::Initialize();  // again, as a second manager does
+    w.frames(1);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(Ads, ALoadAskedForTwiceLoadsOnce) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    Ads::LoadInterstitial("inter-1");
+    w.frames(1);
+    Ads::LoadInterstitial("inter-1");
+    w.frames(5);
+    Ads::LoadInterstitial("inter-1");  // ready already
+    w.frames(5);
+    EXPECT_EQ(w.events, Lines{"3:i.loaded:inter-1"});
+}
+
+TEST(Ads, HandlersThatReloadOnHiddenGetTheNextAdvert) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    Ads::interstitialEvents().hidden = [&](const std::string& id, const Ads::AdInfo&) {
+        w.record("i.hidden", id);
+        Ads::LoadInterstitial(id);
+    };
+    Ads::LoadInterstitial("inter-1");
+    w.frames(3);
+    Ads::ShowInterstitial("inter-1");
+    EXPECT_TRUE(w.sdk().click(Kind::Interstitial));
+    EXPECT_FALSE(w.sdk().click(Kind::Rewarded));
+    w.frames(8);
+    EXPECT_EQ(w.events, (Lines{"3:i.loaded:inter-1", "4:i.displayed:inter-1", "4:i.clicked:inter-1",
+                               "8:i.hidden:inter-1", "11:i.loaded:inter-1"}));
+}
+
+TEST(Ads, TheSdkOutlivesASceneLoad) {
+    AdsWorld w;
+    w.listen();
+    w.start();
+    Ads::LoadInterstitial("inter-1");
+    w.frames(1);
+    w.engine.setScene(std::make_unique<Scene>("Next"));
+    w.frames(2);
+    EXPECT_TRUE(Ads::IsInterstitialReady("inter-1"));
+    EXPECT_EQ(w.sdk().sdkKey(), "test-key");
+    EXPECT_EQ(w.events, Lines{"3:i.loaded:inter-1"});
+}
+
+}  // namespace
