@@ -37,6 +37,9 @@ public:
     virtual Vec3 center() const = 0;
 };
 
+// Static triangles of the object's greybox shape (its MeshRenderer), scaled with the object.
+class MeshCollider : public Collider {};
+
 // Bits of what the last Move touched.
 enum CollisionFlags : int { CollidedNone = 0, CollidedSides = 1, CollidedAbove = 2, CollidedBelow = 4 };
 

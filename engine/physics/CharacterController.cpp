@@ -1,0 +1,321 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/physics/Convert.h"
+
+namespace pf::physics {
+
+namespace {
+
+constexpr float kGroundProbe = 0.02f;  // beyond the skin: still "on the ground" when this close
+constexpr float kEdgeProbe = 0.05f;    // how far past a step's edge its top is looked for
+constexpr int kSlideIterations = 5;
+constexpr float kTiny = 1e-6f;
+
+// The part of v that does not run into the plane with normal n.
+Vec3 clip(const Vec3& v, const Vec3& n) {
+    float d = glm::dot(v, n);
+    return d < 0 ? v - n * d : v;
+}
+
+}  // namespace
+
+ShapeDesc CharacterControllerImpl::shapeDesc() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Capsule;
+    d.center = center_;
+    d.radius = radius_;
+    d.height = height_;
+    return d;
+}
+
+float CharacterControllerImpl::radiusWorld() const {
+    return ComputeWorldDims(shapeDesc(), LossyScale(transform())).radius;
+}
+
+float CharacterControllerImpl::halfHeightWorld() const {
+    return ComputeWorldDims(shapeDesc(), LossyScale(transform())).height * 0.5f;
+}
+
+Vec3 CharacterControllerImpl::feet() const {
+    return transform().TransformPoint(center_) - Vec3(0, halfHeightWorld(), 0);
+}
+
+void CharacterControllerImpl::validate() {
+    std::string who = "CharacterController on \"" + gameObject().path() + "\": ";
+    auto fix = [&](float& v, bool ok, float to, const char* what) {
+        if (ok) return;
+        Debug::LogWarning(who + what + " " + text(v) + " is not valid; using " + text(to));
+        v = to;
+    };
+    fix(radius_, finite(radius_) && radius_ > 0, 0.5f, "radius");
+    fix(height_, finite(height_) && height_ > 0, std::max(2.f, 2 * radius_), "height");
+    fix(stepOffset_, finite(stepOffset_) && stepOffset_ >= 0, 0.f, "stepOffset");
+    fix(slopeLimit_, finite(slopeLimit_) && slopeLimit_ >= 0 && slopeLimit_ <= 180,
+        finite(slopeLimit_) ? std::clamp(slopeLimit_, 0.f, 180.f) : 45.f, "slopeLimit");
+    fix(skinWidth_, finite(skinWidth_) && skinWidth_ > 0, 0.01f, "skinWidth");
+    if (!finite(center_)) {
+        Debug::LogWarning(who + "center " + text(center_) + " is not finite; using (0, 0, 0)");
+        center_ = Vec3(0);
+    }
+}
+
+void CharacterControllerImpl::onAttached() {
+    validate();
+    body_.attach();
+}
+
+void CharacterControllerImpl::setTrigger(bool on) {
+    if (on)
+        Debug::LogWarning("CharacterController on \"" + gameObject().path() +
+                          "\" cannot be a trigger; give the object a trigger collider instead");
+}
+
+void CharacterControllerImpl::setEnabled(bool on) {
+    enabled_ = on;
+    body_.updateMembership();
+}
+
+void CharacterControllerImpl::keepFeet(float newHeight, const Vec3& newCenter) {
+    Vec3 before = feet();
+    height_ = newHeight;
+    center_ = newCenter;
+    Vec3 shift = before - feet();
+    if (finite(shift)) transform().setPosition(transform().position() + shift);
+    if (body_.inWorld()) body_.sync(true);
+}
+
+void CharacterControllerImpl::setHeight(float h) {
+    if (!finite(h) || h <= 0) {
+        Debug::LogWarning("CharacterController on \"" + gameObject().path() + "\": height " +
+                          text(h) + " is not a positive size; it keeps " + text(height_));
+        return;
+    }
+    keepFeet(h, center_);
+}
+
+void CharacterControllerImpl::setCenter(const Vec3& c) {
+    if (!finite(c)) {
+        Debug::LogWarning("CharacterController on \"" + gameObject().path() + "\": center " +
+                          text(c) + " is not finite; it keeps " + text(center_));
+        return;
+    }
+    keepFeet(height_, c);
+}
+
+bool CharacterControllerImpl::cast(const Pass& p, const Vec3& from, const Vec3& motion,
+                                   PhysicsWorld::SweepHit& hit) const {
+    return p.world.sweep(p.shape, from, from + motion, body_, hit);
+}
+
+Vec3 CharacterControllerImpl::recover(const Pass& p, Vec3 pos) {
+    // Shallow overlaps (a door swung into it, rounding) are pushed out; a deep one is a
+    // mover placed inside a wall, which it may only walk out of.
+    float limit = std::max(2 * p.skin, 0.05f);
+    btCollisionObject& object = body_.object();
+    btTransform original = object.getWorldTransform();
+    Body* inside = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        object.setWorldTransform(btTransform(original.getRotation(), toBt(pos)));
+        p.world.penetrations(body_, contacts_);
+        const PhysicsWorld::Contact* deepest = nullptr;
+        inside = nullptr;
+        for (const auto& c : contacts_) {
+            if (c.depth > limit)
+                inside = c.body;
+            else if (!deepest || c.depth > deepest->depth)
+                deepest = &c;
+        }
+        if (!deepest) break;
+        pos += deepest->normal * (deepest->depth + 1e-4f);
+    }
+    object.setWorldTransform(original);
+    if (inside && !insideWarned_)
+        Debug::LogWarning("CharacterController on \"" + gameObject().path() + "\" is inside \"" +
+                          inside->collider().gameObject().path() +
+                          "\"; it stays where it is and can only move out");
+    insideWarned_ = inside != nullptr;
+    return pos;
+}
+
+Vec3 CharacterControllerImpl::across(const Pass& p, Vec3 pos, const Vec3& motion,
+                                     int& flags) const {
+    Vec3 planes[kSlideIterations];
+    int count = 0;
+    Vec3 remaining = motion;
+    for (int i = 0; i < kSlideIterations; ++i) {
+        float len = glm::length(remaining);
+        if (len < kTiny) break;
+        PhysicsWorld::SweepHit hit;
+        if (!cast(p, pos, remaining, hit)) {
+            pos += remaining;
+            break;
+        }
+        Vec3 dir = remaining / len;
+        float travel = std::clamp(hit.distance - p.skin, 0.f, len);
+        pos += dir * travel;
+        flags |= CollidedSides;
+        // Walls are upright to a walker: sliding never lifts it (steps and slopes are the
+        // up and down passes' business).
+        Vec3 n = hit.normal;
+        Vec3 flat(n.x, 0, n.z);
+        if (glm::length(flat) > 1e-3f) n = glm::normalize(flat);
+        remaining = clip(dir * (len - travel), n);
+        for (int j = 0; j < count; ++j) {
+            if (glm::dot(remaining, planes[j]) >= -kTiny) continue;
+            // Two walls: only their crease is open, and for upright walls that leads nowhere.
+            Vec3 crease = glm::cross(planes[j], n);
+            float cl = glm::length(crease);
+            if (cl < kTiny) {
+                remaining = Vec3(0);
+                break;
+            }
+            crease /= cl;
+            remaining = crease * glm::dot(remaining, crease);
+            remaining.y = 0;
+        }
+        planes[count++] = n;
+        if (glm::dot(remaining, motion) <= 0) break;  // never bounce back toward where it came from
+    }
+    return pos;
+}
+
+bool CharacterControllerImpl::walkable(const Pass& p, const PhysicsWorld::SweepHit& hit,
+                                       const Vec3& pos, const Vec3& heading) const {
+    float minUp = std::cos(glm::radians(slopeLimit_)) - 1e-4f;
+    if (hit.normal.y >= minUp) return true;
+    // The rounded bottom on a step's edge reports a slanted normal; what matters is the top
+    // beyond the edge, and only on the way up a step no higher than the step offset (a
+    // ledge behind lets it roll off, a taller edge is a wall).
+    if (hit.point.y > p.ground + stepOffset_ + 1e-3f) return false;
+    Vec3 bottom = pos - Vec3(0, halfHeightWorld() - radiusWorld(), 0);
+    Vec3 away = hit.point - bottom;
+    away.y = 0;
+    float al = glm::length(away);
+    if (al < 1e-4f || glm::dot(away, heading) <= 0) return false;
+    away /= al;
+    Vec3 from = hit.point + away * kEdgeProbe + Vec3(0, kEdgeProbe, 0);
+    PhysicsWorld::SweepHit top;
+    return p.world.raySolid(from, from - Vec3(0, 2 * kEdgeProbe, 0), body_, top) &&
+           top.normal.y >= minUp;
+}
+
+Vec3 CharacterControllerImpl::descend(const Pass& p, Vec3 pos, float distance, float probe,
+                                      const Vec3& heading, int& flags, Ground& ground) const {
+    Vec3 remaining(0, -distance, 0);
+    for (int i = 0; i < kSlideIterations; ++i) {
+        float len = glm::length(remaining);
+        if (len + probe < kTiny) break;
+        Vec3 dir = len > kTiny ? remaining / len : Vec3(0, -1, 0);
+        PhysicsWorld::SweepHit hit;
+        if (!cast(p, pos, dir * (len + probe), hit)) {
+            pos += remaining;
+            break;
+        }
+        float travel = std::clamp(hit.distance - p.skin, 0.f, len);
+        pos += dir * travel;
+        if (hit.normal.y <= 0) {  // an overhang's underside: nowhere further down
+            flags |= CollidedSides;
+            break;
+        }
+        flags |= CollidedBelow;
+        ground.touched = true;
+        ground.walkable = walkable(p, hit, pos, heading);
+        if (ground.walkable) break;
+        // Too steep to stand on: slide down along it.
+        Vec3 rest = dir * (len - travel);
+        rest -= hit.normal * glm::dot(rest, hit.normal);
+        if (rest.y > -kTiny) break;
+        remaining = rest;
+    }
+    return pos;
+}
+
+int CharacterControllerImpl::Move(const Vec3& motion) {
+    if (!finite(motion)) {
+        Debug::LogWarning("CharacterController on \"" + gameObject().path() + "\": motion " +
+                          text(motion) + " is not finite; it stays where it is");
+        velocity_ = Vec3(0);
+        return CollidedNone;
+    }
+    PhysicsWorld* world = body_.world();
+    if (!world) {
+        if (!inactiveWarned_)
+            Debug::LogWarning("CharacterController on \"" + gameObject().path() +
+                              "\" is disabled or inactive; Move does nothing");
+        inactiveWarned_ = true;
+        return CollidedNone;
+    }
+    inactiveWarned_ = false;
+    body_.sync();  // a script may have placed the object since
+    Pass p{*world, *static_cast<const btConvexShape*>(body_.shape()),
+           std::clamp(skinWidth_, 0.001f, body_.dims().radius * 0.5f), 0};
+
+    Vec3 start = toVec(body_.object().getWorldTransform().getOrigin());
+    Vec3 base = recover(p, start);
+    p.ground = base.y - body_.dims().height * 0.5f - p.skin;
+    Vec3 flat(motion.x, 0, motion.z);
+    float flatLen = glm::length(flat);
+    Vec3 heading = flatLen > kTiny ? flat / flatLen : Vec3(0);
+    float rise = std::max(motion.y, 0.f), fall = std::max(-motion.y, 0.f);
+    float probe = motion.y <= 0 ? p.skin + kGroundProbe : 0;
+
+    auto run = [&](float stepUp, Ground& ground) {
+        Vec3 at = base;
+        int f = CollidedNone;
+        float up = rise + stepUp, raised = up;
+        if (up > 0) {
+            PhysicsWorld::SweepHit hit;
+            if (cast(p, at, {0, up, 0}, hit)) {
+                raised = std::clamp(hit.distance - p.skin, 0.f, up);
+                f |= CollidedAbove;
+            }
+            at.y += raised;
+        }
+        float stepped = std::max(raised - rise, 0.f);
+        at = across(p, at, flat, f);
+        at = descend(p, at, stepped + fall, probe, heading, f, ground);
+        return std::make_pair(at, f);
+    };
+
+    bool stepping = grounded_ && motion.y <= 0 && flatLen > kTiny && stepOffset_ > 0;
+    Ground ground;
+    auto [end, flags] = run(stepping ? stepOffset_ : 0, ground);
+    float climbed = end.y - base.y;
+    if (stepping && climbed > 1e-4f &&
+        ((ground.touched && !ground.walkable) || climbed > stepOffset_ - p.skin + 1e-3f)) {
+        // The step put it on ground too steep to stand on, or higher than a step may be:
+        // walk without stepping instead.
+        ground = Ground{};
+        std::tie(end, flags) = run(0, ground);
+    }
+
+    Vec3 delta = end - start;
+    transform().setPosition(transform().position() + delta);
+    body_.sync(true);
+    flags_ = flags;
+    grounded_ = (flags & CollidedBelow) != 0;
+    float dt = Time::deltaTime();
+    velocity_ = dt > 0 ? delta / dt : Vec3(0);
+    return flags;
+}
+
+void CharacterControllerImpl::describe(ClassBuilder<CharacterControllerImpl>& c) {
+    c.implements<CharacterController>();
+    c.implements<Collider>();
+    c.single();
+    c.field("height", &CharacterControllerImpl::height_);
+    c.field("radius", &CharacterControllerImpl::radius_);
+    c.field("center", &CharacterControllerImpl::center_);
+    c.field("stepOffset", &CharacterControllerImpl::stepOffset_);
+    c.field("slopeLimit", &CharacterControllerImpl::slopeLimit_).range(0, 180);
+    c.field("skinWidth", &CharacterControllerImpl::skinWidth_);
+    c.field("enabled", &CharacterControllerImpl::enabled_);
+}
+
+PF_REGISTER_AS(CharacterControllerImpl, "CharacterController", CharacterControllerImpl::describe);
+
+}  // namespace pf::physics

@@ -1,0 +1,81 @@
+// "CharacterController": the capsule mover. Move() is collide-and-slide on Bullet's convex
+// sweeps in three passes (up by the step offset, across with sliding along walls, down to the
+// ground), keeping a skin-width gap to everything it touches so it never starts a sweep inside
+// a wall. It never tunnels (every pass is a sweep) and stays upright whatever the transform.
+#pragma once
+
+#include "engine/physics/Body.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "platform/registry.h"
+
+namespace pf::physics {
+
+class CharacterControllerImpl final : public CharacterController, public ShapeSource {
+  public:
+    float height_ = 2;
+    float radius_ = 0.5f;
+    Vec3 center_{0};
+    float stepOffset_ = 0.3f;
+    float slopeLimit_ = 45;
+    float skinWidth_ = 0.08f;
+    bool enabled_ = true;
+
+    int Move(const Vec3& motion) override;
+    bool isGrounded() const override { return grounded_; }
+    Vec3 velocity() const override { return velocity_; }
+    float height() const override { return height_; }
+    void setHeight(float h) override;
+    Vec3 center() const override { return center_; }
+    void setCenter(const Vec3& c) override;
+    float radius() const override { return radius_; }
+    float stepOffset() const override { return stepOffset_; }
+    float slopeLimit() const override { return slopeLimit_; }
+    int collisionFlags() const { return flags_; }
+
+    bool isTrigger() const override { return false; }
+    void setTrigger(bool on) override;
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool on) override;
+
+    ShapeDesc shapeDesc() const override;
+    Vec3 feet() const;  // world point under the capsule's bottom
+    static void describe(ClassBuilder<CharacterControllerImpl>& c);
+
+  private:
+    void onAttached() override;
+    void onActivation(bool) override { body_.updateMembership(); }
+    void onDetached() override { body_.detach(); }
+
+    struct Ground {
+        bool touched = false;   // something below stopped or steered the descent
+        bool walkable = false;  // within the slope limit (or a step's edge on the way up)
+    };
+    struct Pass {
+        PhysicsWorld& world;
+        const btConvexShape& shape;
+        float skin;
+        float ground;  // height it stood on when the move began
+    };
+    bool cast(const Pass& p, const Vec3& from, const Vec3& motion,
+              PhysicsWorld::SweepHit& hit) const;
+    Vec3 recover(const Pass& p, Vec3 pos);
+    Vec3 across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags) const;
+    Vec3 descend(const Pass& p, Vec3 pos, float distance, float probe, const Vec3& heading,
+                 int& flags, Ground& ground) const;
+    bool walkable(const Pass& p, const PhysicsWorld::SweepHit& hit, const Vec3& pos,
+                  const Vec3& heading) const;
+    float halfHeightWorld() const;
+    float radiusWorld() const;
+    void keepFeet(float newHeight, const Vec3& newCenter);
+    void validate();
+
+    Body body_{*this, *this, true};
+    bool grounded_ = false;
+    int flags_ = CollidedNone;
+    Vec3 velocity_{0};
+    bool insideWarned_ = false;
+    bool inactiveWarned_ = false;
+    std::vector<PhysicsWorld::Contact> contacts_;
+};
+
+}  // namespace pf::physics

@@ -1,0 +1,343 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Convert.h"
+
+namespace pf::physics {
+
+namespace {
+
+constexpr float kMaxRayLength = 1e5f;  // longer rays lose all float precision at the far end
+
+// `a` is `b`, or one holds the other somewhere below it: a mover never meets its own parts.
+bool related(const Body& a, const Body& b) {
+    const Transform* ta = &a.collider().transform();
+    const Transform* tb = &b.collider().transform();
+    for (const Transform* t = ta; t; t = t->parent())
+        if (t == tb) return true;
+    for (const Transform* t = tb; t; t = t->parent())
+        if (t == ta) return true;
+    return false;
+}
+
+Body* bodyOf(const btBroadphaseProxy* proxy) {
+    return Body::of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+bool passes(const Body& b, LayerMask mask, QueryTriggers triggers) {
+    return mask.has(b.layer()) && (triggers == QueryTriggers::Collide || !b.trigger());
+}
+
+struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
+    FilteredRay(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t,
+                const Body* s)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t), self(s) {
+        // One-sided like the shapes they are made from: a ray leaving a mesh does not hit it.
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Body* b = bodyOf(proxy);
+        return b && passes(*b, mask, triggers) && !(self && related(*self, *b));
+    }
+    LayerMask mask;
+    QueryTriggers triggers;
+    const Body* self;
+};
+
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+    SolidSweep(const btVector3& from, const btVector3& to, const Body& s)
+        : ClosestConvexResultCallback(from, to), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Body* b = bodyOf(proxy);
+        return b && !b->trigger() && !related(self, *b);
+    }
+    const Body& self;
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      pairCache_(std::make_unique<btNullPairCache>()),
+      broadphase_(std::make_unique<btDbvtBroadphase>(pairCache_.get())) {
+    // Overlaps are found by contact tests, never by the broadphase's pair list.
+    broadphase_->m_deferedcollide = true;
+    world_ =
+        std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get());
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Body* b : bodies_) {
+        world_->removeCollisionObject(&b->object_);
+        b->world_ = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->service<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::sceneLoaded(Scene&) {
+    if (addedSinceOptimize_ > 0) {
+        broadphase_->optimize();
+        addedSinceOptimize_ = 0;
+    }
+}
+
+void PhysicsWorld::sceneUnloading(Scene&) { clearPairs(); }
+
+void PhysicsWorld::clearPairs() {
+    active_.clear();
+    pendingExits_.clear();
+}
+
+void PhysicsWorld::add(Body& b) {
+    b.id_ = nextId_++;
+    b.sync(true);
+    world_->addCollisionObject(&b.object_, btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    b.world_ = this;
+    b.index_ = bodies_.size();
+    bodies_.push_back(&b);
+    if (b.mover()) movers_.push_back(&b);  // ids only grow, so this stays sorted
+    ++addedSinceOptimize_;
+}
+
+void PhysicsWorld::remove(Body& b) {
+    world_->removeCollisionObject(&b.object_);
+    Body* last = bodies_.back();
+    bodies_[b.index_] = last;
+    last->index_ = b.index_;
+    bodies_.pop_back();
+    if (b.mover()) movers_.erase(std::find(movers_.begin(), movers_.end(), &b));
+    b.world_ = nullptr;
+    // Whoever was inside with it hears it leave, next earlyUpdate.
+    for (size_t i = 0; i < active_.size();) {
+        if (active_[i].a == &b || active_[i].b == &b) {
+            pendingExits_.push_back(active_[i]);
+            active_.erase(active_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PhysicsWorld::placed(Body& b) {
+    if (b.object_.getBroadphaseHandle()) world_->updateSingleAabb(&b.object_);
+}
+
+void PhysicsWorld::earlyUpdate() {
+    syncAll();
+    if (addedSinceOptimize_ > 256 && addedSinceOptimize_ * 2 > bodies_.size()) {
+        broadphase_->optimize();
+        addedSinceOptimize_ = 0;
+    }
+    updateTriggers();
+}
+
+void PhysicsWorld::syncAll() {
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->sync();
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           LayerMask mask, QueryTriggers triggers, RaycastHit* hit) const {
+    float len = glm::length(direction);
+    if (!finite(origin) || !finite(len) || len < 1e-12f || !(maxDistance > 0)) return false;
+    float reach = std::min(maxDistance, kMaxRayLength);
+    Vec3 dir = direction / len;
+    btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    FilteredRay cb(from, to, mask, triggers, nullptr);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        Body* b = Body::of(cb.m_collisionObject);
+        hit->collider = &b->collider();
+        hit->point = toVec(cb.m_hitPointWorld);
+        hit->normal = glm::normalize(toVec(cb.m_hitNormalWorld));
+        hit->distance = float(cb.m_closestHitFraction) * reach;
+    }
+    return true;
+}
+
+bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
+                               QueryTriggers triggers) const {
+    if (!finite(center) || !finite(radius) || radius <= 0) return false;
+    btSphereShape shape(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    struct Cb : btCollisionWorld::ContactResultCallback {
+        LayerMask mask;
+        QueryTriggers triggers;
+        bool found = false;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Body* b = bodyOf(proxy);
+            return !found && b && passes(*b, mask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() <= 0) found = true;
+            return 0;
+        }
+    } cb;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    world_->contactTest(&probe, cb);
+    return cb.found;
+}
+
+bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to,
+                         const Body& self, SweepHit& hit) const {
+    Vec3 motion = to - from;
+    float len = glm::length(motion);
+    if (len < 1e-7f) return false;
+    btTransform a(btQuaternion::getIdentity(), toBt(from)),
+        b(btQuaternion::getIdentity(), toBt(to));
+    SolidSweep cb(a.getOrigin(), b.getOrigin(), self);
+    world_->convexSweepTest(&shape, a, b, cb, 0);
+    if (!cb.hasHit()) return false;
+    hit.body = Body::of(cb.m_hitCollisionObject);
+    hit.distance = float(cb.m_closestHitFraction) * len;
+    hit.point = toVec(cb.m_hitPointWorld);
+    Vec3 n = toVec(cb.m_hitNormalWorld);
+    float nl = glm::length(n);
+    n = nl > 1e-6f ? n / nl : -motion / len;
+    hit.normal = glm::dot(n, motion) > 0 ? -n : n;
+    return true;
+}
+
+bool PhysicsWorld::raySolid(const Vec3& from, const Vec3& to, const Body& self,
+                            SweepHit& hit) const {
+    btVector3 a = toBt(from), b = toBt(to);
+    FilteredRay cb(a, b, LayerMask::all(), QueryTriggers::Ignore, &self);
+    world_->rayTest(a, b, cb);
+    if (!cb.hasHit()) return false;
+    hit.body = Body::of(cb.m_collisionObject);
+    hit.distance = float(cb.m_closestHitFraction) * glm::length(to - from);
+    hit.point = toVec(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(toVec(cb.m_hitNormalWorld));
+    return true;
+}
+
+void PhysicsWorld::penetrations(Body& self, std::vector<Contact>& out) const {
+    out.clear();
+    struct Cb : btCollisionWorld::ContactResultCallback {
+        Body* self;
+        std::vector<Contact>* out;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Body* b = bodyOf(proxy);
+            return b && !b->trigger() && !related(*self, *b);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() >= 0) return 0;
+            bool selfIsA = w0->getCollisionObject() == &self->object();
+            Vec3 n = toVec(cp.m_normalWorldOnB);
+            Body* other = Body::of(selfIsA ? w1->getCollisionObject() : w0->getCollisionObject());
+            out->push_back({other, selfIsA ? n : -n, -float(cp.getDistance())});
+            return 0;
+        }
+    } cb;
+    cb.self = &self;
+    cb.out = &out;
+    world_->contactTest(&self.object_, cb);
+}
+
+void PhysicsWorld::collectTriangles(const std::function<bool(const Body&)>& include,
+                                    std::vector<float>& verts, std::vector<int>& tris) const {
+    std::vector<Body*> sorted(bodies_);
+    std::sort(sorted.begin(), sorted.end(), [](Body* a, Body* b) { return a->id() < b->id(); });
+    for (Body* b : sorted)
+        if (include(*b)) b->appendTriangles(verts, tris);
+}
+
+// ---- triggers ----
+
+void PhysicsWorld::updateTriggers() {
+    // Leftovers of deactivated or destroyed colliders first, in the order they went.
+    if (!pendingExits_.empty()) {
+        std::vector<Pair> exits;
+        exits.swap(pendingExits_);
+        for (const Pair& p : exits) deliver(p, false, true);
+    }
+
+    scratch_.clear();
+    for (Body* m : movers_) {
+        struct Cb : btCollisionWorld::ContactResultCallback {
+            Body* self;
+            std::vector<Pair>* out;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                Body* b = bodyOf(proxy);
+                return b && (b->trigger() || self->trigger()) && !related(*self, *b);
+            }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                     int, const btCollisionObjectWrapper* w1, int, int) override {
+                if (cp.getDistance() >= 0) return 0;
+                Body* other = Body::of(w0->getCollisionObject() == &self->object()
+                                           ? w1->getCollisionObject()
+                                           : w0->getCollisionObject());
+                Body* lo = self->id() < other->id() ? self : other;
+                Body* hi = lo == self ? other : self;
+                out->push_back({lo, hi, lo->id(), hi->id()});
+                return 0;
+            }
+        } cb;
+        cb.self = m;
+        cb.out = &scratch_;
+        world_->contactTest(&m->object_, cb);
+    }
+    std::sort(scratch_.begin(), scratch_.end());
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+
+    std::vector<Pair> exits, enters;
+    std::set_difference(active_.begin(), active_.end(), scratch_.begin(), scratch_.end(),
+                        std::back_inserter(exits));
+    std::set_difference(scratch_.begin(), scratch_.end(), active_.begin(), active_.end(),
+                        std::back_inserter(enters));
+    if (exits.empty() && enters.empty()) return;
+    for (const Pair& p : exits) active_.erase(std::lower_bound(active_.begin(), active_.end(), p));
+    for (const Pair& p : exits) deliver(p, false, false);
+    for (const Pair& p : enters) {
+        // An earlier handler may have switched one of them off.
+        if (p.a->world_ != this || p.b->world_ != this || p.a->id() != p.ida || p.b->id() != p.idb)
+            continue;
+        active_.insert(std::lower_bound(active_.begin(), active_.end(), p), p);
+        deliver(p, true, false);
+    }
+}
+
+void PhysicsWorld::deliver(const Pair& pair, bool enter, bool toInactive) {
+    // The trigger's own object hears first.
+    Body* first = pair.a->trigger() || !pair.b->trigger() ? pair.a : pair.b;
+    Body* second = first == pair.a ? pair.b : pair.a;
+    auto tell = [&](Body& at, Body& other) {
+        GameObject& o = at.collider().gameObject();
+        if (!o.alive() || (!toInactive && !o.activeInHierarchy())) return;
+        std::vector<Behaviour*> listeners;
+        for (auto& c : o.components())
+            if (c->alive())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) listeners.push_back(b);
+        for (Behaviour* b : listeners) {
+            if (!b->alive()) continue;
+            if (enter)
+                b->OnTriggerEnter(other.collider());
+            else
+                b->OnTriggerExit(other.collider());
+        }
+    };
+    tell(*first, *second);
+    tell(*second, *first);
+}
+
+PF_REGISTER_SYSTEM(PhysicsWorld, 10);
+
+}  // namespace pf::physics

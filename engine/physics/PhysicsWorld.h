@@ -1,0 +1,93 @@
+// The collision world of the current scene: every enabled collider on an active object, the
+// ray, sphere and sweep queries, and the trigger enter/exit events of character controllers.
+// Built on Bullet's collision world only (nothing is simulated).
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/physics/Body.h"
+
+namespace pf::physics {
+
+class PhysicsWorld final : public System {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    static PhysicsWorld* current();  // of the running engine, or null
+
+    void sceneLoaded(Scene&) override;
+    void sceneUnloading(Scene&) override;
+    void earlyUpdate() override;  // sync moved colliders, then trigger events
+
+    // Nearest hit of a ray (direction need not be unit length).
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                 QueryTriggers triggers, RaycastHit* hit) const;
+    bool checkSphere(const Vec3& center, float radius, LayerMask mask,
+                     QueryTriggers triggers) const;
+
+    // Solid colliders only, never `self` or anything on its object or below it.
+    struct SweepHit {
+        Body* body = nullptr;
+        float distance = 0;  // along the sweep
+        Vec3 point{0};
+        Vec3 normal{0};  // facing back along the sweep
+    };
+    bool sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Body& self,
+               SweepHit& hit) const;
+    bool raySolid(const Vec3& from, const Vec3& to, const Body& self, SweepHit& hit) const;
+    struct Contact {
+        Body* body = nullptr;
+        Vec3 normal{0};   // pushes `self` out
+        float depth = 0;  // > 0: overlapping by that much
+    };
+    // Solid colliders overlapping `self` at its current pose.
+    void penetrations(Body& self, std::vector<Contact>& out) const;
+
+    // Membership, from Body.
+    void add(Body& body);
+    void remove(Body& body);
+    void placed(Body& body);  // its collision object moved or changed shape
+
+    const std::vector<Body*>& bodies() const { return bodies_; }
+    // World triangles of every body `include` accepts, in registration order.
+    void collectTriangles(const std::function<bool(const Body&)>& include,
+                          std::vector<float>& verts, std::vector<int>& tris) const;
+
+    btCollisionWorld& bullet() { return *world_; }
+
+  private:
+    struct Pair {
+        Body* a;  // lower id
+        Body* b;
+        uint64_t ida, idb;
+        bool operator<(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
+        bool operator==(const Pair& o) const { return ida == o.ida && idb == o.idb; }
+    };
+    void syncAll();
+    void updateTriggers();
+    void deliver(const Pair& pair, bool enter, bool toInactive);
+    void clearPairs();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btNullPairCache> pairCache_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btCollisionWorld> world_;
+
+    std::vector<Body*> bodies_;  // in the world, any order
+    std::vector<Body*> movers_;  // character controllers in the world
+    uint64_t nextId_ = 1;
+    size_t addedSinceOptimize_ = 0;
+    std::vector<Pair> active_;        // overlaps whose enter was sent, sorted
+    std::vector<Pair> pendingExits_;  // left by deactivation or destroy; sent next earlyUpdate
+    std::vector<Pair> scratch_;
+    const Scene* unloading_ = nullptr;
+};
+
+}  // namespace pf::physics

@@ -1,0 +1,325 @@
+// The capsule mover in small levels: walls, steps, slopes, ledges, ceilings and crouching.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "tests/physics/PhysicsScene.h"
+
+using namespace pf;
+using namespace pf::test;
+
+namespace {
+
+struct WalkCase {
+    const char* name;
+    std::function<void(PhysicsScene&)> level;
+    Vec3 startFeet;
+    Vec3 velocity;  // horizontal, units per second
+    int frames;
+    std::function<void(const Walker&, PhysicsScene&)> check;
+};
+
+// Signed distance of p from the plane through `at` with unit normal n.
+float side(const Vec3& p, const Vec3& at, const Vec3& n) { return glm::dot(p - at, n); }
+
+TEST(Mover, WalkingTable) {
+    const float run = 6, walk = 3;
+    const Vec3 wallNormal =
+        glm::normalize(Vec3(-std::sin(glm::radians(30.f)), 0, -std::cos(glm::radians(30.f))));
+    const WalkCase cases[] = {
+        {"wall at an angle slides along and never passes",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Wall", {0, 1.5f, 4}, {30, 3, 0.2f}, {0, 30, 0});
+         },
+         {0, 0, 0},
+         {0, 0, run},
+         180,
+         [&](const Walker& w, PhysicsScene&) {
+             for (const Vec3& f : w.feet)
+                 ASSERT_GT(side(f + Vec3(0, 1, 0), {0, 1.5f, 4}, wallNormal), 0.1f + 0.5f - 0.01f);
+             EXPECT_LT(w.feet.back().x, -2.f) << "it slid along the wall";
+             EXPECT_TRUE(w.grounded.back());
+         }},
+        {"thin wall head-on at run speed stops it",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Wall", {0, 1.5f, 3}, {10, 3, 0.02f});
+         },
+         {0, 0, 0},
+         {0, 0, run},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             for (const Vec3& f : w.feet) ASSERT_LT(f.z, 3 - 0.5f);
+             EXPECT_NEAR(w.feet.back().z, 3 - 0.01f - 0.5f - 0.08f, 0.03f);
+         }},
+        {"step below the step offset is climbed",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Step", {0, 0.1f, 6}, {4, 0.2f, 8});
+         },
+         {0, 0, 0},
+         {0, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             EXPECT_GT(w.feet.back().z, 4.f);
+             EXPECT_NEAR(w.feet.back().y, 0.2f + 0.08f, 0.03f);
+             EXPECT_TRUE(w.grounded.back());
+         }},
+        {"step above the step offset stops it",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Step", {0, 0.25f, 6}, {4, 0.5f, 8});
+         },
+         {0, 0, 0},
+         {0, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             EXPECT_LT(w.feet.back().z, 2 - 0.5f + 0.01f);
+             EXPECT_NEAR(w.feet.back().y, 0.08f, 0.03f);
+             EXPECT_TRUE(w.grounded.back());
+         }},
+        {"step just above the step offset stops it too",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Step", {0, 0.16f, 6}, {4, 0.32f, 8});
+         },
+         {0, 0, 0},
+         {0, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             EXPECT_LT(w.feet.back().z, 2 - 0.4f);
+             EXPECT_NEAR(w.feet.back().y, 0.08f, 0.03f);
+         }},
+        {"down a walkable slope it stays grounded every frame",
+         [](PhysicsScene& s) {
+             s.floor(-20);
+             s.box("Ramp", {0, -5, 10}, {6, 1, 24}, {30, 0, 0});
+         },
+         {0, 1.5f, 1},
+         {0, 0, run},
+         90,
+         [](const Walker& w, PhysicsScene&) {
+             // After landing on it, every frame down the slope is on the ground.
+             auto first = std::find(w.grounded.begin(), w.grounded.end(), true);
+             ASSERT_NE(first, w.grounded.end());
+             size_t from = size_t(first - w.grounded.begin());
+             EXPECT_LT(from, 20u);
+             for (size_t i = from; i < w.grounded.size(); ++i)
+                 ASSERT_TRUE(w.grounded[i]) << "frame " << i;
+             EXPECT_LT(w.feet.back().y, w.feet[from].y - 3);
+         }},
+        {"up a walkable slope it climbs",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Ramp", {0, 0, 4}, {6, 1, 12}, {-25, 0, 0});
+         },
+         {0, 0, 0},
+         {0, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             EXPECT_GT(w.feet.back().y, 1.f);
+             EXPECT_TRUE(w.grounded.back());
+         }},
+        {"a slope steeper than the limit is not climbed",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Ramp", {0, 0, 6}, {6, 1, 12}, {-60, 0, 0});
+         },
+         {0, 0, 0},
+         {0, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) { EXPECT_LT(w.feet.back().y, 0.6f); }},
+        {"off a ledge it falls and is not grounded",
+         [](PhysicsScene& s) {
+             s.floor(-3);
+             s.box("Platform", {0, -0.5f, -5}, {6, 1, 10});
+         },
+         {0, 0, -2},
+         {0, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             // Past the edge (plus the capsule's radius) it drops.
+             bool airborne = false;
+             for (size_t i = 0; i < w.feet.size(); ++i)
+                 if (w.feet[i].z > 0.6f && !w.grounded[i]) airborne = true;
+             EXPECT_TRUE(airborne);
+             EXPECT_NEAR(w.feet.back().y, -3 + 0.08f, 0.03f);
+         }},
+        {"into an inside corner it stops without jitter",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("WallA", {0, 1.5f, 3}, {10, 3, 0.2f});
+             s.box("WallB", {3, 1.5f, 0}, {0.2f, 3, 10});
+         },
+         {0, 0, 0},
+         {run * 0.7f, 0, run * 0.7f},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             for (size_t i = w.feet.size() - 30; i < w.feet.size(); ++i)
+                 ASSERT_LT(glm::length(w.feet[i] - w.feet.back()), 1e-4f);
+             EXPECT_LT(w.feet.back().x, 3 - 0.1f - 0.5f + 1e-3f);
+             EXPECT_LT(w.feet.back().z, 3 - 0.1f - 0.5f + 1e-3f);
+         }},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        c.level(s);
+        auto* cc = s.mover(c.startFeet);
+        s.start();
+        Walker w{*cc};
+        w.walk(s, {0, 0, 0}, 10);  // settle onto the ground
+        w.feet.clear(), w.grounded.clear();
+        w.walk(s, c.velocity, c.frames);
+        c.check(w, s);
+        EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
+    }
+}
+
+TEST(Mover, NeverSinksWhilePressingDown) {
+    PhysicsScene s;
+    s.floor();
+    s.box("Step", {2, 0.1f, 0}, {1, 0.2f, 1});
+    auto* cc = s.mover({0, 0, 0});
+    s.start();
+    for (float speed : {1.f, 30.f, 600.f}) {
+        for (int i = 0; i < 30; ++i) {
+            cc->Move(Vec3(0, -speed, 0) * kDt);
+            ASSERT_GE(cc->feet().y, 0.f) << speed;
+            ASSERT_TRUE(cc->isGrounded());
+            s.frame();
+        }
+    }
+    EXPECT_NEAR(cc->feet().y, 0.08f, 0.02f);
+}
+
+TEST(Mover, NeverTunnelsAtAnySpeed) {
+    for (float speed : {6.f, 60.f, 600.f}) {
+        PhysicsScene s;
+        s.floor();
+        s.box("Wall", {0, 1.5f, 3}, {10, 3, 0.05f});
+        auto* cc = s.mover({0, 0, 0});
+        s.start();
+        Walker w{*cc};
+        w.walk(s, {0, 0, speed}, 60);
+        for (const Vec3& f : w.feet) ASSERT_LT(f.z, 3.f) << speed;
+    }
+}
+
+TEST(Mover, JumpUnderALowCeilingStopsAtIt) {
+    PhysicsScene s;
+    s.floor();
+    s.box("Ceiling", {0, 2.4f + 0.5f, 0}, {10, 1, 10});  // underside at 2.4
+    auto* cc = s.mover({0, 0, 0});
+    s.start();
+    Walker w{*cc};
+    w.walk(s, {}, 5);
+    ASSERT_TRUE(cc->isGrounded());
+    w.step(s, {0, 0, 0}, 8);
+    bool above = false;
+    for (int i = 0; i < 60; ++i) {
+        w.step(s, {0, 0, 0});
+        float top = cc->feet().y + cc->height();
+        ASSERT_LE(top, 2.4f + 1e-3f);
+        above |= (w.flags.back() & CollidedAbove) != 0;
+    }
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(cc->feet().y, 0.08f, 0.02f);
+}
+
+TEST(Mover, CrouchKeepsTheFeetOnTheFloor) {
+    PhysicsScene s;
+    s.floor();
+    auto* cc = s.mover({0, 0, 0});
+    s.start();
+    Walker w{*cc};
+    w.walk(s, {}, 10);
+    ASSERT_TRUE(cc->isGrounded());
+    Vec3 feet = cc->feet();
+    float standingY = cc->transform().position().y;
+    // The player controller's routine: height and centre eased over a few frames.
+    for (int i = 1; i <= 15; ++i) {
+        float t = float(i) / 15;
+        cc->setHeight(2 + (0.5f - 2) * t);
+        cc->setCenter(Vec3(0, 0.5f * t, 0));
+        expectNear(cc->feet(), feet, 1e-4f, "while crouching");
+        w.step(s, {});
+        ASSERT_TRUE(cc->isGrounded());
+    }
+    // Below twice its radius the capsule is a ball: its feet end up 1, not 1.25, higher.
+    EXPECT_NEAR(cc->transform().position().y, standingY - 1, 1e-3f);
+    expectNear(cc->feet(), feet, 1e-3f, "crouched");
+    w.walk(s, {0, 0, 1.5f}, 30);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(cc->feet().y, feet.y, 1e-3f);
+    cc->setHeight(2);
+    cc->setCenter(Vec3(0));
+    EXPECT_NEAR(cc->transform().position().y, standingY, 1e-3f);
+    EXPECT_NEAR(cc->feet().y, feet.y, 1e-3f);
+}
+
+TEST(Mover, StandingUpUnderALowCeilingCanWalkOut) {
+    PhysicsScene s;
+    s.floor();
+    s.box("Duct", {0, 1.2f + 0.5f, 0}, {3, 1, 3});  // underside at 1.2
+    auto* cc = s.mover({0, 0, 0});
+    cc->height_ = 0.8f;
+    s.start();
+    Walker w{*cc};
+    w.walk(s, {}, 30);
+    ASSERT_TRUE(cc->isGrounded());
+    cc->setHeight(2);  // now pokes 0.8 into the duct
+    w.walk(s, {0, 0, 3}, 60);
+    EXPECT_GT(cc->feet().z, 2.f);
+    EXPECT_TRUE(cc->isGrounded());
+}
+
+TEST(Mover, FollowsItsTransformWhenAScriptPlacesIt) {
+    PhysicsScene s;
+    s.floor();
+    s.floor(-10);
+    auto* cc = s.mover({0, 0, 0});
+    s.start();
+    Walker w{*cc};
+    w.walk(s, {}, 5);
+    cc->transform().setPosition({20, 5, 0});  // teleport, like a respawn
+    w.walk(s, {}, 60);
+    EXPECT_NEAR(cc->feet().x, 20, 1e-4f);
+    EXPECT_NEAR(cc->feet().y, 0.08f, 0.02f);
+}
+
+TEST(Mover, VelocityIsTheMotionOfTheLastMove) {
+    PhysicsScene s;
+    s.floor();
+    auto* cc = s.mover({0, 0, 0});
+    s.start();
+    Walker w{*cc};
+    w.walk(s, {}, 5);
+    w.walk(s, {3, 0, 0}, 5);
+    EXPECT_NEAR(cc->velocity().x, 3, 0.05f);
+    EXPECT_NEAR(cc->velocity().y, 0, 0.05f);
+}
+
+TEST(Mover, IsDeterministic) {
+    auto run = [] {
+        PhysicsScene s;
+        s.floor();
+        s.box("Wall", {0, 1.5f, 4}, {30, 3, 0.2f}, {0, 20, 0});
+        s.box("Step", {-3, 0.1f, 2}, {2, 0.2f, 2});
+        auto* cc = s.mover({0, 0, 0});
+        s.start();
+        Walker w{*cc};
+        for (int i = 0; i < 200; ++i)
+            w.step(s, {std::sin(i * 0.1f) * 4, 0, 5}, i % 50 == 0 ? 8.f : 0.f);
+        return w.feet;
+    };
+    std::vector<Vec3> a = run(), b = run();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
+}
+
+}  // namespace
