@@ -1,52 +1,56 @@
 #include "engine/animation/AnimationLibrary.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "engine/core/Content.h"
+#include "platform/content.h"
 
 namespace pf::anim {
 
 namespace {
 
+template <class T>
+using Cache = std::map<std::string, std::pair<std::shared_ptr<const T>, std::string>>;
+
 struct Library {
-    std::string folder = "content/animations";
-    std::map<std::string, std::pair<std::shared_ptr<const Controller>, std::string>> controllers;
-    std::map<std::string, std::pair<std::shared_ptr<const Clip>, std::string>> clips;
+    std::string root;  // the content folder the caches were filled from
+    Cache<Controller> controllers;
+    Cache<Clip> clips;
 };
 
 Library& library() {
     static Library l;
+    if (l.root != contentRoot()) {
+        l.root = contentRoot();
+        l.controllers.clear();
+        l.clips.clear();
+    }
     return l;
 }
 
-// Content names are plain file names: no folders, so a scene cannot point outside the folder.
+// Content names are plain file names: a scene names a file of this folder, nothing else.
 bool plainName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0') return false;
+        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
     return true;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
+bool read(const std::string& kind, const std::string& name, const std::string& file,
+          std::string& body, std::string& error) {
+    if (!plainName(name)) {
+        error = "bad " + kind + " name \"" + name + "\"";
+        return false;
+    }
+    std::string why;
+    if (!Content::ReadText("animations/" + file, body, why)) {
+        error = "no file " + file + " (" + why + ")";
+        return false;
+    }
     return true;
 }
 
 }  // namespace
-
-void SetAnimationFolder(std::string folder) {
-    Library& l = library();
-    if (folder == l.folder) return;
-    l.folder = std::move(folder);
-    l.controllers.clear();
-    l.clips.clear();
-}
-
-const std::string& AnimationFolder() { return library().folder; }
 
 std::shared_ptr<const Clip> LoadClip(const std::string& name, std::string& error) {
     Library& l = library();
@@ -58,11 +62,8 @@ std::shared_ptr<const Clip> LoadClip(const std::string& name, std::string& error
     std::string file = name + ".clip.json";
     std::string body;
     error.clear();
-    if (!plainName(name))
-        error = "bad clip name \"" + name + "\"";
-    else if (!readFile(l.folder + "/" + file, body))
-        error = "no file " + file + " in " + l.folder;
-    else if ((clip = ParseClip(body, file, error)) && clip->name != name)
+    if (read("clip", name, file, body, error) && (clip = ParseClip(body, file, error)) &&
+        clip->name != name)
         error = file + ": holds clip \"" + clip->name + "\", not \"" + name + "\"";
     if (!error.empty()) clip = nullptr;
     l.clips[name] = {clip, error};
@@ -79,22 +80,17 @@ std::shared_ptr<const Controller> LoadController(const std::string& name, std::s
     std::string file = name + ".controller.json";
     std::string body;
     error.clear();
-    if (!plainName(name)) {
-        error = "bad controller name \"" + name + "\"";
-    } else if (!readFile(l.folder + "/" + file, body)) {
-        error = "no file " + file + " in " + l.folder;
-    } else {
+    if (read("controller", name, file, body, error))
         c = ParseController(body, file, LoadClip, error);
-        if (!c && error.empty()) error = file + ": cannot be read";
-    }
     if (!error.empty()) c = nullptr;
     l.controllers[name] = {c, error};
     return c;
 }
 
 void ClearAnimationCache() {
-    library().controllers.clear();
-    library().clips.clear();
+    Library& l = library();
+    l.controllers.clear();
+    l.clips.clear();
 }
 
 }  // namespace pf::anim

@@ -1,4 +1,5 @@
-// Finds clip and controller files by name in the animation folder and keeps each parsed once.
+// Finds clip and controller files by name in the content folder's animations/ and keeps each
+// parsed once.
 #pragma once
 
 #include <memory>
@@ -8,17 +9,13 @@
 
 namespace pf::anim {
 
-// The folder holding "<Name>.controller.json" and "<Name>.clip.json" (default
-// "content/animations", relative to the working directory).
-void SetAnimationFolder(std::string folder);
-const std::string& AnimationFolder();
-
-// The controller / clip of that name, parsed on first use; null with `error` set when the file
-// is missing or bad (the error is remembered, so a bad file is reported the same way each time).
+// "animations/<name>.controller.json" / "animations/<name>.clip.json" of the content folder,
+// parsed on first use; null with `error` set when the file is missing or bad (the error is
+// remembered, so a bad file is reported the same way each time).
 std::shared_ptr<const Controller> LoadController(const std::string& name, std::string& error);
 std::shared_ptr<const Clip> LoadClip(const std::string& name, std::string& error);
 
-// Forget everything parsed (tests that rewrite files; a changed folder).
+// Forget everything parsed (tests that rewrite files). A changed content folder also does.
 void ClearAnimationCache();
 
 }  // namespace pf::anim

@@ -9,6 +9,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorImpl.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -395,16 +396,16 @@ struct TempFolder {
         path = std::filesystem::temp_directory_path() /
                ("pf_anim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(path);
-        anim::SetAnimationFolder(path.string());
+        std::filesystem::create_directories(path / "animations");
+        setContentRoot(path.string());
         anim::ClearAnimationCache();
     }
     ~TempFolder() {
-        anim::SetAnimationFolder("content/animations");
+        setContentRoot("content");
         std::filesystem::remove_all(path);
     }
     void write(const std::string& name, const std::string& body) {
-        std::ofstream(path / name) << body;
+        std::ofstream(path / "animations" / name) << body;
     }
 };
 }  // namespace
