@@ -127,16 +127,7 @@ public:
         f.name = name;
         f.group = group_;
         f.address = [member](pf::Component* c) -> void* { return &(static_cast<T*>(c)->*member); };
-        if constexpr (detail::IsVector<V>::value) {
-            using E = typename detail::IsVector<V>::Elem;
-            f.list = true;
-            detail::describeValue<E>(f);
-            f.listSize = [](void* v) { return static_cast<V*>(v)->size(); };
-            f.listResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
-            f.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
-        } else {
-            detail::describeValue<V>(f);
-        }
+        describeStorage<V>(f);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -160,16 +151,7 @@ public:
         f.group = group_;
         f.isStatic = true;
         f.address = [variable](pf::Component*) -> void* { return variable; };
-        if constexpr (detail::IsVector<V>::value) {
-            using E = typename detail::IsVector<V>::Elem;
-            f.list = true;
-            detail::describeValue<E>(f);
-            f.listSize = [](void* v) { return static_cast<V*>(v)->size(); };
-            f.listResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
-            f.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
-        } else {
-            detail::describeValue<V>(f);
-        }
+        describeStorage<V>(f);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -204,6 +186,21 @@ public:
     ClassBuilder& single() { info_.singlePerObject = true; return *this; }
 
 private:
+    // The value kind of storage of type V; for a std::vector, its element kind and access.
+    template <class V>
+    static void describeStorage(FieldInfo& f) {
+        if constexpr (detail::IsVector<V>::value) {
+            using E = typename detail::IsVector<V>::Elem;
+            f.list = true;
+            detail::describeValue<E>(f);
+            f.listSize = [](void* v) { return static_cast<V*>(v)->size(); };
+            f.listResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
+            f.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
+        } else {
+            detail::describeValue<V>(f);
+        }
+    }
+
     ClassInfo& info_;
     std::string group_;
 };
