@@ -39,28 +39,16 @@ bool goodPrefabName(std::string_view name) {
     return true;
 }
 
+// How the object keys (tag, layer, active, position...) are checked: like fields of these kinds.
 const FieldInfo& propertyField(FieldType type) {
-    static const FieldInfo vec3 = [] {
+    auto make = [](FieldType t, float max = 0) {
         FieldInfo f;
-        f.type = FieldType::Vec3;
+        f.type = t;
+        f.hasRange = max > 0, f.max = max;
         return f;
-    }();
-    static const FieldInfo boolean = [] {
-        FieldInfo f;
-        f.type = FieldType::Bool;
-        return f;
-    }();
-    static const FieldInfo text = [] {
-        FieldInfo f;
-        f.type = FieldType::Text;
-        return f;
-    }();
-    static const FieldInfo layer = [] {
-        FieldInfo f;
-        f.type = FieldType::Int;
-        f.hasRange = true, f.min = 0, f.max = 31;
-        return f;
-    }();
+    };
+    static const FieldInfo vec3 = make(FieldType::Vec3), boolean = make(FieldType::Bool),
+                           text = make(FieldType::Text), layer = make(FieldType::Int, 31);
     switch (type) {
         case FieldType::Vec3:
             return vec3;
