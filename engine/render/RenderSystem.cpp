@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystemImpl.h"
+#include "engine/particles/ParticleSystems.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/postfx.h"
 
@@ -53,6 +55,18 @@ void Renderer::buildDrawList(Scene& scene, int renderWidth, int renderHeight) {
     builder_.build(scene, opt, list_);
 }
 
+void Renderer::gatherParticles() {
+    list_.particles.clear();
+    ParticleSystems* ps = ParticleSystems::current();
+    if (!ps || !list_.hasCamera) return;
+    for (const ParticleSystemImpl* e : ps->emitters()) {
+        if (!e->alive() || !e->gameObject().activeInHierarchy()) continue;
+        const Particle* p = e->particles();
+        for (int i = 0, n = e->particleCount(); i < n; ++i)
+            list_.particles.push_back({e->worldPosition(p[i]), p[i].size, p[i].color});
+    }
+}
+
 bool Renderer::startGpu() {
     void* current = SDL_GL_GetCurrentContext();
     if (!current) return false;
@@ -91,6 +105,7 @@ void Renderer::endOfFrame() {
     opt.shadows = q.shadowMapSize > 0;
     opt.jitter = scene_.nextJitter(temporal);
     builder_.build(engine->scene(), opt, list_);
+    gatherParticles();
     render::PostSettings p = post(q);
     if (p.antialiasing == PostProcessLayer::Antialiasing::TAA && !temporal) scene_.forgetHistory();
 

@@ -41,6 +41,7 @@ class Renderer : public System {
 
   private:
     bool startGpu();
+    void gatherParticles();  // live particles of active emitters into the draw list
 
     render::DrawListBuilder builder_;
     render::DrawList list_;

@@ -383,9 +383,10 @@ void SceneRenderer::scenePass(const DrawList& list) {
 
     // Blended things last, without writing depth.
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     drawParticles(list);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(lit_.id);
     drawBatches(list.transparent);
     glDepthMask(GL_TRUE);
@@ -416,10 +417,8 @@ void SceneRenderer::drawParticles(const DrawList& list) {
     glUniform3fv(particles_.loc("uCamRight"), 1, glm::value_ptr(right));
     glUniform3fv(particles_.loc("uCamUp"), 1, glm::value_ptr(up));
     glUniform1f(particles_.loc("uFogDensity"), list.fogDensity);
-    glm::vec3 ambient, fog;
+    glm::vec3 ambient;
     setLinear(ambient, list.ambient);
-    setLinear(fog, list.fogColor);
-    glUniform3fv(particles_.loc("uFogColor"), 1, glm::value_ptr(fog));
     glUniform3fv(particles_.loc("uAmbient"), 1, glm::value_ptr(ambient));
     glDisable(GL_CULL_FACE);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(list.particles.size()));

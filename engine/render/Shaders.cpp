@@ -201,7 +201,6 @@ const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
 in float vFog;
-uniform vec3 uFogColor;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -210,8 +209,9 @@ void main() {
     // A bright rim and a faint middle read as a bubble or a mote of dust.
     float rim = smoothstep(0.45, 0.95, r2) * (1.0 - smoothstep(0.95, 1.0, r2));
     float alpha = vColor.a * (0.25 + 0.75 * rim);
+    // Added light, so no sorting: bubbles and dust glint and fade into the fog.
     vec3 c = vColor.rgb * (0.35 + 4.0 * uAmbient);
-    fragColor = vec4(mix(uFogColor, c, vFog), alpha);
+    fragColor = vec4(c * vFog, alpha);
 }
 )";
 

@@ -1,0 +1,166 @@
+#include "engine/render/SdlInput.h"
+
+#include <algorithm>
+
+namespace pf::render {
+
+Key KeyFromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        default:
+            return Key::None;
+    }
+}
+
+void SdlInput::setGeometry(int windowW, int windowH, int pixelsW, int pixelsH) {
+    windowW_ = std::max(1, windowW);
+    windowH_ = std::max(1, windowH);
+    pixelsW_ = std::max(1, pixelsW);
+    pixelsH_ = std::max(1, pixelsH);
+}
+
+Vec2 SdlInput::mousePixels(int x, int y) const {
+    float px = (float(x) + 0.5f) * float(pixelsW_) / float(windowW_);
+    float py = float(pixelsH_) - (float(y) + 0.5f) * float(pixelsH_) / float(windowH_);
+    return {px, py};
+}
+
+Vec2 SdlInput::touchPixels(float x, float y) const {
+    return {x * float(pixelsW_), (1.f - y) * float(pixelsH_)};
+}
+
+int SdlInput::fingerSlot(SDL_FingerID id, bool allocate) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (used_[i] && fingers_[i] == id) return int(i);
+    if (!allocate) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (!used_[i]) {
+            used_[i] = true;
+            fingers_[i] = id;
+            return int(i);
+        }
+    return -1;  // an eleventh finger is ignored
+}
+
+void SdlInput::move(Vec2 pixels) {
+    // Rounded through viewport units exactly as a replay of the recording will be.
+    Vec2 v = ToViewport(pixels, pixelsW_, pixelsH_);
+    Vec2 p = ToPixels(v, pixelsW_, pixelsH_);
+    if (p == lastFed_) return;
+    lastFed_ = p;
+    input_.pointerMove(p);
+    if (recorder_) recorder_->pointerMove(v);
+}
+
+bool SdlInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return true;
+            Key k = KeyFromSdl(e.key.keysym.sym);
+            if (k == Key::None) return true;
+            if (e.type == SDL_KEYDOWN) {
+                input_.keyDown(k);
+                if (recorder_) recorder_->keyDown(k);
+            } else {
+                input_.keyUp(k);
+                if (recorder_) recorder_->keyUp(k);
+            }
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // a finger, seen as touch
+            if (relative_) {
+                float sx = float(pixelsW_) / float(windowW_),
+                      sy = float(pixelsH_) / float(windowH_);
+                input_.pointerDelta({float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy});
+                if (recorder_ && !notedLocked_)
+                    recorder_->note("the cursor was locked here: its motion is not replayed");
+                notedLocked_ = true;
+                return true;
+            }
+            move(mousePixels(e.motion.x, e.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
+            if (b < 0) return true;
+            if (!relative_) move(mousePixels(e.button.x, e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                input_.pointerDown(b);
+                if (recorder_) recorder_->pointerDown(b);
+            } else {
+                input_.pointerUp(b);
+                if (recorder_) recorder_->pointerUp(b);
+            }
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) return true;
+            Vec2 v = ToViewport(touchPixels(e.tfinger.x, e.tfinger.y), pixelsW_, pixelsH_);
+            Vec2 p = ToPixels(v, pixelsW_, pixelsH_);
+            if (e.type == SDL_FINGERDOWN) {
+                input_.touchDown(slot, p);
+                if (recorder_) recorder_->touchDown(slot, v);
+            } else if (e.type == SDL_FINGERMOTION) {
+                input_.touchMove(slot, p);
+                if (recorder_) recorder_->touchMove(slot, v);
+            } else {
+                input_.touchUp(slot);
+                if (recorder_) recorder_->touchUp(slot);
+                used_[size_t(slot)] = false;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlInput::releaseAll() {
+    input_.releaseAll();
+    if (recorder_) recorder_->releaseAll();
+    used_.fill(false);
+}
+
+}  // namespace pf::render
