@@ -122,11 +122,18 @@ void Mixer::render(float* out, int frames, int rate) {
             int next = at + 1;
             if (next >= length) next = c.loop ? 0 : at;
             const float g = from + slope * float(i);
-            for (int ch = 0; ch < kOutputChannels; ++ch) {
-                const int src = channels == 1 ? 0 : ch;
-                const float a = data[size_t(at) * channels + src];
-                const float b = data[size_t(next) * channels + src];
-                out[size_t(i) * kOutputChannels + ch] += (a + (b - a) * frac) * g;
+            float* o = out + size_t(i) * kOutputChannels;
+            if (channels == 1) {
+                const float a = data[at], b = data[next];
+                const float v = (a + (b - a) * frac) * g;
+                o[0] += v;
+                o[1] += v;
+            } else {
+                for (int ch = 0; ch < kOutputChannels; ++ch) {
+                    const float a = data[size_t(at) * channels + ch];
+                    const float b = data[size_t(next) * channels + ch];
+                    o[ch] += (a + (b - a) * frac) * g;
+                }
             }
             p.position += step * c.pitch;
             if (p.position >= length) {
