@@ -228,6 +228,14 @@ void Quit();                                           // ends the run after thi
 bool isMobilePlatform();                               // true when touch controls are primary
 }  // namespace Application
 
+// One seeded stream of pseudo-random numbers (the runner's --seed), so a run repeats exactly.
+namespace Random {
+void InitState(uint64_t seed);                         // restart the stream from this seed
+float value();                                         // 0..1
+float Range(float min, float max);                     // min..max
+int Range(int min, int max);                           // min..max-1; min when max <= min
+}  // namespace Random
+
 namespace Debug {
 void Log(std::string_view line);                       // one diagnostic line to the log sink
 void LogWarning(std::string_view line);

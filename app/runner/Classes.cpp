@@ -89,6 +89,7 @@ void PrintClasses(std::FILE* out) {
             if (f.hasRange)
                 line += "  range " + json::NumberText(f.min) + ".." + json::NumberText(f.max);
             if (f.optional) line += "  optional";
+            if (f.isStatic) line += "  static (outlives the scene; not stored in scene files)";
             std::fprintf(out, "%s\n", line.c_str());
         }
         for (const StepInfo& s : info->steps) std::fprintf(out, "  step %s\n", s.name.c_str());

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "app/runner/ScriptPlayer.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/scene_io/SceneCatalog.h"
 
 namespace app {
@@ -46,9 +48,19 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
     const bool logIsTerminal = logFile.get() == stdout || logFile.get() == stderr;
     // Reports what ended the run where the person running it looks, and into a log file.
     auto report = [&](Engine& engine, const std::string& what, bool alreadyLogged) {
-        std::fprintf(err, "%s\n", what.c_str());
+        if (!(alreadyLogged && logIsTerminal)) std::fprintf(err, "%s\n", what.c_str());
         if (!logIsTerminal && !alreadyLogged) engine.log().write(LogLevel::Error, what);
     };
+
+    // Preferences live in memory unless a file is named: a headless run must not read (or
+    // change) the settings of whoever runs it, or its log would depend on them.
+    struct PrefsScope {
+        ~PrefsScope() { Prefs::close(); }
+    } prefsScope;
+    Prefs::close();
+    Random::InitState(o.seed);
+    const std::string content = o.contentDir.empty() ? "content" : o.contentDir;
+    setContentRoot(content);
 
     SceneCatalog catalog;  // outlives the engine that loads from it
     Engine engine;
@@ -58,6 +70,7 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
     engine.screenWidth = o.width;
     engine.screenHeight = o.height;
     engine.installServices({"Renderer"});
+    if (!o.prefs.empty()) Prefs::open(o.prefs);  // a bad file is reported in the log
 
     std::string error;
     if (hooks.installScenes) {
@@ -66,7 +79,7 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
             return kExitFailed;
         }
     } else {
-        if (!catalog.scan(o.contentDir.empty() ? "content" : o.contentDir, error)) {
+        if (!catalog.scan(content, error)) {
             report(engine, error, false);
             return kExitFailed;
         }

@@ -172,6 +172,14 @@ TEST(InputAxes, MouseAxesArePointerMotionTimesATenth) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), -4);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 2);
     EXPECT_EQ(Input::mousePosition(), Vec2(130, 95));
+    // A warp puts the pointer elsewhere without turning anyone's view.
+    rig.input->pointerWarp({900, 400});
+    rig.frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
+    EXPECT_EQ(Input::mousePosition(), Vec2(900, 400));
+    rig.input->pointerMove({910, 400});
+    rig.frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1);
 }
 
 TEST(InputAxes, UnknownAxisReadsZeroAndIsReportedOnce) {

@@ -31,6 +31,12 @@ void RtWalker::Update() {
     }
 }
 
+void RtLogic::Start() {
+    std::string dice = "dice";
+    for (int i = 0; i < 6; ++i) dice += " " + std::to_string(Random::Range(1, 7));
+    Debug::Log(dice);
+}
+
 void RtLogic::Update() {
     if (Input::GetKeyDown(Key::E)) {
         ++presses;
@@ -125,13 +131,15 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-RunResult RunScript(const std::string& script, const std::string& scene, long maxFrames) {
+RunResult RunScript(const std::string& script, const std::string& scene, long maxFrames,
+                    uint64_t seed) {
     app::Options o;
     o.headless = true;
     o.scene = scene;
     o.script = TempPath("script.txt");
     o.log = TempPath("run.log");
     o.maxFrames = maxFrames;
+    o.seed = seed;
     { std::ofstream(o.script, std::ios::binary) << script; }
     std::FILE* err = std::tmpfile();
     app::RunHooks hooks;

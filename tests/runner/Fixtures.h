@@ -30,6 +30,7 @@ class RtLogic : public pf::Behaviour {
     int heldFrames = 0;
     std::string label = "idle";
     float ratio = 0.5f;
+    void Start() override;
     void Update() override;
 };
 
@@ -51,7 +52,7 @@ struct RunResult {
 };
 // Writes `script` to a temporary file and runs it headless from `scene`.
 RunResult RunScript(const std::string& script, const std::string& scene = "Yard",
-                    long maxFrames = -1);
+                    long maxFrames = -1, uint64_t seed = 1);
 std::string TempPath(const std::string& leaf);
 std::string ReadFile(const std::string& path);
 

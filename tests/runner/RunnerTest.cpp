@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Fixtures.h"
 #include "app/runner/ScriptPlayer.h"
@@ -220,4 +221,35 @@ TEST(Steering, TeleportMovesThePlayerOnly) {
     Played p = play("teleport to Counter/SeatPoint");
     EXPECT_EQ(p.status, ScriptPlayer::Status::Finished) << p.failure;
     EXPECT_LT(glm::length(p.position - pf::Vec3(2.5f, 0, -4)), 1e-4f);
+}
+
+TEST(Runner, SeedDecidesTheRandomStream) {
+    auto draw = [](uint64_t seed) {
+        pf::Random::InitState(seed);
+        std::vector<float> v;
+        for (int i = 0; i < 8; ++i) v.push_back(pf::Random::Range(2.f, 3.f));
+        for (int i = 0; i < 8; ++i) v.push_back(float(pf::Random::Range(-2, 2)));
+        return v;
+    };
+    std::vector<float> a = draw(7), b = draw(7), c = draw(8);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_GE(a[i], 2.f);
+        EXPECT_LE(a[i], 3.f);
+        EXPECT_GE(a[8 + i], -2.f);
+        EXPECT_LE(a[8 + i], 1.f);  // the upper end is exclusive for whole numbers
+    }
+    EXPECT_EQ(pf::Random::Range(5, 5), 5);
+    EXPECT_EQ(pf::Random::Range(5, 1), 5);
+
+    // The runner seeds the stream from --seed before the first scene starts.
+    auto dice = [](uint64_t seed) {
+        std::string log = RunScript("wait 1f", "Yard", -1, seed).log;
+        size_t at = log.find("dice");
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+    };
+    EXPECT_NE(dice(1), "");
+    EXPECT_EQ(dice(1), dice(1));
+    EXPECT_NE(dice(1), dice(2));
 }
