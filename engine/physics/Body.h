@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,10 @@ struct ShapeDesc {
     float radius = 0.5f;  // Sphere, Capsule
     float height = 2;     // Capsule, along Y; below 2 x radius it is a sphere
     MeshRenderer::Shape mesh = MeshRenderer::Shape::Cube;
-    bool operator==(const ShapeDesc&) const = default;
+    // Bit for bit, so that a NaN size counts as unchanged rather than new every frame.
+    bool operator==(const ShapeDesc& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
+static_assert(sizeof(ShapeDesc) == 40, "ShapeDesc must have no padding to compare bit for bit");
 
 // Implemented by every collider component.
 class ShapeSource {
