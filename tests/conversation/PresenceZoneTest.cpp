@@ -1,5 +1,6 @@
 // Presence zones: IsInside follows the player, anything leaving clears it, and a zone may show
 // a prompt and re-arm a linked script.
+#include <cmath>
 #include <string>
 
 #include "game/conversation/PresenceZone.h"
@@ -88,4 +89,55 @@ TEST(PresenceZone, PromptAndLink) {
     other.ui.E->SetActive(true);
     other.frame();
     EXPECT_TRUE(other.ui.E->activeSelf());
+}
+
+namespace {
+
+void setField(Component* c, const char* name, const Vec3& v) {
+    const FieldInfo* f = c->classInfo()->field(name);
+    ASSERT_NE(f, nullptr) << name;
+    *static_cast<Vec3*>(f->address(c)) = v;
+}
+
+}  // namespace
+
+// With the real physics: a capsule walking through a box volume, then switched off and
+// destroyed inside it.
+TEST(PresenceZone, FollowsThePlayersCapsuleAlsoWhenItIsSwitchedOff) {
+    Yard yard;
+    GameObject* zoneObject = yard.object("Corridor");
+    auto* volume = yard.add<BoxCollider>(zoneObject, "BoxCollider");
+    setField(volume, "size", {4, 3, 4});
+    volume->setTrigger(true);
+    auto* zone = yard.add<PresenceZone>(zoneObject, "Trigger");
+    GameObject* body = yard.object("Walker");
+    body->tag = "Player";
+    body->transform().localPosition = {-5, 0, 0};
+    auto* capsule = yard.add<CharacterController>(body, "CharacterController");
+    yard.frame();
+    auto walkTo = [&](float x) {
+        while (std::abs(body->transform().position().x - x) > 0.01f) {
+            float step = Clamp(x - body->transform().position().x, -0.25f, 0.25f);
+            capsule->Move({step, 0, 0});
+            yard.frame();
+        }
+        yard.frame();
+    };
+    std::vector<bool> seen;
+    walkTo(0);
+    seen.push_back(zone->IsInside);
+    walkTo(6);
+    seen.push_back(zone->IsInside);
+    walkTo(0);
+    seen.push_back(zone->IsInside);
+    body->SetActive(false);  // e.g. the seat hides the player object
+    yard.frame();
+    seen.push_back(zone->IsInside);
+    body->SetActive(true);
+    yard.frame(2);
+    seen.push_back(zone->IsInside);
+    Destroy(body);
+    yard.frame(2);
+    seen.push_back(zone->IsInside);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true, false}));
 }
