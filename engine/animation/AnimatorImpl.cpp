@@ -37,7 +37,7 @@ bool AnimatorImpl::load() {
         else
             data_ = anim::LoadController(controller, why);
         if (!data_) {
-            error_ = "Animator on \"" + gameObject().path() + "\": " + why;
+            error_ = why;
             return false;
         }
     }
@@ -49,9 +49,8 @@ bool AnimatorImpl::load() {
 std::string AnimatorImpl::bind(bool reportOnce) {
     std::string first;
     auto problem = [&](const std::string& what) {
-        std::string line = "Animator on \"" + gameObject().path() + "\": " + what;
-        if (first.empty()) first = line;
-        if (reportOnce) Debug::LogError(line);
+        if (first.empty()) first = what;
+        if (reportOnce) Debug::LogError("Animator on \"" + gameObject().path() + "\": " + what);
     };
     bindings_.assign(data_->states.size(), {});
     for (size_t s = 0; s < data_->states.size(); ++s) {
@@ -126,7 +125,7 @@ std::string AnimatorImpl::checkContent() {
 }
 
 void AnimatorImpl::onAttached() {
-    if (!load()) Debug::LogError(error_);
+    if (!load()) Debug::LogError("Animator on \"" + gameObject().path() + "\": " + error_);
     if (auto* sys = Engine::current().service<AnimationSystem>()) {
         sys->add(this);
         joined_ = true;

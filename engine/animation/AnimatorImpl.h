@@ -47,7 +47,8 @@ class AnimatorImpl : public Animator {
     const anim::Controller* controllerData() const { return data_.get(); }
     // Why the controller could not be loaded or bound, "" when all is well.
     const std::string& contentError() const { return error_; }
-    // Everything the content needs on this object: file, targets, event steps. "" when fine.
+    // Everything the content needs on this object: file, targets, event steps. "" when fine;
+    // the scene loader's message names the object and the component.
     std::string checkContent();
 
     // One frame of `dt` seconds; the AnimationSystem calls it for active, enabled animators.

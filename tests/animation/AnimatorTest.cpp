@@ -453,7 +453,6 @@ TEST(AnimatorContent, SceneChecksNameTheObjectAndTheProblem) {
             EXPECT_EQ(got, "") << c.controller;
         } else {
             EXPECT_NE(got.find(c.want), std::string::npos) << c.controller << ": " << got;
-            EXPECT_NE(got.find("Animator on \"Rig\""), std::string::npos) << got;
         }
     }
 }
