@@ -65,4 +65,5 @@ PF_REGISTER(Button3D, [](ClassBuilder<Button3D>& c) {
     c.field("clickEvent", &Button3D::clickEvent);
     c.field("ClickSound", &Button3D::ClickSound).optional();
     c.field("MouseOverSound", &Button3D::MouseOverSound).optional();
+    c.field("spamStoper01", &Button3D::spamStoper01);  // run state, for scripts and tests
 });
