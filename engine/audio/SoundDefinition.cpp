@@ -18,6 +18,7 @@ using nlohmann::json;
 constexpr double kTwoPi = 6.283185307179586;
 // Long enough for an ambient bed, short enough that a typo cannot eat the memory.
 constexpr double kMaxSeconds = 60;
+constexpr double kMaxLayerSeconds = 600;
 
 enum class Wave { Sine, Square, Triangle, Saw };
 enum class LayerType { Tone, Sweep, Noise };
@@ -261,6 +262,13 @@ std::unique_ptr<SoundClip> RenderSoundDefinition(std::string_view name, std::str
                nullptr;
     const int frames = int(std::llround(length * rate));
     if (frames < 1) return r.fail("the clip is silent: every layer lasts 0 s"), nullptr;
+    // Loading must stay quick: bound the layer-seconds, however many layers repeat.
+    double work = 0;
+    for (const Layer& l : layers) work += l.repeatCount * std::min(l.duration, length);
+    if (work > kMaxLayerSeconds)
+        return r.fail("the layers add up to " + Reader::fmt(work) + " s of sound; at most " +
+                      Reader::fmt(kMaxLayerSeconds) + " s"),
+               nullptr;
 
     std::vector<float> samples(size_t(frames), 0.f);
     for (const Layer& l : layers) renderLayer(l, int(rate), samples);

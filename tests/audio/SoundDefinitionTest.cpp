@@ -199,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{
             R"({"layers": [{"type": "noise", "duration": 50, "repeat": {"count": 3, "every": 20}}]})",
             "the layers run 90 s; at most 60 s"},
+        BadDefinition{
+            R"({"layers": [{"type": "noise", "duration": 30, "repeat": {"count": 1000, "every": 0.03}}]})",
+            "the layers add up to 30000 s of sound; at most 600 s"},
         BadDefinition{R"({"layers": [{"type": "noise", "duration": 0}]})",
                       "the clip is silent: every layer lasts 0 s"},
         BadDefinition{R"({"layers": [{"type": "noise", "duration": 1, "seed": -3}]})",
