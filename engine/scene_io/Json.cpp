@@ -318,7 +318,10 @@ std::string Describe(const Node& n) {
         case Node::Kind::Float:
             return "the number " + (n.text.empty() ? NumberText(n.number) : n.text);
         case Node::Kind::String: {
-            std::string shown = n.text.size() > 40 ? n.text.substr(0, 40) + "..." : n.text;
+            size_t cut = std::min<size_t>(n.text.size(), 40);
+            // Not inside a UTF-8 sequence.
+            while (cut < n.text.size() && cut > 0 && (n.text[cut] & 0xC0) == 0x80) --cut;
+            std::string shown = n.text.substr(0, cut) + (cut < n.text.size() ? "..." : "");
             std::string out = "the string ";
             appendEscaped(out, shown);
             return out;
