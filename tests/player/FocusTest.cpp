@@ -182,10 +182,6 @@ TEST(FocusProbe, DestroyedFocusIsDroppedWithoutABlur) {
     EXPECT_EQ(w.rig.fpc->lastHitObject->name, "Wall");
 }
 
-// The outline component comes with the widgets; until it is built these cases wait.
-#define NEEDS_OUTLINE() \
-    if (!Registry::find("Outline")) GTEST_SKIP() << "no Outline component in this build"
-
 namespace {
 // A dialogue object in front of the player with its outline and info panel.
 struct DialogWorld : ProbeWorld {
@@ -207,7 +203,6 @@ struct DialogWorld : ProbeWorld {
 }  // namespace
 
 TEST(DialogInteractable, StartsDarkThenLightsAndFadesWithFocus) {
-    NEEDS_OUTLINE();
     DialogWorld w;
     GameObject* a = w.addDialog("A", {0, 0.8f, 1.5f});
     w.face({0, 0.8f, -5});
@@ -245,7 +240,6 @@ TEST(DialogInteractable, StartsDarkThenLightsAndFadesWithFocus) {
 }
 
 TEST(DialogInteractable, OptionsAndAZeroFade) {
-    NEEDS_OUTLINE();
     struct Case {
         const char* name;
         bool outline, panel;
@@ -271,7 +265,6 @@ TEST(DialogInteractable, OptionsAndAZeroFade) {
 }
 
 TEST(DialogInteractable, WithoutOutlineOrPanelFocusIsHarmless) {
-    NEEDS_OUTLINE();
     ProbeWorld w;
     GameObject* a = w.box("A", {0, 0.8f, 1.5f}, kFocus, false);
     w.add<DialogInteractable>(a, "DialogInteractable");
@@ -282,7 +275,6 @@ TEST(DialogInteractable, WithoutOutlineOrPanelFocusIsHarmless) {
 }
 
 TEST(DialogInteractable, UsingItLogsItsName) {
-    NEEDS_OUTLINE();
     DialogWorld w;
     w.rig.fpc->interactionLayer = LayerMask::of(kFocus);
     w.addDialog("Crate", {0, 0.8f, 1.5f});
@@ -293,7 +285,6 @@ TEST(DialogInteractable, UsingItLogsItsName) {
 }
 
 TEST(DialogInteractable, SharedHandlesLetTheNextFocusCutAFadeOutShort) {
-    NEEDS_OUTLINE();
     DialogWorld w;
     GameObject* a = w.addDialog("A", {-0.6f, 0.8f, 1.5f});
     GameObject* b = w.addDialog("B", {0.6f, 0.8f, 1.5f});
@@ -314,7 +305,6 @@ TEST(DialogInteractable, SharedHandlesLetTheNextFocusCutAFadeOutShort) {
 }
 
 TEST(DialogInteractable, HandlesAreSafeAcrossASceneLoad) {
-    NEEDS_OUTLINE();
     RoutineHandle kept;
     {
         DialogWorld w;

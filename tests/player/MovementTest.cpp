@@ -1,4 +1,5 @@
 // Walking, running and crouched speeds, input sources, the joystick rule and footsteps.
+#include "platform/ui.h"
 #include "tests/player/World.h"
 
 using namespace pf;
@@ -221,4 +222,54 @@ TEST(Footsteps, WorkWithoutAnySoundSet) {
     w.input->keyDown(Key::Space);
     w.frame(kSettle);
     EXPECT_GT(rig.fpc->moveDirection.z, 2.9f);
+}
+
+TEST(Movement, OnScreenStickDrivesThePlayerAndAFreezeRecentresIt) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.fpc->mobileController = true;
+    GameObject* canvas = w.object("Canvas");
+    w.add<Canvas>(canvas, "Canvas");
+    GameObject* base = w.object("StickBase", {0, 0, 0}, canvas);
+    auto* baseRect = w.add<RectTransform>(base, "RectTransform");
+    baseRect->anchorMin = baseRect->anchorMax = {0, 0};
+    baseRect->anchoredPosition = {260, 260};
+    baseRect->sizeDelta = {300, 300};
+    w.add<Image>(base, "Image");
+    auto* stick = w.add<Joystick>(base, "Joystick");
+    GameObject* knob = w.object("Knob", {0, 0, 0}, base);
+    auto* knobRect = w.add<RectTransform>(knob, "RectTransform");
+    knobRect->sizeDelta = {100, 100};
+    stick->handle = knob;
+    rig.fpc->joystick = stick;
+    rig.fpc->joystickObj = base;
+    w.start();
+    w.input->setScreenSize(1280, 720);
+    w.frame();
+    Rect r = baseRect->screenRect();
+    Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    float radius = std::min(r.width, r.height) / 2;
+    // A finger on the stick, pushed 60% of the way up and 30% to the right.
+    w.input->touchDown(0, centre);
+    w.frame();
+    w.input->touchMove(0, centre + Vec2(0.3f, 0.6f) * radius);
+    w.frame(2);
+    EXPECT_NEAR(rig.fpc->currentInput.x, 3 * 0.6f, 1e-3f);
+    EXPECT_NEAR(rig.fpc->currentInput.y, 3 * 0.3f, 1e-3f);
+    EXPECT_NE(knobRect->anchoredPosition, Vec2(0));
+    // The finger is on the left half: it does not turn the view as well.
+    EXPECT_EQ(rig.fpc->rotationX, 0);
+    // A conversation freezes the player: the stick is hidden and let go, knob centred.
+    FirstPersonController::SpeedM = 0;
+    w.frame();
+    EXPECT_FALSE(base->activeSelf());
+    EXPECT_EQ(stick->Direction(), Vec2(0));
+    EXPECT_EQ(knobRect->anchoredPosition, Vec2(0));
+    EXPECT_EQ(rig.fpc->currentInput, Vec2(0));
+    // Released, the stick comes back but waits for a new touch.
+    FirstPersonController::SpeedM = 1;
+    w.frame(2);
+    EXPECT_TRUE(base->activeSelf());
+    EXPECT_EQ(rig.fpc->currentInput, Vec2(0));
 }
