@@ -27,11 +27,14 @@ void AnimatorImpl::setController(std::shared_ptr<const anim::Controller> c) {
     load();
 }
 
-bool AnimatorImpl::load() {
-    if (loaded_) return data_ != nullptr;
+bool AnimatorImpl::load() const {
+    // A failed load is tried again once code names another controller.
+    if (loaded_ && (data_ || controller == triedName_)) return data_ != nullptr;
     loaded_ = true;
     if (!data_) {
         std::string why;
+        triedName_ = controller;
+        reported_ = false;
         if (controller.empty())
             why = "no controller named";
         else
@@ -40,6 +43,7 @@ bool AnimatorImpl::load() {
             error_ = why;
             return false;
         }
+        error_.clear();
     }
     values_.clear();
     for (const anim::Parameter& p : data_->parameters) values_.push_back(p.defaultValue);
@@ -125,7 +129,8 @@ std::string AnimatorImpl::checkContent() {
 }
 
 void AnimatorImpl::onAttached() {
-    if (!load()) Debug::LogError("Animator on \"" + gameObject().path() + "\": " + error_);
+    // Code that adds an animator names its controller afterwards; scene files are checked.
+    if (!load() && !controller.empty()) reportLoadError();
     if (auto* sys = Engine::current().service<AnimationSystem>()) {
         sys->add(this);
         joined_ = true;
@@ -147,7 +152,7 @@ void AnimatorImpl::onDetached() {
 }
 
 int AnimatorImpl::param(std::string_view name) const {
-    return data_ ? data_->parameterIndex(name) : -1;
+    return load() ? data_->parameterIndex(name) : -1;
 }
 
 void AnimatorImpl::SetBool(std::string_view flag, bool value) {
@@ -183,7 +188,7 @@ void AnimatorImpl::Play(std::string_view state) {
 }
 
 std::string_view AnimatorImpl::currentState() const {
-    if (!data_) return {};
+    if (!load()) return {};
     if (pending_ >= 0) return data_->states[pending_].name;
     return data_->states[current_ >= 0 ? current_ : data_->defaultState].name;
 }
@@ -310,8 +315,17 @@ void AnimatorImpl::applyPose() {
     }
 }
 
+void AnimatorImpl::reportLoadError() {
+    if (reported_) return;
+    reported_ = true;
+    Debug::LogError("Animator on \"" + gameObject().path() + "\": " + error_);
+}
+
 void AnimatorImpl::tick(float dt) {
-    if (!load()) return;
+    if (!load()) {
+        if (!controller.empty()) reportLoadError();
+        return;
+    }
     if (!bound_) {
         bind(true);
         bound_ = true;

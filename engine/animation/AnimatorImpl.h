@@ -75,7 +75,10 @@ class AnimatorImpl : public Animator {
     void onActivation(bool active) override;
     void onDetached() override;
 
-    bool load();
+    // Loads the controller on first use: a script may set flags before the animator's object
+    // has woken (in an earlier object's Awake).
+    bool load() const;
+    void reportLoadError();
     std::string bind(bool reportOnce);
     void enter(int state);
     void advance(float dt);
@@ -85,12 +88,14 @@ class AnimatorImpl : public Animator {
     float totalNormalized() const;
     int param(std::string_view name) const;
 
-    std::shared_ptr<const anim::Controller> data_;
+    mutable std::shared_ptr<const anim::Controller> data_;
     std::vector<StateBindings> bindings_;
-    std::vector<char> values_;
+    mutable std::vector<char> values_;
     std::vector<std::string> warned_;  // unknown flags already reported
-    std::string error_;
-    bool loaded_ = false;
+    mutable std::string error_;
+    mutable bool loaded_ = false;
+    mutable std::string triedName_;  // the controller name the last failed load looked for
+    mutable bool reported_ = false;  // the load error has been logged
     bool bound_ = false;
     bool joined_ = false;
     int current_ = -1;         // -1: enters the default state on the next tick

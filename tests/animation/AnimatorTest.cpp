@@ -481,6 +481,61 @@ TEST(AnimatorContent, FilesPlayThroughTheScene) {
     EXPECT_EQ(engine.service<AnimationSystem>()->count(), 1u);
 }
 
+namespace {
+// Sets a flag on another object's animator in its Awake, before that object has woken.
+class EarlyOpener : public Behaviour {
+  public:
+    Animator* door = nullptr;
+    void Awake() override { door->SetBool("Open", true); }
+};
+PF_REGISTER(EarlyOpener, [](ClassBuilder<EarlyOpener>&) {});
+}  // namespace
+
+TEST(AnimatorContent, FlagsSetBeforeTheAnimatorWokeAreKept) {
+    TempFolder folder;
+    folder.write("Door.controller.json", kDoor);
+    Engine engine;
+    engine.installServices();
+    auto scene = std::make_unique<Scene>("Early");
+    GameObject* first = scene->createObject("Opener");
+    GameObject* rig = scene->createObject("Rig");
+    scene->createObject("Door", &rig->transform());
+    auto* a = static_cast<AnimatorImpl*>(scene->addComponent(*rig, *Registry::find("Animator")));
+    a->controller = "Door";
+    auto* opener =
+        static_cast<EarlyOpener*>(scene->addComponent(*first, *Registry::find("EarlyOpener")));
+    opener->door = a;
+    engine.setScene(std::move(scene));
+    engine.step(0.25f);
+    EXPECT_EQ(a->currentState(), "Opening");
+}
+
+TEST(AnimatorContent, CodeNamesTheControllerAfterAddingIt) {
+    TempFolder folder;
+    folder.write("Door.controller.json", kDoor);
+    Engine engine;
+    engine.installServices();
+    int errors = 0;
+    engine.log().setFile(nullptr);
+    engine.log().addObserver(
+        [&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+    engine.setScene(std::make_unique<Scene>("Code"));
+    GameObject* rig = GameObject::Create("Rig");
+    GameObject::Create("Door", &rig->transform());
+    auto* a = static_cast<AnimatorImpl*>(rig->AddComponent<Animator>());
+    a->controller = "Door";
+    a->SetBool("Open", true);
+    engine.step(0.25f);
+    EXPECT_EQ(a->currentState(), "Opening");
+    EXPECT_EQ(errors, 0);
+    // A name that does not exist is reported once, not every frame.
+    auto* b = static_cast<AnimatorImpl*>(GameObject::Create("Other")->AddComponent<Animator>());
+    b->controller = "NoSuchDoor";
+    for (int i = 0; i < 3; ++i) engine.step(0.25f);
+    EXPECT_EQ(errors, 1);
+    EXPECT_NE(b->contentError().find("no file NoSuchDoor.controller.json"), std::string::npos);
+}
+
 TEST(AnimatorContent, UnknownFlagsWarnOnceAndReadFalse) {
     Rig r(kDoor);
     int warnings = 0;
