@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/audio/SoundClip.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 
 namespace pf {
@@ -67,6 +68,7 @@ struct Library {
     std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> clips;
     std::map<std::string, std::string> folders;              // canonical folder -> its load errors
     std::map<std::string, std::string, std::less<>> origin;  // clip -> file it came from
+    std::string contentRoot;  // whose sounds folder has been looked at
 };
 
 Library& library() {
@@ -99,15 +101,16 @@ bool ClipLibrary::add(std::unique_ptr<SoundClip> clip, std::string& error) {
 
 SoundClip* ClipLibrary::find(std::string_view name) {
     Library& l = library();
-    if (l.folders.empty() && std::filesystem::is_directory("content/sounds")) {
+    // The run's sounds load on first need, and again should the run name another content folder.
+    if (l.contentRoot != contentRoot()) {
+        l.contentRoot = contentRoot();
+        const std::string dir = l.contentRoot + "/sounds";
         std::string error;
-        if (!loadFolder("content/sounds", error)) reportToLog(error);
+        if (std::filesystem::is_directory(dir) && !loadFolder(dir, error)) reportToLog(error);
     }
     auto it = l.clips.find(name);
     return it == l.clips.end() ? nullptr : it->second.get();
 }
-
-bool ClipLibrary::anyFolderLoaded() { return !library().folders.empty(); }
 
 bool ClipLibrary::loadFolder(const std::string& dir, std::string& error) {
     namespace fs = std::filesystem;

@@ -43,9 +43,9 @@ namespace ClipLibrary {
 // Loading the same folder again does nothing.
 bool loadFolder(const std::string& dir, std::string& error);
 bool add(std::unique_ptr<SoundClip> clip, std::string& error);  // false on a duplicate name
+// Lookups first load the "sounds" folder of the run's content root (engine/core/Content.h);
+// its bad files are reported in the log, one line each.
 SoundClip* find(std::string_view name);
-// The first lookup before any folder was loaded reads "content/sounds" of the working folder.
-bool anyFolderLoaded();
 }  // namespace ClipLibrary
 
 }  // namespace pf

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "engine/audio/SoundClip.h"
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
 #include "platform/audio.h"
 
 using namespace pf;
@@ -327,6 +329,29 @@ TEST(ClipLibrary, LoadsGoodClipsAndNamesEveryBadFile) {
                          ": a clip named \"LibTone\" already comes from " +
                          (dir.path / "LibTone.json").string());
     EXPECT_EQ(Audio::FindClip("LibTone")->samples(), 4410);
+}
+
+TEST(ClipLibrary, LookupsLoadTheSoundsOfTheRunsContentFolder) {
+    TempDir root;
+    std::filesystem::create_directories(root.path / "sounds");
+    root.write("sounds/RootHum.json",
+               R"({"layers": [{"type": "tone", "frequency": 50, "duration": 1}]})");
+    root.write("sounds/RootBroken.json", "{");
+    Engine engine;
+    std::vector<std::string> lines;
+    engine.log().setFile(nullptr);
+    engine.log().addObserver([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    setContentRoot(root.path.string());
+    AudioClip* hum = Audio::FindClip("RootHum");
+    setContentRoot("content");
+    ASSERT_NE(hum, nullptr);
+    EXPECT_EQ(hum->frequency(), 44100);
+    ASSERT_EQ(lines.size(), 1u) << "the broken file, reported once";
+    EXPECT_EQ(
+        lines[0].rfind((root.path / "sounds" / "RootBroken.json").string() + ": not valid JSON", 0),
+        0u)
+        << lines[0];
+    EXPECT_EQ(Audio::FindClip("RootHum"), hum) << "clips stay for the whole run";
 }
 
 TEST(ClipLibrary, AMissingFolderIsAnError) {
