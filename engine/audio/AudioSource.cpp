@@ -51,6 +51,8 @@ AudioSystem* AudioSourceImpl::system() {
 
 void AudioSourceImpl::start(double delayFrames) {
     Stop();
+    // Like every part of an inactive object, its source is silent.
+    if (!gameObject().activeInHierarchy()) return;
     const SoundClip* c = playable(clip_, gameObject());
     AudioSystem* a = c ? system() : nullptr;
     if (!a) return;
@@ -67,6 +69,7 @@ void AudioSourceImpl::PlayDelayed(float seconds) {
 }
 
 void AudioSourceImpl::PlayOneShot(AudioClip* clip, float volumeScale) {
+    if (!gameObject().activeInHierarchy()) return;
     const SoundClip* c = playable(clip, gameObject());
     AudioSystem* a = c ? system() : nullptr;
     if (!a) return;

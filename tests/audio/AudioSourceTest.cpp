@@ -252,6 +252,12 @@ TEST(AudioSource, ObjectActivationStopsAndPlayOnAwakeRestarts) {
     o.SetActive(false);
     o.SetActive(true);
     EXPECT_EQ(hum->time(), 0.f) << "played afresh";
+    o.SetActive(false);
+    hum->Play();
+    hum->PlayOneShot(hum->clip());
+    EXPECT_FALSE(hum->isPlaying()) << "an inactive object makes no sound";
+    EXPECT_EQ(w.audio().activeVoices(), 0);
+    o.SetActive(true);
     Destroy(&o);
     w.frames(1, kDt);
     EXPECT_EQ(w.audio().activeVoices(), 0);
