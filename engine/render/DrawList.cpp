@@ -168,8 +168,9 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
     v.proj = glm::perspective(glm::radians(v.fieldOfView), v.aspect, v.nearClip, v.farClip);
     v.unjitteredViewProj = v.proj * v.view;
     if (opt.jitter != Vec2(0) && opt.width > 0 && opt.height > 0) {
-        v.proj[2][0] += opt.jitter.x * 2.f / float(opt.width);
-        v.proj[2][1] += opt.jitter.y * 2.f / float(opt.height);
+        // Clip w is minus the view depth, hence the minus: the picture moves by +jitter.
+        v.proj[2][0] -= opt.jitter.x * 2.f / float(opt.width);
+        v.proj[2][1] -= opt.jitter.y * 2.f / float(opt.height);
     }
     v.viewProj = v.proj * v.view;
     Frustum frustum(v.unjitteredViewProj);
@@ -303,7 +304,8 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
     if (out.shadowLight >= 0) {
         const LightData& l = out.lights[out.shadowLight];
         if (l.type == Light::Type::Directional) {
-            Vec3 centre = v.position + v.forward * 12.f;
+            out.shadowExtent = std::max(2.f, opt.shadowDistance);
+            Vec3 centre = v.position + v.forward * (out.shadowExtent * 0.3f);
             glm::mat4 view = viewFrom(centre - l.direction * 60.f, l.rotation);
             float half = out.shadowExtent * 0.5f;
             out.shadowViewProj = glm::ortho(-half, half, -half, half, 0.5f, 120.f) * view;

@@ -93,7 +93,8 @@ struct BuildOptions {
     int width = 1280, height = 720;  // render target size in pixels
     int maxLights = kMaxLights;
     bool shadows = true;
-    Vec2 jitter{0};  // sub-pixel offset of the projection, in pixels (temporal AA)
+    float shadowDistance = 40;  // metres: a sun's shadow map covers this much around the eye
+    Vec2 jitter{0};             // sub-pixel offset of the projection, in pixels (temporal AA)
 };
 
 // Builds draw lists; keeps its buffers between frames so a steady frame allocates nothing.

@@ -5,26 +5,14 @@
 
 namespace pf::render {
 
-RenderSettings SettingsForQuality(int level, int levelCount) {
-    struct Tier {
-        float scale;
-        int shadow;
-        bool ao, blur;
-        int lights;
-    };
-    // From a phone on battery to a desktop card.
-    static constexpr Tier kTiers[] = {
-        {0.5f, 0, false, false, 4},  {0.67f, 512, false, true, 4}, {0.8f, 1024, true, true, 6},
-        {1.0f, 1024, true, true, 8}, {1.0f, 2048, true, true, 8},
-    };
-    constexpr int kTierCount = int(std::size(kTiers));
-    int tier = kTierCount - 1;
-    if (levelCount > 1) {
-        float t = float(std::clamp(level, 0, levelCount - 1)) / float(levelCount - 1);
-        tier = std::clamp(int(std::lround(t * (kTierCount - 1))), 0, kTierCount - 1);
-    }
-    const Tier& t = kTiers[tier];
-    return {t.scale, t.shadow, t.ao, t.blur, t.lights};
+RenderSettings SettingsFromPreset(const QualityPreset& p) {
+    RenderSettings s;
+    s.resolutionScale = std::clamp(p.resolutionScale, 0.25f, 2.f);
+    s.shadowMapSize = p.shadows ? std::clamp(p.shadowMapSize, 0, 4096) : 0;
+    s.allowAo = s.allowMotionBlur = p.postEffects;
+    s.maxLights = p.maxLights;
+    s.shadowDistance = std::max(1.f, p.shadowDistance);
+    return s;
 }
 
 Vec3 WhiteBalance(float temperature) {

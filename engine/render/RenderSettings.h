@@ -2,7 +2,7 @@
 // effect volumes, the camera's effect layer and that preset.
 #pragma once
 
-#include "platform/postfx.h"
+#include "engine/postfx/PostFx.h"
 #include "platform/types.h"
 
 namespace pf::render {
@@ -13,10 +13,11 @@ struct RenderSettings {
     bool allowAo = true;        // ambient occlusion when a volume asks for it
     bool allowMotionBlur = true;
     int maxLights = 8;
+    float shadowDistance = 40;  // metres of shadow from the camera
 };
 
-// Presets spread from the cheapest (index 0) to the best (index count-1).
-RenderSettings SettingsForQuality(int level, int levelCount);
+// What the preset of the quality table allows.
+RenderSettings SettingsFromPreset(const QualityPreset& preset);
 
 struct PostSettings {
     bool motionBlur = false;

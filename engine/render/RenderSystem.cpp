@@ -32,17 +32,11 @@ void Renderer::releaseGpu() {
 }
 
 render::RenderSettings Renderer::quality() const {
-    return render::SettingsForQuality(QualitySettings::GetQualityLevel(),
-                                      int(QualitySettings::names().size()));
+    return render::SettingsFromPreset(CurrentQualityPreset());
 }
 
 render::PostSettings Renderer::post(const render::RenderSettings& q) const {
-    using AA = PostProcessLayer::Antialiasing;
-    AA mode = AA::FXAA;  // a camera without an effect layer still gets smooth edges
-    if (list_.cameraComponent)
-        if (auto* layer = list_.cameraComponent->gameObject().GetComponent<PostProcessLayer>())
-            mode = layer->enabled ? layer->antialiasingMode : AA::None;
-    return render::ResolvePost(ActivePostProfile(), mode, q);
+    return render::ResolvePost(ActivePostProfile(), ActiveAntialiasing(), q);
 }
 
 void Renderer::buildDrawList(Scene& scene, int renderWidth, int renderHeight) {
@@ -52,6 +46,7 @@ void Renderer::buildDrawList(Scene& scene, int renderWidth, int renderHeight) {
     opt.height = renderHeight;
     opt.maxLights = q.maxLights;
     opt.shadows = q.shadowMapSize > 0;
+    opt.shadowDistance = q.shadowDistance;
     builder_.build(scene, opt, list_);
 }
 
@@ -96,18 +91,17 @@ void Renderer::endOfFrame() {
     render::RenderSettings q = quality();
     int rw = std::max(1, int(std::lround(float(w) * q.resolutionScale)));
     int rh = std::max(1, int(std::lround(float(h) * q.resolutionScale)));
-    // The effect layer is read from last frame's camera for the jitter decision only.
     bool temporal = post(q).antialiasing == PostProcessLayer::Antialiasing::TAA;
     render::BuildOptions opt;
     opt.width = rw;
     opt.height = rh;
     opt.maxLights = q.maxLights;
     opt.shadows = q.shadowMapSize > 0;
+    opt.shadowDistance = q.shadowDistance;
     opt.jitter = scene_.nextJitter(temporal);
     builder_.build(engine->scene(), opt, list_);
     gatherParticles();
     render::PostSettings p = post(q);
-    if (p.antialiasing == PostProcessLayer::Antialiasing::TAA && !temporal) scene_.forgetHistory();
 
     scene_.render(list_, q, p, w, h, rw, rh);
     if (auto* ui = engine->service<UiSystem>())
