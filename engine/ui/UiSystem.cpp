@@ -307,13 +307,21 @@ void UiSystem::release(Press& p, const Vec2& at) {
     if (receiverOf(topNode(at)).selectable == r.selectable) act(*r.selectable);
 }
 
+// Let go without a click (the pointer gave way to fingers).
+void UiSystem::cancel(Press& p) {
+    Receiver r = p.receiver;
+    Vec2 at = p.last;
+    p = Press{};
+    if (r.target && r.owner->alive()) r.target->pointerUp(at);
+}
+
 void UiSystem::processPointer() {
     int count = Input::touchCount();
     bool following = false;
     for (const Press& f : fingers_) following = following || f.active;
     if (count > 0 || following) {
         // A touch screen reports its first finger as the pointer too: fingers only, then.
-        if (mouse_.active) release(mouse_, mouse_.last);
+        if (mouse_.active) cancel(mouse_);
         std::array<bool, kMaxFingers> seen{};
         for (int i = 0; i < count; ++i) {
             Touch t = Input::GetTouch(i);

@@ -93,6 +93,7 @@ class UiSystem : public System {
     void press(Press& p, int finger, const Vec2& at);
     void drag(Press& p, const Vec2& at);
     void release(Press& p, const Vec2& at);
+    void cancel(Press& p);
     void processPointer();
 
     std::vector<Canvas*> canvases_;

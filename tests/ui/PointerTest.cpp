@@ -231,3 +231,21 @@ TEST(UiPointer, ReportsAPointerOverAWidget) {
     s.frame();
     EXPECT_FALSE(UI::IsPointerOverWidget());
 }
+
+// A mouse press that gives way to fingers is let go of without a click.
+TEST(UiPointer, FingersTakeOverFromAHeldPointer) {
+    uitest::Screen s;
+    GameObject* canvas = s.canvas("Canvas");
+    Clicks clicks;
+    clicks.watch(s.button("Ok", canvas, {200, 80}));
+    s.input->pointerMove({640, 360});
+    s.input->pointerDown(0);
+    s.frame();
+    s.input->touchDown(5, {100, 100});
+    s.frame();
+    s.input->touchUp(5);
+    s.input->pointerUp(0);
+    s.frame();
+    s.frame();
+    EXPECT_TRUE(clicks.names.empty());
+}
