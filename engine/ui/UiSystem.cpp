@@ -247,7 +247,7 @@ void UiSystem::slide(Slider& s, const Vec2& at) {
     s.setValue(s.minValue + (s.maxValue - s.minValue) * t);
 }
 
-void UiSystem::press(Press& p, int finger, const Vec2& at) {
+void UiSystem::press(Press& p, int finger, Vec2 at) {
     p = Press{};
     p.active = true;
     p.finger = finger;
@@ -286,7 +286,7 @@ void UiSystem::drag(Press& p, const Vec2& at) {
     }
 }
 
-void UiSystem::release(Press& p, const Vec2& at) {
+void UiSystem::release(Press& p, Vec2 at) {  // `at` by value: it may be p.last
     Press was = p;
     p = Press{};
     if (was.option >= 0) {

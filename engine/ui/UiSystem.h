@@ -90,9 +90,9 @@ class UiSystem : public System {
     void act(Selectable& s);
     void slide(Slider& s, const Vec2& at);
 
-    void press(Press& p, int finger, const Vec2& at);
+    void press(Press& p, int finger, Vec2 at);
     void drag(Press& p, const Vec2& at);
-    void release(Press& p, const Vec2& at);
+    void release(Press& p, Vec2 at);
     void cancel(Press& p);
     void processPointer();
 
