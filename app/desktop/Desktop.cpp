@@ -255,7 +255,7 @@ int DesktopRun::run() {
 
             // Frame numbers count from 1, as the log's frame prefix does.
             if (screenshotDue(frame + 1)) {
-                render::Image shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
+                render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
                 if (!render::WritePng(o_.screenshot, shot, error)) {
                     fail(error);
                     exitCode = kExitFailed;
@@ -294,7 +294,7 @@ int DesktopRun::run() {
         }
         if (!o_.screenshot.empty() && o_.atFrame < 0) {
             // No frame named: the last one drawn (still in the back buffer after a break).
-            render::Image shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
+            render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
             if (!render::WritePng(o_.screenshot, shot, error)) {
                 fail(error);
                 exitCode = kExitFailed;

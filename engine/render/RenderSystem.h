@@ -33,6 +33,8 @@ class Renderer : public System {
     render::RenderSettings quality() const;
     render::PostSettings post(const render::RenderSettings& quality) const;
     int drawCallsLastFrame() const { return scene_.drawCallsLastFrame(); }
+    int renderWidth() const { return scene_.renderWidth(); }  // the 3D view's pixels
+    int renderHeight() const { return scene_.renderHeight(); }
     int frameErrors() const { return errorCount_; }  // GL errors logged so far
     bool gpuFailed() const { return failed_; }
 

@@ -34,6 +34,8 @@ class SceneRenderer {
     Vec2 nextJitter(bool temporal) const;
 
     int drawCallsLastFrame() const { return drawCalls_; }
+    int renderWidth() const { return scene_.width; }  // of the 3D view, last frame
+    int renderHeight() const { return scene_.height; }
     // Errors the GL debug output reported since the last call (debug builds), and glGetError.
     std::string takeErrors();
 

@@ -9,8 +9,8 @@
 
 namespace pf::render {
 
-Image ReadFrame(int width, int height) {
-    Image img;
+Picture ReadFrame(int width, int height) {
+    Picture img;
     if (width <= 0 || height <= 0) return img;
     img.width = width;
     img.height = height;
@@ -27,7 +27,7 @@ Image ReadFrame(int width, int height) {
     return img;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool WritePng(const std::string& path, const Picture& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {
         error = "screenshot \"" + path + "\": no picture to write";
         return false;

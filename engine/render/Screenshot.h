@@ -7,7 +7,7 @@
 
 namespace pf::render {
 
-struct Image {
+struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // top row first
     // Channel values of one pixel, x from the left, y from the top.
@@ -15,9 +15,9 @@ struct Image {
 };
 
 // The default framebuffer's back buffer as it is now (call before the swap).
-Image ReadFrame(int width, int height);
+Picture ReadFrame(int width, int height);
 
 // False with a message naming the file when it cannot be written.
-bool WritePng(const std::string& path, const Image& image, std::string& error);
+bool WritePng(const std::string& path, const Picture& image, std::string& error);
 
 }  // namespace pf::render

@@ -1,0 +1,282 @@
+// The renderer on a real (virtual) display: pixels read back from drawn frames.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/postfx/PostFx.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Shaders.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/components.h"
+#include "platform/particles.h"
+#include "platform/postfx.h"
+#include "platform/ui.h"
+#include "tests/render/GlTestSupport.h"
+#include "tests/render/RenderFixtures.h"
+
+namespace pf::render {
+namespace {
+
+using pf::testing::Add;
+using pf::testing::Shape;
+using S = MeshRenderer::Shape;
+
+constexpr int kW = 320, kH = 180;
+
+float luma(const uint8_t* p) {
+    return (0.2126f * float(p[0]) + 0.7152f * float(p[1]) + 0.0722f * float(p[2])) / 255.f;
+}
+
+// Mean brightness of a rectangle given in fractions of the picture (top-left origin).
+float meanLuma(const Picture& img, float x0, float y0, float x1, float y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(y0 * float(img.height)); y < int(y1 * float(img.height)); ++y)
+        for (int x = int(x0 * float(img.width)); x < int(x1 * float(img.width)); ++x, ++n)
+            sum += luma(img.at(x, y));
+    return n ? float(sum / n) : 0.f;
+}
+
+int countNear(const Picture& img, int r, int g, int b, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.at(x, y);
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                std::abs(p[2] - b) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+class RenderGlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = pf::testing::OpenTestWindow(kW, kH);
+        ASSERT_NE(window, nullptr);
+        engine = std::make_unique<Engine>();
+        engine->screenWidth = kW;
+        engine->screenHeight = kH;
+        engine->qualityLevel = QualityPresetCount() - 1;  // every effect available
+        engine->installServices();
+        renderer = engine->service<Renderer>();
+        ASSERT_NE(renderer, nullptr);
+        auto s = std::make_unique<Scene>("RenderGlTest");
+        scene = s.get();
+        room = pf::testing::BuildDarkRoom(*scene);
+        engine->setScene(std::move(s));
+    }
+    void TearDown() override {
+        if (renderer) {
+            EXPECT_EQ(renderer->frameErrors(), 0);
+        }
+        engine.reset();
+        EXPECT_EQ(gl::liveObjects().total(), 0) << gl::liveObjects().describe();
+        window.reset();
+    }
+    Picture frames(int n) {
+        for (int i = 0; i < n; ++i) engine->step(1.f / 60);
+        return ReadFrame(kW, kH);
+    }
+    PostProcessVolume* volume() {
+        GameObject* o = scene->createObject("Volume");
+        return Add<PostProcessVolume>(*scene, o);
+    }
+
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<Engine> engine;
+    Renderer* renderer = nullptr;
+    Scene* scene = nullptr;
+    pf::testing::DarkRoom room;
+};
+
+TEST(Shaders, CompileAsDesktopGlAndAsGles) {
+    {
+        auto w = pf::testing::OpenTestWindow(64, 64, gl::Dialect::Core33);
+        ASSERT_NE(w, nullptr);
+        for (const ShaderSource& s : AllShaders()) {
+            std::string error;
+            GLuint p = CompileProgram(s, gl::Dialect::Core33, error);
+            EXPECT_NE(p, 0u) << error;
+            gl::destroyProgram(p);
+        }
+    }
+    ASSERT_EQ(pf::testing::VirtualDisplay::get().error(), "");
+    GlWindow es;
+    GlWindowOptions o;
+    o.width = o.height = 64;
+    o.hidden = true;
+    o.dialect = gl::Dialect::Es30;
+    std::string why;
+    if (!es.open(o, why)) GTEST_SKIP() << "this machine gives no GLES 3.0 context: " << why;
+    for (const ShaderSource& s : AllShaders()) {
+        std::string error;
+        GLuint p = CompileProgram(s, gl::Dialect::Es30, error);
+        EXPECT_NE(p, 0u) << error;
+        gl::destroyProgram(p);
+    }
+    EXPECT_EQ(gl::liveObjects().total(), 0);
+}
+
+TEST_F(RenderGlTest, TheTorchLightsWhereItPointsAndTheCornersStayDark) {
+    Picture lit = frames(60);
+    float centre = meanLuma(lit, 0.4f, 0.4f, 0.6f, 0.6f);
+    float corners = (meanLuma(lit, 0, 0, 0.1f, 0.1f) + meanLuma(lit, 0.9f, 0, 1, 0.1f) +
+                     meanLuma(lit, 0, 0.9f, 0.1f, 1) + meanLuma(lit, 0.9f, 0.9f, 1, 1)) /
+                    4;
+    EXPECT_GT(centre, 0.25f);
+    EXPECT_GT(centre, corners * 4);
+
+    room.flashlight->GetComponent<Light>()->enabled = false;
+    Picture dark = frames(2);
+    EXPECT_LT(meanLuma(dark, 0.4f, 0.4f, 0.6f, 0.6f), centre * 0.5f);
+}
+
+TEST_F(RenderGlTest, PostExposureBrightensAndDarkensTheFrame) {
+    float base = meanLuma(frames(10), 0, 0, 1, 1);
+    PostProcessVolume* v = volume();
+    v->profile.colorGrading.enabled = true;
+    v->profile.colorGrading.postExposure = 1.5f;
+    float brighter = meanLuma(frames(3), 0, 0, 1, 1);
+    v->profile.colorGrading.postExposure = -2;
+    float darker = meanLuma(frames(3), 0, 0, 1, 1);
+    EXPECT_GT(brighter, base * 1.3f);
+    EXPECT_LT(darker, base * 0.7f);
+}
+
+TEST_F(RenderGlTest, AnOutlinedObjectShowsItsOutlineColour) {
+    auto* outline = Add<Outline>(*scene, room.crate);
+    ASSERT_NE(outline, nullptr);
+    outline->color = {1, 0, 1, 1};
+    outline->width = 4;
+    EXPECT_EQ(countNear(frames(3), 255, 0, 255, 40), 0);
+    outline->enabled = true;
+    int marked = countNear(frames(3), 255, 0, 255, 40);
+    EXPECT_GT(marked, 100);
+    // Only a rim: the crate itself keeps its lit colour.
+    EXPECT_LT(marked, kW * kH / 10);
+}
+
+TEST_F(RenderGlTest, AShapeBetweenALightAndAWallCastsAShadowOnIt) {
+    // A spot light shining at the north wall from the side, a post in its way.
+    GameObject* lamp = scene->createObject("SideLamp");
+    lamp->transform().localPosition = {-3, 1.5f, 1};
+    lamp->transform().setLocalEulerAngles({0, 40, 0});
+    auto* l = Add<Light>(*scene, lamp);
+    l->type = Light::Type::Spot;
+    l->intensity = 6;
+    l->range = 15;
+    l->spotAngle = 70;
+    l->shadows = true;
+    room.flashlight->GetComponent<Light>()->enabled = false;
+    GameObject* post =
+        Shape(*scene, "Post", S::Cube, {-1.3f, 1.5f, 3}, {0.4f, 3, 0.4f}, {0.5f, 0.5f, 0.5f, 1});
+    room.camera->transform().setLocalEulerAngles({0, 0, 0});
+    // Where the line from the lamp through the post meets the wall.
+    Vec3 from(-3, 1.5f, 1), at(-1.3f, 1.5f, 3);
+    Vec3 behind = from + (at - from) * ((4.95f - from.z) / (at.z - from.z));
+    engine->step(1.f / 60);
+    const DrawList& d = renderer->drawList();
+    ASSERT_GE(d.shadowLight, 0);
+    Vec4 clip = d.camera.unjitteredViewProj * Vec4(behind, 1);
+    float sx = (clip.x / clip.w * 0.5f + 0.5f), sy = 1 - (clip.y / clip.w * 0.5f + 0.5f);
+    ASSERT_GT(sx, 0.05f);
+    ASSERT_LT(sx, 0.95f);
+    float shadowed = meanLuma(frames(3), sx - 0.02f, sy - 0.04f, sx + 0.02f, sy + 0.04f);
+    l->shadows = false;
+    float unshadowed = meanLuma(frames(3), sx - 0.02f, sy - 0.04f, sx + 0.02f, sy + 0.04f);
+    EXPECT_LT(shadowed, unshadowed * 0.6f);
+    (void)post;
+}
+
+TEST_F(RenderGlTest, EveryEffectAndAntiAliasingModeDrawsWithoutGlErrors) {
+    PostProcessVolume* v = volume();
+    v->profile.motionBlur = {true, 1};
+    v->profile.ambientOcclusion = {true, 1};
+    v->profile.colorGrading = {true, 0.5f, 40, 20};
+    auto* layer = Add<PostProcessLayer>(*scene, room.camera);
+    ASSERT_NE(layer, nullptr);
+    using AA = PostProcessLayer::Antialiasing;
+    for (AA mode : {AA::None, AA::FXAA, AA::SMAA, AA::TAA}) {
+        layer->antialiasingMode = mode;
+        room.camera->transform().Rotate(Vec3(0, 1, 0), 2);  // motion for the blur
+        Picture img = frames(4);
+        EXPECT_GT(meanLuma(img, 0.3f, 0.3f, 0.7f, 0.7f), 0.05f) << int(mode);
+    }
+    // Emitters draw too.
+    GameObject* e = scene->createObject("Dust", &room.camera->transform());
+    e->transform().localPosition = {0, 0, 2};
+    auto* ps = Add<ParticleSystem>(*scene, e);
+    ASSERT_NE(ps, nullptr);
+    ps->main().startSize = 0.2f;
+    ps->main().startSpeed = 0.2f;
+    ps->emission().rateOverTime = 200;
+    ps->Play();
+    frames(20);
+    EXPECT_GT(renderer->drawList().particles.size(), 10u);
+    EXPECT_EQ(renderer->frameErrors(), 0);
+}
+
+TEST_F(RenderGlTest, TheQualityPresetSetsTheSceneResolution) {
+    for (int level : {0, QualityPresetCount() - 1}) {
+        engine->qualityLevel = level;
+        frames(1);
+        int expected = int(std::lround(float(kW) * QualityPresetAt(level).resolutionScale));
+        EXPECT_EQ(renderer->renderWidth(), expected) << QualityPresetAt(level).name;
+    }
+}
+
+TEST_F(RenderGlTest, WidgetsAreDrawnOverTheSceneWhereTheModelPlacesThem) {
+    GameObject* canvasObject = scene->createObject("Canvas");
+    auto* canvas = Add<Canvas>(*scene, canvasObject);
+    ASSERT_NE(canvas, nullptr);
+    canvas->referenceResolution = {kW, kH};
+    GameObject* panel = scene->createObject("Panel", &canvasObject->transform());
+    auto* rect = Add<RectTransform>(*scene, panel);
+    rect->anchorMin = rect->anchorMax = {0, 1};  // upper left
+    rect->pivot = {0, 1};
+    rect->sizeDelta = {80, 40};
+    auto* image = Add<Image>(*scene, panel);
+    image->color = {1, 0, 0, 1};
+    GameObject* label = scene->createObject("Label", &canvasObject->transform());
+    auto* labelRect = Add<RectTransform>(*scene, label);
+    labelRect->sizeDelta = {200, 60};
+    auto* text = Add<Text>(*scene, label);
+    text->text = "PRESS E";
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    Picture img = frames(3);
+    EXPECT_GT(countNear(img, 255, 0, 0, 10), 70 * 35);  // the panel, in the upper left corner
+    const uint8_t* corner = img.at(5, 5);
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 0);
+    EXPECT_GT(countNear(img, 255, 255, 255, 30), 150);  // the label's glyphs
+    EXPECT_FALSE(engine->service<UiSystem>()->drawList().empty());
+}
+
+TEST(Screenshot, WritesAPngThatReadsBack) {
+    Picture img;
+    img.width = 3;
+    img.height = 2;
+    img.rgba = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,  255, 255,
+                10,  20, 30, 255, 40, 50,  60, 255, 70, 80, 90,  255};
+    std::string path = ::testing::TempDir() + "/shot" + std::to_string(::getpid()) + ".png";
+    std::string error;
+    ASSERT_TRUE(WritePng(path, img, error)) << error;
+    int w = 0, h = 0, c = 0;
+    unsigned char* back = stbi_load(path.c_str(), &w, &h, &c, 4);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(std::vector<uint8_t>(back, back + 24), img.rgba);
+    stbi_image_free(back);
+    std::remove(path.c_str());
+    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", img, error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pf::render
