@@ -36,55 +36,46 @@ bool plainName(const std::string& name) {
     return true;
 }
 
-bool read(const std::string& kind, const std::string& name, const std::string& file,
-          std::string& body, std::string& error) {
-    if (!plainName(name)) {
-        error = "bad " + kind + " name \"" + name + "\"";
-        return false;
+// The cached file `name` + `suffix` of the animations folder, parsed by `parse` on first use.
+template <class T, class Parse>
+std::shared_ptr<const T> load(Cache<T>& cache, const char* kind, const std::string& name,
+                              const char* suffix, std::string& error, Parse&& parse) {
+    if (auto it = cache.find(name); it != cache.end()) {
+        error = it->second.second;
+        return it->second.first;
     }
-    std::string why;
-    if (!Content::ReadText("animations/" + file, body, why)) {
+    std::shared_ptr<const T> made;
+    std::string file = name + suffix;
+    std::string body, why;
+    error.clear();
+    if (!plainName(name))
+        error = std::string("bad ") + kind + " name \"" + name + "\"";
+    else if (!Content::ReadText("animations/" + file, body, why))
         error = "no file " + file + " (" + why + ")";
-        return false;
-    }
-    return true;
+    else
+        made = parse(body, file, error);
+    if (!error.empty()) made = nullptr;
+    cache[name] = {made, error};
+    return made;
 }
 
 }  // namespace
 
 std::shared_ptr<const Clip> LoadClip(const std::string& name, std::string& error) {
-    Library& l = library();
-    if (auto it = l.clips.find(name); it != l.clips.end()) {
-        error = it->second.second;
-        return it->second.first;
-    }
-    std::shared_ptr<const Clip> clip;
-    std::string file = name + ".clip.json";
-    std::string body;
-    error.clear();
-    if (read("clip", name, file, body, error) && (clip = ParseClip(body, file, error)) &&
-        clip->name != name)
-        error = file + ": holds clip \"" + clip->name + "\", not \"" + name + "\"";
-    if (!error.empty()) clip = nullptr;
-    l.clips[name] = {clip, error};
-    return clip;
+    return load(library().clips, "clip", name, ".clip.json", error,
+                [&](const std::string& body, const std::string& file, std::string& why) {
+                    auto clip = ParseClip(body, file, why);
+                    if (clip && clip->name != name)
+                        why = file + ": holds clip \"" + clip->name + "\", not \"" + name + "\"";
+                    return clip;
+                });
 }
 
 std::shared_ptr<const Controller> LoadController(const std::string& name, std::string& error) {
-    Library& l = library();
-    if (auto it = l.controllers.find(name); it != l.controllers.end()) {
-        error = it->second.second;
-        return it->second.first;
-    }
-    std::shared_ptr<const Controller> c;
-    std::string file = name + ".controller.json";
-    std::string body;
-    error.clear();
-    if (read("controller", name, file, body, error))
-        c = ParseController(body, file, LoadClip, error);
-    if (!error.empty()) c = nullptr;
-    l.controllers[name] = {c, error};
-    return c;
+    return load(library().controllers, "controller", name, ".controller.json", error,
+                [](const std::string& body, const std::string& file, std::string& why) {
+                    return ParseController(body, file, LoadClip, why);
+                });
 }
 
 void ClearAnimationCache() {

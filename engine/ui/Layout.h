@@ -27,6 +27,14 @@ Placement Place(const RectTransform& rect, const Vec2& localScale, const Placeme
 // Placement of an object: its nearest Canvas above (or itself) covers the screen; objects
 // without a RectTransform take their parent's. Outside any canvas the screen has scale 1.
 Placement PlacementOf(const GameObject& object);
+// Calls f(group) for every live canvas group from the object up to the scene root.
+template <class F>
+void ForGroupsAbove(const GameObject& o, F&& f) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (c->alive())
+                if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) f(*g);
+}
 // The screen scale factor of a canvas with these settings, for a screen of width x height.
 float ScaleFactor(const Vec2& referenceResolution, float matchWidthOrHeight, int width, int height);
 

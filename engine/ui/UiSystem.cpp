@@ -24,20 +24,14 @@ bool insideCanvas(const GameObject& o) { return o.GetComponent<Canvas>() || canv
 
 // Canvas groups from the object up: visible and interactable all the way.
 bool groupsAllow(const GameObject& o) {
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        for (auto& c : t->gameObject().components())
-            if (c->alive())
-                if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
-                    if (!g->interactable || g->alpha <= 0) return false;
-    return true;
+    bool ok = true;
+    ui::ForGroupsAbove(o, [&](const CanvasGroup& g) { ok = ok && g.interactable && g.alpha > 0; });
+    return ok;
 }
 
 float groupAlphaOf(const GameObject& o) {
     float a = 1;
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        for (auto& c : t->gameObject().components())
-            if (c->alive())
-                if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) a *= Clamp(g->alpha, 0, 1);
+    ui::ForGroupsAbove(o, [&](const CanvasGroup& g) { a *= Clamp(g.alpha, 0, 1); });
     return a;
 }
 
@@ -96,14 +90,11 @@ void UiSystem::walk() {
         root.object = &o;
         root.canvas = c;
         root.place = ui::CanvasPlacement(c->scaleFactor());
-        for (const Transform* t = &o.transform(); t; t = t->parent())
-            for (auto& comp : t->gameObject().components())
-                if (comp->alive())
-                    if (auto* g = dynamic_cast<CanvasGroup*>(comp.get())) {
-                        root.groupAlpha *= Clamp(g->alpha, 0, 1);
-                        root.interactable = root.interactable && g->interactable;
-                        root.blocksRaycasts = root.blocksRaycasts && g->blocksRaycasts;
-                    }
+        ui::ForGroupsAbove(o, [&](const CanvasGroup& g) {
+            root.groupAlpha *= Clamp(g.alpha, 0, 1);
+            root.interactable = root.interactable && g.interactable;
+            root.blocksRaycasts = root.blocksRaycasts && g.blocksRaycasts;
+        });
         for (auto& comp : o.components()) {
             if (!comp->alive()) continue;
             if (auto* g = dynamic_cast<Graphic*>(comp.get()))

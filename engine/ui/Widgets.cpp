@@ -47,15 +47,6 @@ void showValue(Dropdown& d) {
     }
 }
 
-// Every canvas group from the object up to the scene root.
-template <class F>
-void forGroupsAbove(const GameObject& o, F&& f) {
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        for (auto& c : t->gameObject().components())
-            if (c->alive())
-                if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) f(*g);
-}
-
 class CanvasImpl : public Canvas {
     void onAttached() override {
         if (UiSystem* ui = UiSystem::current()) ui->addCanvas(this);
@@ -101,15 +92,15 @@ Rect RectTransform::screenRect() const { return ui::PlacementOf(gameObject()).sc
 
 float Graphic::effectiveAlpha() const {
     float a = color.a;
-    forGroupsAbove(gameObject(), [&](const CanvasGroup& g) { a *= Clamp(g.alpha, 0, 1); });
+    ui::ForGroupsAbove(gameObject(), [&](const CanvasGroup& g) { a *= Clamp(g.alpha, 0, 1); });
     return a;
 }
 
 bool Selectable::canBeClicked() const {
     if (!alive() || !enabled || !interactable || !gameObject().activeInHierarchy()) return false;
     bool ok = true;
-    forGroupsAbove(gameObject(),
-                   [&](const CanvasGroup& g) { ok = ok && g.interactable && g.alpha > 0; });
+    ui::ForGroupsAbove(gameObject(),
+                       [&](const CanvasGroup& g) { ok = ok && g.interactable && g.alpha > 0; });
     for (const Transform* t = &transform(); t && ok; t = t->parent())
         if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) ok = c->enabled;
     return ok;
