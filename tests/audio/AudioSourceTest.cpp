@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/registry.h"
 #include "tests/audio/AudioFixture.h"
@@ -18,6 +19,10 @@ struct DelayCase {
     int rate;
     uint64_t delaySamples;
 };
+
+std::ostream& operator<<(std::ostream& o, const DelayCase& c) {
+    return o << c.delaySamples << " samples at " << c.rate << " Hz";
+}
 
 class DelayInSamples : public ::testing::TestWithParam<DelayCase> {};
 
@@ -72,6 +77,10 @@ struct EndCase {
     float pitch;
     int lastPlayingFrame;  // isPlaying after this many frames, not after one more
 };
+
+std::ostream& operator<<(std::ostream& o, const EndCase& c) {
+    return o << c.clipSeconds << " s at pitch " << c.pitch;
+}
 
 class ClipEnd : public ::testing::TestWithParam<EndCase> {};
 

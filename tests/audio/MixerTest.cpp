@@ -1,6 +1,7 @@
 // The mix as the sound device gets it: sample-exact delays, gains, pitch, loops and pause.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -55,6 +56,10 @@ struct RenderDelay {
     double delay;    // clip samples
     int firstFrame;  // output frame of the first sound
 };
+
+std::ostream& operator<<(std::ostream& o, const RenderDelay& c) {
+    return o << c.delay << " samples of a " << c.clipRate << " Hz clip at " << c.outRate << " Hz";
+}
 
 class MixerDelay : public ::testing::TestWithParam<RenderDelay> {};
 
