@@ -257,7 +257,10 @@ void PhysicsWorld::collectTriangles(const std::function<bool(const Body&)>& incl
     std::vector<Body*> sorted(bodies_);
     std::sort(sorted.begin(), sorted.end(), [](Body* a, Body* b) { return a->id() < b->id(); });
     for (Body* b : sorted)
-        if (include(*b)) b->appendTriangles(verts, tris);
+        if (include(*b)) {
+            b->sync();
+            b->appendTriangles(verts, tris);
+        }
 }
 
 // ---- triggers ----

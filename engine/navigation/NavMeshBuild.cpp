@@ -1,0 +1,150 @@
+#include "engine/navigation/NavMeshBuild.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf::navigation {
+
+namespace {
+
+constexpr long kMaxCells = 2048L * 2048L;  // beyond this the cells grow rather than the memory
+constexpr unsigned short kWalkFlag = 1;
+
+// Recast's intermediate results, freed however the build ends.
+struct Scratch {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* polys = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~Scratch() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(polys);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+}  // namespace
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>& tris,
+                        const BuildSettings& s, std::string& error) {
+    int nverts = int(verts.size() / 3), ntris = int(tris.size() / 3);
+    if (ntris == 0) {
+        error = "no static geometry to walk on";
+        return nullptr;
+    }
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (long(cfg.width) * long(cfg.height) > kMaxCells) {
+        cfg.cs *= std::sqrt(float(long(cfg.width) * long(cfg.height)) / float(kMaxCells));
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    }
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
+    cfg.walkableClimb = std::max(0, int(std::floor(s.agentClimb / cfg.ch)));
+    cfg.walkableRadius = std::max(0, int(std::ceil(s.agentRadius / cfg.cs)));
+    cfg.maxEdgeLen = int(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = 6 * cfg.cs;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    rcContext ctx(false);
+    Scratch r;
+    r.solid = rcAllocHeightfield();
+    if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                         cfg.cs, cfg.ch)) {
+        error = "out of memory for the height field";
+        return nullptr;
+    }
+    std::vector<unsigned char> areas(size_t(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris,
+                              *r.solid, cfg.walkableClimb)) {
+        error = "could not rasterise the geometry";
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+
+    r.compact = rcAllocCompactHeightfield();
+    r.contours = rcAllocContourSet();
+    r.polys = rcAllocPolyMesh();
+    r.detail = rcAllocPolyMeshDetail();
+    if (!r.compact || !r.contours || !r.polys || !r.detail ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid,
+                                   *r.compact) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) ||
+        !rcBuildDistanceField(&ctx, *r.compact) ||
+        !rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+        !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
+                         *r.contours) ||
+        !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polys) ||
+        !rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *r.detail)) {
+        error = "Recast could not build the walkable surface";
+        return nullptr;
+    }
+    if (r.polys->npolys == 0) {
+        error = "nothing is walkable for an agent of this size";
+        return nullptr;
+    }
+    if (r.polys->nverts >= 0xffff) {
+        error = "the walkable surface has too many vertices for one tile";
+        return nullptr;
+    }
+    for (int i = 0; i < r.polys->npolys; ++i) r.polys->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = r.polys->verts;
+    params.vertCount = r.polys->nverts;
+    params.polys = r.polys->polys;
+    params.polyAreas = r.polys->areas;
+    params.polyFlags = r.polys->flags;
+    params.polyCount = r.polys->npolys;
+    params.nvp = r.polys->nvp;
+    params.detailMeshes = r.detail->meshes;
+    params.detailVerts = r.detail->verts;
+    params.detailVertsCount = r.detail->nverts;
+    params.detailTris = r.detail->tris;
+    params.detailTriCount = r.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, r.polys->bmin);
+    rcVcopy(params.bmax, r.polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error = "Detour could not pack the nav mesh";
+        return nullptr;
+    }
+    NavMeshPtr mesh(dtAllocNavMesh(), NavMeshDeleter{});
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "Detour could not load the nav mesh";
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace pf::navigation

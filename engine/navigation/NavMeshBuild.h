@@ -1,0 +1,30 @@
+// Builds a single-tile Detour nav mesh from world triangles with Recast.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class dtNavMesh;
+
+namespace pf::navigation {
+
+struct BuildSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2;
+    float agentClimb = 0.4f;  // highest ledge walked up or down
+    float agentSlope = 45;    // steepest walkable ground, degrees
+    float cellSize = 0.15f;   // horizontal voxel size
+    float cellHeight = 0.1f;  // vertical voxel size
+};
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* mesh) const;
+};
+using NavMeshPtr = std::shared_ptr<dtNavMesh>;
+
+// Null with `error` set when nothing walkable comes out or the input is unusable.
+NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>& tris,
+                        const BuildSettings& settings, std::string& error);
+
+}  // namespace pf::navigation

@@ -1,0 +1,183 @@
+#include "engine/navigation/NavigationWorld.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace pf::navigation {
+
+namespace {
+
+constexpr int kMaxAgents = 128;
+constexpr int kQueryNodes = 2048;
+
+uint64_t fnv(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+bool carriedByAgent(const Transform& t) {
+    for (const Transform* at = &t; at; at = at->parent())
+        if (at->gameObject().GetComponent<NavMeshAgent>()) return true;
+    return false;
+}
+
+// The scene's settings, with unusable values replaced (and said so).
+BuildSettings settingsOf(Scene& scene, LayerMask& layers) {
+    BuildSettings s;
+    layers = LayerMask::all();
+    const NavMeshSettings* n = scene.findFirst<NavMeshSettings>();
+    if (!n) return s;
+    layers = n->layers;
+    auto take = [&](float value, float& into, float lo, float hi, const char* name) {
+        if (std::isfinite(value) && value >= lo && value <= hi) {
+            into = value;
+            return;
+        }
+        Debug::LogWarning("NavMeshSettings on \"" + n->gameObject().path() + "\": " + name + " " +
+                          std::to_string(value) + " is out of range; using " +
+                          std::to_string(into));
+    };
+    take(n->agentRadius, s.agentRadius, 0, 50, "agentRadius");
+    take(n->agentHeight, s.agentHeight, 0.1f, 100, "agentHeight");
+    take(n->agentClimb, s.agentClimb, 0, 50, "agentClimb");
+    take(n->agentSlope, s.agentSlope, 0, 90, "agentSlope");
+    take(n->cellSize, s.cellSize, 0.01f, 10, "cellSize");
+    take(n->cellHeight, s.cellHeight, 0.01f, 10, "cellHeight");
+    return s;
+}
+
+}  // namespace
+
+NavigationWorld::NavigationWorld()
+    : query_(dtAllocNavMeshQuery(), dtFreeNavMeshQuery), crowd_(nullptr, dtFreeCrowd) {}
+
+NavigationWorld::~NavigationWorld() {
+    for (NavMeshAgentImpl* a : agents_) a->unplace();
+}
+
+NavigationWorld* NavigationWorld::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->service<NavigationWorld>() : nullptr;
+}
+
+void NavigationWorld::sceneUnloading(Scene&) {
+    between_ = true;
+    for (NavMeshAgentImpl* a : agents_) a->unplace();
+    crowd_.reset();
+    crowdReady_ = false;
+    mesh_.reset();
+}
+
+void NavigationWorld::sceneLoaded(Scene& scene) {
+    between_ = false;
+    build(scene);
+    resetCrowd();
+    std::vector<NavMeshAgentImpl*> waiting(agents_);
+    for (NavMeshAgentImpl* a : waiting) a->place(*this);
+}
+
+void NavigationWorld::build(Scene& scene) {
+    LayerMask layers;
+    settings_ = settingsOf(scene, layers);
+    std::vector<float> verts;
+    std::vector<int> tris;
+    if (auto* physics = physics::PhysicsWorld::current())
+        physics->collectTriangles(
+            [&](const physics::Body& b) {
+                return !b.trigger() && !b.mover() && layers.has(b.layer()) &&
+                       !carriedByAgent(b.collider().transform());
+            },
+            verts, tris);
+    uint64_t hash = 1469598103934665603ull;
+    hash = fnv(hash, verts.data(), verts.size() * sizeof(float));
+    hash = fnv(hash, tris.data(), tris.size() * sizeof(int));
+    hash = fnv(hash, &settings_, sizeof settings_);
+
+    auto it = cache_.find(scene.name());
+    if (it != cache_.end() && it->second.hash == hash) {
+        mesh_ = it->second.mesh;
+        return;
+    }
+    std::string error;
+    ++builds_;
+    mesh_ = BuildNavMesh(verts, tris, settings_, error);
+    if (!mesh_ && (!agents_.empty() || scene.findFirst<NavMeshSettings>()))
+        Debug::LogWarning("nav mesh of scene \"" + scene.name() + "\": " + error +
+                          "; its agents stay where they are");
+    cache_[scene.name()] = {hash, mesh_};
+}
+
+void NavigationWorld::resetCrowd() {
+    crowd_.reset();
+    crowdReady_ = false;
+    if (!mesh_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) return;
+    crowd_.reset(dtAllocCrowd());
+    if (!crowd_ ||
+        !crowd_->init(kMaxAgents, std::max(settings_.agentRadius, 0.5f) * 2, mesh_.get()))
+        return;
+    // Medium-quality avoidance, as Detour's own demo sets it.
+    dtObstacleAvoidanceParams p;
+    std::memcpy(&p, crowd_->getObstacleAvoidanceParams(0), sizeof p);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 2;
+    crowd_->setObstacleAvoidanceParams(0, &p);
+    crowdReady_ = true;
+}
+
+bool NavigationWorld::nearest(const Vec3& near, const Vec3& extents, Vec3& onMesh,
+                              dtPolyRef* refOut) const {
+    if (!mesh_ || !std::isfinite(near.x) || !std::isfinite(near.y) || !std::isfinite(near.z))
+        return false;
+    dtPolyRef ref = 0;
+    float found[3];
+    if (dtStatusFailed(query_->findNearestPoly(&near.x, &extents.x, &filter_, &ref, found)) || !ref)
+        return false;
+    onMesh = {found[0], found[1], found[2]};
+    if (refOut) *refOut = ref;
+    return true;
+}
+
+void NavigationWorld::join(NavMeshAgentImpl& agent) {
+    agents_.push_back(&agent);
+    if (!between_) agent.place(*this);  // else once the loading scene's mesh is there
+}
+
+void NavigationWorld::leave(NavMeshAgentImpl& agent) {
+    agent.unplace();
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void NavigationWorld::afterRoutines() {
+    if (!crowdReady_) return;
+    float dt = Time::deltaTime();
+    for (NavMeshAgentImpl* a : agents_)
+        if (a->placed()) a->beforeCrowd();
+    if (dt > 0) crowd_->update(dt, nullptr);
+    for (NavMeshAgentImpl* a : agents_)
+        if (a->placed()) a->afterCrowd(dt);
+}
+
+PF_REGISTER(NavMeshSettings, [](ClassBuilder<NavMeshSettings>& c) {
+    c.single();
+    c.field("agentRadius", &NavMeshSettings::agentRadius);
+    c.field("agentHeight", &NavMeshSettings::agentHeight);
+    c.field("agentClimb", &NavMeshSettings::agentClimb);
+    c.field("agentSlope", &NavMeshSettings::agentSlope).range(0, 90);
+    c.field("cellSize", &NavMeshSettings::cellSize);
+    c.field("cellHeight", &NavMeshSettings::cellHeight);
+    c.field("layers", &NavMeshSettings::layers);
+});
+
+PF_REGISTER_SYSTEM(NavigationWorld, 20);
+
+}  // namespace pf::navigation
