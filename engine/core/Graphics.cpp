@@ -30,8 +30,11 @@ Camera* Camera::main() {
     Camera* best = nullptr;
     for (GameObject* o : Engine::current().scene().objects()) {
         if (!o->alive() || !o->activeInHierarchy()) continue;
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled && (!best || c->depth > best->depth)) best = c;
+        // Scripts ask every frame (pointer rays): walk the components, build no list.
+        for (auto& comp : o->components()) {
+            auto* c = comp->alive() ? dynamic_cast<Camera*>(comp.get()) : nullptr;
+            if (c && c->enabled && (!best || c->depth > best->depth)) best = c;
+        }
     }
     return best;
 }
