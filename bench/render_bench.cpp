@@ -1,0 +1,156 @@
+// The renderer's CPU cost: building one frame's draw list for the heaviest scene of the
+// content (and for a large room built in code), with its draw calls, batched by shape. Also
+// the frame time with software GL on a virtual display, reported but not a target.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/postfx/PostFx.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene_io/SceneCatalog.h"
+#include "tests/render/RenderFixtures.h"
+#include "tests/render/VirtualDisplay.h"
+
+namespace {
+
+using namespace pf;
+
+// The content scene with the most shapes, loaded into `engine`; "" when none loads.
+std::string loadHeaviestScene(Engine& engine, SceneCatalog& catalog) {
+    std::string error;
+    if (!catalog.scan(PF_SOURCE_DIR "/content", error)) return "";
+    catalog.install(engine);
+    std::string best;
+    size_t most = 0;
+    for (const std::string& name : catalog.names()) {
+        std::unique_ptr<Scene> s = catalog.load(name, error);
+        if (!s) continue;
+        size_t shapes = 0;
+        for (GameObject* o : s->objects()) shapes += o->GetComponents<MeshRenderer>().size();
+        if (shapes > most) most = shapes, best = name;
+    }
+    if (best.empty() || !engine.loadSceneNow(best)) return "";
+    return best;
+}
+
+// Twenty dark rooms side by side, one camera: a few thousand shapes, most out of view.
+void buildLargeScene(Engine& engine) {
+    auto scene = std::make_unique<Scene>("LargeRooms");
+    for (int i = 0; i < 20; ++i) {
+        GameObject* root = scene->createObject("Room" + std::to_string(i));
+        pf::testing::DarkRoom room = pf::testing::BuildDarkRoom(*scene, i == 0);
+        for (GameObject* o : scene->objects())
+            if (!o->transform().parent() && o != root && o->name.rfind("Room", 0) != 0)
+                o->transform().SetParent(&root->transform(), false);
+        root->transform().localPosition = {float(i % 5) * 9.f, 0, float(i / 5) * 11.f};
+        if (i > 0) room.camera->GetComponent<Camera>()->enabled = false;
+        for (int k = 0; k < 100; ++k)
+            pf::testing::Shape(*scene, "Clutter", MeshRenderer::Shape(k % 6),
+                               {float(k % 10) * 0.7f - 3.5f, 0.2f, float(k / 10) * 0.9f - 4.5f},
+                               glm::vec3(0.3f), {0.4f, 0.4f, 0.4f, 1}, &root->transform());
+    }
+    engine.setScene(std::move(scene));
+}
+
+void report(benchmark::State& state, const render::DrawList& list) {
+    state.counters["draw_calls"] = double(list.drawCalls());
+    state.counters["instances"] = double(list.instances.size());
+    state.counters["shapes"] = double(list.stats.renderers);
+    state.counters["culled"] = double(list.stats.culled);
+    state.counters["lights"] = double(list.lights.size());
+}
+
+void BM_BuildDrawList_HeaviestContentScene(benchmark::State& state) {
+    SceneCatalog catalog;
+    Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices({"Renderer"});
+    std::string name = loadHeaviestScene(engine, catalog);
+    if (name.empty()) {
+        state.SkipWithError("no content scene loads");
+        return;
+    }
+    state.SetLabel(name);
+    render::DrawListBuilder builder;
+    render::DrawList list;
+    render::BuildOptions opt;
+    for (auto _ : state) {
+        builder.build(engine.scene(), opt, list);
+        benchmark::DoNotOptimize(list.instances.data());
+    }
+    report(state, list);
+}
+BENCHMARK(BM_BuildDrawList_HeaviestContentScene)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildDrawList_LargeRooms(benchmark::State& state) {
+    Engine engine;
+    engine.log().setFile(nullptr);
+    buildLargeScene(engine);
+    render::DrawListBuilder builder;
+    render::DrawList list;
+    render::BuildOptions opt;
+    for (auto _ : state) {
+        builder.build(engine.scene(), opt, list);
+        benchmark::DoNotOptimize(list.instances.data());
+    }
+    report(state, list);
+}
+BENCHMARK(BM_BuildDrawList_LargeRooms)->Unit(benchmark::kMicrosecond);
+
+// A whole frame through the renderer service on software GL: the dark room at a window size
+// and quality preset. Args: width, height, quality level.
+void BM_SoftwareGlFrame(benchmark::State& state) {
+    const std::string& why = pf::testing::VirtualDisplay::get().error();
+    if (!why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const int w = int(state.range(0)), h = int(state.range(1));
+    render::GlWindow window;
+    render::GlWindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    if (!window.open(o, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        Engine engine;
+        engine.log().setFile(nullptr);
+        engine.screenWidth = w;
+        engine.screenHeight = h;
+        engine.qualityLevel = int(state.range(2));
+        engine.installServices();
+        auto scene = std::make_unique<Scene>("DarkRoom");
+        pf::testing::BuildDarkRoom(*scene);
+        engine.setScene(std::move(scene));
+        engine.step(1.f / 60);
+        glFinish();
+        for (auto _ : state) {
+            engine.step(1.f / 60);
+            glFinish();
+        }
+        auto* r = engine.service<Renderer>();
+        state.counters["gl_draw_calls"] = double(r->drawCallsLastFrame());
+        state.counters["render_width"] = double(r->renderWidth());
+        state.SetLabel(QualityPresetAt(engine.qualityLevel).name);
+    }
+}
+BENCHMARK(BM_SoftwareGlFrame)
+    ->Args({1280, 720, 2})
+    ->Args({1280, 720, 5})
+    ->Args({2400, 1080, 2})
+    ->Args({2400, 1080, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
