@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/RoutineState.h"
@@ -41,7 +43,7 @@ Component* Scene::addComponent(GameObject& object, const ClassInfo& info) {
     c->class_ = &info;
     object.components_.push_back(std::move(made));
     auto* b = dynamic_cast<Behaviour*>(c);
-    if (b) behaviours_.push_back(b);
+    if (b) track(*b);
     if (awake_) {
         c->onAttached();
         if (b && object.activeInHierarchy()) {
@@ -149,34 +151,96 @@ void Scene::propagateActive(GameObject& object, bool parentActive) {
         propagateActive(object.transform_.children_[i]->gameObject(), now);
 }
 
+namespace {
+
+// Whether `b`'s class overrides the virtual step `pmf` of Behaviour, by comparing its vtable
+// slot with Behaviour's own. A frame then skips the empty steps of classes that leave them
+// out, which is most of them (LateUpdate, OnGUI). Only on ABIs whose member-pointer layout we
+// know; elsewhere every step counts as overridden, which is merely slower.
+template <class Fn>
+bool overrides(const Behaviour& b, Fn pmf) {
+#if defined(__GXX_ABI_VERSION) && (defined(__x86_64__) || defined(__i386__) || \
+                                   defined(__aarch64__) || defined(__arm__))
+    struct Rep {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    };
+    static_assert(sizeof(Fn) == sizeof(Rep), "unexpected member pointer layout");
+    Rep r;
+    std::memcpy(&r, &pmf, sizeof r);
+#if defined(__aarch64__) || defined(__arm__)
+    // ARM keeps the virtual flag in adj and the slot offset in ptr.
+    if (!(r.adj & 1)) return true;
+    uintptr_t offset = r.ptr;
+#else
+    // Elsewhere ptr is 1 + the slot's byte offset for a virtual function.
+    if (!(r.ptr & 1)) return true;
+    uintptr_t offset = r.ptr - 1;
+#endif
+    auto slot = [offset](const Behaviour& obj) {
+        const char* vtable;
+        std::memcpy(&vtable, static_cast<const void*>(&obj), sizeof vtable);
+        const void* fn;
+        std::memcpy(&fn, vtable + offset, sizeof fn);
+        return fn;
+    };
+    static const Behaviour plain;
+    return slot(b) != slot(plain);
+#else
+    (void)b, (void)pmf;
+    return true;
+#endif
+}
+
+}  // namespace
+
+void Scene::track(Behaviour& b) {
+    unstarted_.push_back(&b);
+    if (overrides(b, &Behaviour::Update)) updaters_.push_back(&b);
+    if (overrides(b, &Behaviour::LateUpdate)) lateUpdaters_.push_back(&b);
+    if (overrides(b, &Behaviour::OnGUI)) guiUsers_.push_back(&b);
+}
+
+// A script steps while its OnEnable has run and its OnDisable has not since: exactly while it
+// is alive, awake, enabled and active in the hierarchy. That flag lives in the script itself,
+// so a phase touches nothing but the scripts it calls.
 void Scene::runStartAndUpdate() {
-    size_t n = behaviours_.size();
+    // Scripts added during this phase wait for the next frame.
+    size_t n = unstarted_.size();
+    bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b->started_ && b->alive() && b->isActiveAndEnabled()) {
+        Behaviour* b = unstarted_[i];
+        if (!b->started_ && b->enabledCalled_) {
             b->started_ = true;
+            anyStarted = true;
             b->Start();
         }
     }
+    if (anyStarted)
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                        [](Behaviour* b) { return b->started_; }),
+                         unstarted_.end());
+    // Only started scripts update, so one added by a Start above is not reached.
+    n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->alive() && b->isActiveAndEnabled()) b->Update();
+        Behaviour* b = updaters_[i];
+        if (b->started_ && b->enabledCalled_) b->Update();
     }
 }
 
 void Scene::runLateUpdate() {
-    size_t n = behaviours_.size();
+    size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->alive() && b->isActiveAndEnabled()) b->LateUpdate();
+        Behaviour* b = lateUpdaters_[i];
+        if (b->started_ && b->enabledCalled_) b->LateUpdate();
     }
 }
 
 void Scene::runGUI() {
-    size_t n = behaviours_.size();
+    size_t n = guiUsers_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->alive() && b->isActiveAndEnabled()) b->OnGUI();
+        Behaviour* b = guiUsers_[i];
+        if (b->started_ && b->enabledCalled_) b->OnGUI();
     }
 }
 
@@ -362,9 +426,10 @@ void Scene::flushDestroys() {
     order_.erase(
         std::remove_if(order_.begin(), order_.end(), [](GameObject* o) { return !o->alive(); }),
         order_.end());
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return !b->alive(); }),
-                      behaviours_.end());
+    for (auto* list : {&unstarted_, &updaters_, &lateUpdaters_, &guiUsers_})
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [](Behaviour* b) { return !b->alive(); }),
+                    list->end());
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [](const Delayed& d) { return !d.target->alive(); }),
                    delayed_.end());
@@ -401,7 +466,10 @@ void Scene::unload() {
     routines_.clear();
     delayed_.clear();
     order_.clear();
-    behaviours_.clear();
+    unstarted_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    guiUsers_.clear();
     owned_.clear();
 }
 

@@ -74,11 +74,13 @@ class Scene {
     void propagateActive(GameObject& object, bool parentActive);
     void notifyEnabled(Behaviour& b, bool on);
     void wake(GameObject& object);
+    void track(Behaviour& b);  // into the lists of the steps its class overrides
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> order_;
-    std::vector<Behaviour*> behaviours_;
+    // Per frame phase, in scene order: only scripts whose class has that step.
+    std::vector<Behaviour*> unstarted_, updaters_, lateUpdaters_, guiUsers_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Delayed> delayed_;
