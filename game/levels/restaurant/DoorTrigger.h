@@ -1,0 +1,23 @@
+// The restaurant's back door to the warehouse. The counter keeps it hidden until its last talk
+// is over; E there fades the screen, holds the player and, a second later, loads "Warehouse".
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+class DoorTrigger : public pf::Behaviour {
+  public:
+    static constexpr float kFadeSeconds = 1.f;  // the load follows the fade, whatever it shows
+
+    pf::GameObject* FadeInScreen = nullptr;
+    pf::GameObject* E = nullptr;
+    bool IsClose = false;  // the player is in the door's volume
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+    void OnTriggerExit(pf::Collider& other) override;
+
+    void unloackDoor();    // E, or the on-screen control
+    void GoToWarehouse();  // run by name after the fade
+};
