@@ -42,7 +42,41 @@ float maxScale(const glm::mat4& m) {
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-int shapeKey(MeshRenderer::Shape s, bool mirrored) { return int(s) * 2 + (mirrored ? 1 : 0); }
+uint64_t shapeKey(MeshRenderer::Shape s, bool mirrored) {
+    return uint64_t(int(s) * 2 + (mirrored ? 1 : 0));
+}
+
+// Sort keys: batch in the top bits, then depth, then the shape's index (24 bits).
+constexpr int kIndexBits = 24;
+constexpr uint64_t kIndexMask = (uint64_t(1) << kIndexBits) - 1;
+uint64_t depthBits(float depth) {
+    // Non-negative floats order like their bit patterns.
+    uint32_t bits;
+    float d = std::max(depth, 0.f);
+    std::memcpy(&bits, &d, 4);
+    return bits;
+}
+
+// Object to parent: rotation and scale in the columns, position in the last one.
+glm::mat4 localMatrix(const Transform& t) {
+    glm::mat3 r = glm::mat3_cast(t.localRotation);
+    glm::mat4 m(1);
+    m[0] = Vec4(r[0] * t.localScale.x, 0);
+    m[1] = Vec4(r[1] * t.localScale.y, 0);
+    m[2] = Vec4(r[2] * t.localScale.z, 0);
+    m[3] = Vec4(t.localPosition, 1);
+    return m;
+}
+
+// Of several components, the one whose object comes first in scene order.
+template <class T>
+const T* firstInSceneOrder(const Scene& scene, const std::vector<const T*>& candidates) {
+    if (candidates.size() <= 1) return candidates.empty() ? nullptr : candidates.front();
+    for (const GameObject* o : scene.objects())
+        for (const T* c : candidates)
+            if (&c->gameObject() == o) return c;
+    return candidates.front();
+}
 
 }  // namespace
 
@@ -86,57 +120,70 @@ DrawListBuilder::Kind DrawListBuilder::kindOf(const Component& c) {
     return k;
 }
 
-void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawList& out) {
-    out.clear();
-    visible_.clear();
-    casters_.clear();
-    lightCandidates_.clear();
-    outlines_.clear();
-
-    const Camera* camera = nullptr;
-    const SceneLighting* lighting = nullptr;
-    for (const GameObject* o : scene.objects()) {
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        for (const auto& holder : o->components()) {
-            const Component& c = *holder;
-            if (!c.alive()) continue;
-            switch (kindOf(c)) {
-                case Kind::Shape: {
-                    auto& r = static_cast<const MeshRenderer&>(c);
-                    if (!r.enabled) break;
-                    ++out.stats.renderers;
-                    glm::mat4 m = o->transform().localToWorld();
-                    visible_.push_back({&r, m, 0, glm::determinant(glm::mat3(m)) < 0, nullptr});
-                    break;
-                }
-                case Kind::Lamp: {
-                    auto& l = static_cast<const Light&>(c);
-                    if (!l.enabled || l.intensity <= 0) break;
-                    ++out.stats.lightsSeen;
-                    lightCandidates_.push_back(
-                        {&l, o->transform().position(), o->transform().rotation(), 0});
-                    break;
-                }
-                case Kind::Outliner: {
-                    auto& ol = static_cast<const Outline&>(c);
-                    if (ol.enabled) outlines_.push_back(&ol);
-                    break;
-                }
-                case Kind::Eye: {
-                    // Same choice as Camera::main(): the enabled camera of highest depth,
-                    // the first one in scene order on a tie.
-                    auto& cam = static_cast<const Camera&>(c);
-                    if (cam.enabled && (!camera || cam.depth > camera->depth)) camera = &cam;
-                    break;
-                }
-                case Kind::Lighting:
-                    if (!lighting) lighting = static_cast<const SceneLighting*>(&c);
-                    break;
-                case Kind::Other:
-                    break;
+void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld, DrawList& out) {
+    if (!o.alive() || !o.activeInHierarchy()) return;  // and so is everything below it
+    const glm::mat4 world = parentWorld * localMatrix(o.transform());
+    for (const auto& holder : o.components()) {
+        const Component& c = *holder;
+        if (!c.alive()) continue;
+        switch (kindOf(c)) {
+            case Kind::Shape: {
+                auto& r = static_cast<const MeshRenderer&>(c);
+                if (!r.enabled) break;
+                ++out.stats.renderers;
+                shapes_.push_back({&r, world, 0, glm::determinant(glm::mat3(world)) < 0});
+                break;
             }
+            case Kind::Lamp: {
+                auto& l = static_cast<const Light&>(c);
+                if (!l.enabled || l.intensity <= 0) break;
+                ++out.stats.lightsSeen;
+                lightCandidates_.push_back({&l, Vec3(world[3]), o.transform().rotation(), 0});
+                break;
+            }
+            case Kind::Outliner:
+                if (static_cast<const Outline&>(c).enabled)
+                    outlines_.push_back(static_cast<const Outline*>(&c));
+                break;
+            case Kind::Eye:
+                if (static_cast<const Camera&>(c).enabled)
+                    cameras_.push_back(static_cast<const Camera*>(&c));
+                break;
+            case Kind::Lighting:
+                lightings_.push_back(static_cast<const SceneLighting*>(&c));
+                break;
+            case Kind::Other:
+                break;
         }
     }
+    for (const Transform* child : o.transform().children()) visit(child->gameObject(), world, out);
+}
+
+void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawList& out) {
+    out.clear();
+    shapes_.clear();
+    lightCandidates_.clear();
+    outlines_.clear();
+    cameras_.clear();
+    lightings_.clear();
+
+    const glm::mat4 identity(1);
+    for (const GameObject* o : scene.objects())
+        if (!o->transform().parent()) visit(*o, identity, out);
+
+    // Same choice as Camera::main(): the enabled camera of highest depth, the first one in
+    // scene order on a tie.
+    const Camera* camera = nullptr;
+    {
+        float best = -1e30f;
+        for (const Camera* c : cameras_) best = std::max(best, c->depth);
+        size_t kept = 0;
+        for (const Camera* c : cameras_)
+            if (c->depth == best) cameras_[kept++] = c;
+        cameras_.resize(kept);
+        camera = firstInSceneOrder(scene, cameras_);
+    }
+    const SceneLighting* lighting = firstInSceneOrder(scene, lightings_);
 
     if (lighting) {
         out.clearColor = lighting->clearColor;
@@ -231,32 +278,31 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
     }
     for (int i = 0; i < int(out.lights.size()); ++i) out.lights[i].shadowed = i == out.shadowLight;
 
-    // Cull, then sort opaque shapes by batch and front to back, transparent ones back to front.
-    std::vector<Pending>& all = visible_;
-    order_.clear();
-    for (int i = 0; i < int(all.size()); ++i) {
-        Pending& p = all[i];
+    // Cull, then order opaque shapes by batch and front to back, transparent ones back to
+    // front, through one sort of packed keys.
+    keys_.clear();
+    int transparentCount = 0;
+    for (size_t i = 0; i < shapes_.size() && i <= kIndexMask; ++i) {
+        Shape& p = shapes_[i];
         Vec3 centre(p.model[3]);
-        float radius = ShapeBoundRadius(p.renderer->shape) * maxScale(p.model);
         p.depth = glm::dot(centre - v.position, v.forward);
-        if (p.renderer->castShadows && p.renderer->color.a >= 0.999f) casters_.push_back(p);
-        if (!frustum.touches(centre, radius)) {
+        if (!frustum.touches(centre, ShapeBoundRadius(p.renderer->shape) * maxScale(p.model))) {
             ++out.stats.culled;
             continue;
         }
-        order_.push_back(i);
+        if (p.renderer->color.a < 0.999f) {
+            // After every opaque key; farthest first.
+            keys_.push_back((uint64_t(1) << 63) |
+                            ((0xffffffffull - depthBits(p.depth)) << kIndexBits) | i);
+            ++transparentCount;
+        } else {
+            keys_.push_back((shapeKey(p.renderer->shape, p.mirrored) << 56) |
+                            (depthBits(p.depth) << kIndexBits) | i);
+        }
     }
-    auto transparent = [&](int i) { return all[i].renderer->color.a < 0.999f; };
-    auto split =
-        std::stable_partition(order_.begin(), order_.end(), [&](int i) { return !transparent(i); });
-    std::sort(order_.begin(), split, [&](int a, int b) {
-        int ka = shapeKey(all[a].renderer->shape, all[a].mirrored);
-        int kb = shapeKey(all[b].renderer->shape, all[b].mirrored);
-        return ka != kb ? ka < kb : all[a].depth < all[b].depth;
-    });
-    std::sort(split, order_.end(), [&](int a, int b) { return all[a].depth > all[b].depth; });
+    std::sort(keys_.begin(), keys_.end());
 
-    auto emit = [&out](std::vector<Batch>& batches, const Pending& p, const float color[4],
+    auto emit = [&out](std::vector<Batch>& batches, const Shape& p, const float color[4],
                        const float emission[4]) {
         Instance inst;
         std::memcpy(inst.model, &p.model[0][0], sizeof inst.model);
@@ -273,19 +319,20 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
             batches.push_back({shape, p.mirrored, index, 1});
         }
     };
-    auto emitShape = [&](std::vector<Batch>& batches, const Pending& p) {
+    auto emitShape = [&](std::vector<Batch>& batches, const Shape& p) {
         const MeshRenderer& r = *p.renderer;
         float color[4] = {r.color.r, r.color.g, r.color.b, std::clamp(r.color.a, 0.f, 1.f)};
         float emission[4] = {r.emission.r, r.emission.g, r.emission.b, 0};
         emit(batches, p, color, emission);
     };
-    for (auto it = order_.begin(); it != split; ++it) emitShape(out.opaque, all[*it]);
-    for (auto it = split; it != order_.end(); ++it) emitShape(out.transparent, all[*it]);
+    const size_t opaqueCount = keys_.size() - size_t(transparentCount);
+    for (size_t k = 0; k < keys_.size(); ++k)
+        emitShape(k < opaqueCount ? out.opaque : out.transparent, shapes_[keys_[k] & kIndexMask]);
 
     // Outlined shapes: an enabled outline marks its own object's shapes and its children's.
     if (!outlines_.empty()) {
-        for (int i : order_) {
-            const Pending& p = all[i];
+        for (uint64_t key : keys_) {
+            const Shape& p = shapes_[key & kIndexMask];
             const Outline* found = nullptr;
             for (const Transform* t = &p.renderer->transform(); t && !found; t = t->parent())
                 for (const Outline* ol : outlines_)
@@ -300,7 +347,7 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
         }
     }
 
-    // Shadow casters near the shadowed light, grouped by shape.
+    // Shadow casters in the shadowed light's view (in the camera's or not), grouped by shape.
     if (out.shadowLight >= 0) {
         const LightData& l = out.lights[out.shadowLight];
         if (l.type == Light::Type::Directional) {
@@ -317,15 +364,17 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
                                  viewFrom(l.position, l.rotation);
         }
         Frustum lightView(out.shadowViewProj);
-        std::sort(casters_.begin(), casters_.end(), [](const Pending& a, const Pending& b) {
-            return shapeKey(a.renderer->shape, a.mirrored) <
-                   shapeKey(b.renderer->shape, b.mirrored);
-        });
-        const float none[4] = {0, 0, 0, 0};
-        for (const Pending& p : casters_)
+        keys_.clear();
+        for (size_t i = 0; i < shapes_.size() && i <= kIndexMask; ++i) {
+            const Shape& p = shapes_[i];
+            if (!p.renderer->castShadows || p.renderer->color.a < 0.999f) continue;
             if (lightView.touches(Vec3(p.model[3]),
                                   ShapeBoundRadius(p.renderer->shape) * maxScale(p.model)))
-                emit(out.shadowCasters, p, none, none);
+                keys_.push_back((shapeKey(p.renderer->shape, p.mirrored) << 56) | i);
+        }
+        std::sort(keys_.begin(), keys_.end());
+        const float none[4] = {0, 0, 0, 0};
+        for (uint64_t key : keys_) emit(out.shadowCasters, shapes_[key & kIndexMask], none, none);
     }
 }
 

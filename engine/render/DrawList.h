@@ -105,13 +105,14 @@ class DrawListBuilder {
   private:
     enum class Kind : uint8_t { Other, Shape, Lamp, Outliner, Eye, Lighting };
     Kind kindOf(const Component& c);
+    // Depth first from each root, world matrices passed down: each is made once.
+    void visit(const GameObject& object, const glm::mat4& parentWorld, DrawList& out);
 
-    struct Pending {
+    struct Shape {
         const MeshRenderer* renderer;
         glm::mat4 model;
         float depth;  // along the view
         bool mirrored;
-        const Outline* outline;
     };
     struct LightCandidate {
         const Light* light;
@@ -120,11 +121,12 @@ class DrawListBuilder {
         float score;
     };
     std::unordered_map<const ClassInfo*, Kind> kinds_;
-    std::vector<Pending> visible_;
-    std::vector<Pending> casters_;
+    std::vector<Shape> shapes_;
     std::vector<LightCandidate> lightCandidates_;
     std::vector<const Outline*> outlines_;
-    std::vector<int> order_;
+    std::vector<const Camera*> cameras_;
+    std::vector<const SceneLighting*> lightings_;
+    std::vector<uint64_t> keys_;  // sort keys: batch, depth, shape index
 };
 
 }  // namespace pf::render
