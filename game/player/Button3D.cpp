@@ -17,8 +17,7 @@ void shiftZ(GameObject* o, float dz) {
     t.setPosition(t.position() + Vec3(0, 0, dz));
 }
 
-bool hitsUnderPointer(GameObject& self) {
-    Camera* cam = Camera::main();
+bool hitsUnderPointer(Camera* cam, GameObject& self) {
     if (!cam) return false;
     RaycastHit hit;
     Vec2 p = Input::mousePosition();
@@ -28,7 +27,18 @@ bool hitsUnderPointer(GameObject& self) {
 
 void Button3D::Start() { button = &gameObject(); }
 
-bool Button3D::PointerIsOver() const { return hitsUnderPointer(gameObject()); }
+// Finding the main camera walks the whole scene, too much for every button every frame: the
+// one found is kept while it can still draw, and looked up afresh for each press and release
+// so a click always goes through the camera the player sees.
+Camera* Button3D::View() {
+    bool edge = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
+    bool usable =
+        view_ && view_->alive() && view_->enabled && view_->gameObject().activeInHierarchy();
+    if (edge || !usable) view_ = Camera::main();
+    return view_;
+}
+
+bool Button3D::PointerIsOver() { return hitsUnderPointer(View(), gameObject()); }
 
 void Button3D::Update() {
     bool over = PointerIsOver();
@@ -51,7 +61,7 @@ void Button3D::OnMouseOver() {
     }
     if (Input::GetMouseButtonUp(0)) {
         // Only a release over this very button counts as a click.
-        if (hitsUnderPointer(gameObject())) clickEvent.Invoke();
+        if (hitsUnderPointer(View(), gameObject())) clickEvent.Invoke();
         shiftZ(button, -kPressDepth);
     }
 }

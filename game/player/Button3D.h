@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/graphics.h"
 
 class Button3D : public pf::Behaviour {
   public:
@@ -20,6 +21,8 @@ class Button3D : public pf::Behaviour {
     void OnMouseExit();  // the frame the pointer has left it
 
   private:
-    bool PointerIsOver() const;
+    bool PointerIsOver();
+    pf::Camera* View();
     bool pointerWasOver_ = false;
+    pf::Camera* view_ = nullptr;  // the main camera as last looked up
 };

@@ -193,3 +193,29 @@ TEST(Button3D, SceneBoundClickEventCallsTheStep) {
     w.frame();
     EXPECT_TRUE(d->isOpen);
 }
+
+TEST(Button3D, ClickGoesThroughTheCameraNowDrawing) {
+    ButtonWorld w;
+    GameObject* other = w.object("CutsceneEye", {0, 0, -3});
+    other->transform().setEulerAngles({0, 180, 0});  // looking away from the button
+    auto* cutscene = w.add<Camera>(other, "Camera");
+    cutscene->depth = 5;
+    cutscene->enabled = false;
+    w.at(kOn);
+    w.frame();
+    EXPECT_TRUE(w.b->spamStoper01);
+    // A cutscene camera takes over: a press and release under the same pixel now point away.
+    cutscene->enabled = true;
+    w.input->pointerDown(0);
+    w.frame();
+    w.input->pointerUp(0);
+    w.frame();
+    EXPECT_EQ(w.clicks, 0);
+    cutscene->enabled = false;
+    w.frame(2);
+    w.input->pointerDown(0);
+    w.frame();
+    w.input->pointerUp(0);
+    w.frame();
+    EXPECT_EQ(w.clicks, 1);
+}

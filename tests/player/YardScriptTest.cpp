@@ -70,6 +70,8 @@ TEST(PlayerYardScripts, EveryScriptPlaysThrough) {
     const Case cases[] = {
         // Open with E, pass, the door closes behind.
         {"door.txt", {{"exit door stair", 1}}},
+        // The same with the on-screen prompt; a second tap while open changes nothing.
+        {"door_button.txt", {{"exit door stair", 1}}},
         // Crouch under the low ceiling, fail to stand, stand outside.
         {"crouch.txt", {}},
         // Walk off the ledge and land; walk over the step.
