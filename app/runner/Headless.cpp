@@ -85,7 +85,10 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
         }
         catalog.install(engine);
     }
-    if (!engine.loadSceneNow(o.scene)) {
+    // A script that opens with `scene load` names its own first scene, unless --scene does.
+    bool scriptLoadsFirst =
+        !o.sceneGiven && !script.commands.empty() && script.commands.front().op == Op::SceneLoad;
+    if (!scriptLoadsFirst && !engine.loadSceneNow(o.scene)) {
         report(engine, engine.fatalError(), true);
         return kExitFailed;
     }

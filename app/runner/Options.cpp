@@ -81,6 +81,7 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
         if (arg == "--scene") {
             if (text.empty()) return fail("--scene needs a scene name");
             o.scene = text;
+            o.sceneGiven = true;
         } else if (arg == "--script") {
             o.script = text;
         } else if (arg == "--dt") {

@@ -11,10 +11,11 @@ struct Options {
     bool headless = false;
     bool touch = false;  // a phone: touch controls, pointer acts as a finger
     std::string scene = "MainMenu";
-    std::string script;     // input script to play, empty for none
-    float dt = 1.f / 60.f;  // fixed step of headless runs
-    long maxFrames = -1;    // -1 = until the script or the game ends
-    std::string log = "-";  // file path, or "-" for stdout
+    bool sceneGiven = false;  // --scene was on the command line
+    std::string script;       // input script to play, empty for none
+    float dt = 1.f / 60.f;    // fixed step of headless runs
+    long maxFrames = -1;      // -1 = until the script or the game ends
+    std::string log = "-";    // file path, or "-" for stdout
     uint64_t seed = 1;
     std::string prefs;       // preference file; empty = the user's config folder
     std::string record;      // desktop: write the session as an input script

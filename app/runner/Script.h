@@ -13,8 +13,10 @@
 //   dump Player/FirstPersonController.isCrouching
 //   scene load NAME | timescale 0.5
 //
-// Pointer and touch coordinates are viewport units (0..1, origin bottom-left). Names with
-// spaces may be quoted ("EndAnimationWarehouse 1"), or written bare up to `within`.
+// A script whose first command is `scene load NAME` starts in that scene (unless the command
+// line names one). Pointer and touch coordinates are viewport units (0..1, origin
+// bottom-left). Names with spaces may be quoted ("EndAnimationWarehouse 1"), or written bare
+// up to `within`.
 #pragma once
 
 #include <string>

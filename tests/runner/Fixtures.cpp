@@ -135,7 +135,8 @@ RunResult RunScript(const std::string& script, const std::string& scene, long ma
                     uint64_t seed) {
     app::Options o;
     o.headless = true;
-    o.scene = scene;
+    o.scene = scene.empty() ? o.scene : scene;
+    o.sceneGiven = !scene.empty();
     o.script = TempPath("script.txt");
     o.log = TempPath("run.log");
     o.maxFrames = maxFrames;

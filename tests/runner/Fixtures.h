@@ -50,7 +50,8 @@ struct RunResult {
     std::string log;  // the log file
     std::string err;  // what the person running it would see
 };
-// Writes `script` to a temporary file and runs it headless from `scene`.
+// Writes `script` to a temporary file and runs it headless from `scene` (none: as if the
+// command line named no scene).
 RunResult RunScript(const std::string& script, const std::string& scene = "Yard",
                     long maxFrames = -1, uint64_t seed = 1);
 std::string TempPath(const std::string& leaf);

@@ -97,6 +97,13 @@ TEST(Runner, ExitCodes) {
     RunResult unknown = RunScript("wait 1f", "Attic");
     EXPECT_EQ(unknown.exit, 1);
     EXPECT_EQ(unknown.err, "unknown scene \"Attic\"; known scenes: \"Warehouse\", \"Yard\"\n");
+    // With no --scene, a script that opens with `scene load` starts there; else the default
+    // first scene is loaded (and here it does not exist).
+    RunResult own = RunScript("scene load Warehouse\nexpect scene Warehouse\nwait 1f", "");
+    EXPECT_EQ(own.exit, 0) << own.err;
+    RunResult fallback = RunScript("wait 1f\nscene load Warehouse", "");
+    EXPECT_EQ(fallback.exit, 1);
+    EXPECT_EQ(fallback.err.rfind("unknown scene \"MainMenu\"", 0), 0u) << fallback.err;
     // A bad script line: 1 before anything runs.
     RunResult bad = RunScript("wait 1f\nkey smash E");
     EXPECT_EQ(bad.exit, 1);
