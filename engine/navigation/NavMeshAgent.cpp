@@ -8,7 +8,10 @@ namespace pf::navigation {
 namespace {
 
 constexpr int kMaxCorners = 256;
-constexpr float kReplanDistance = 0.01f;  // a destination moved less than this keeps its path
+constexpr float kSameDestination = 0.01f;  // a destination moved less than this keeps its path
+// A destination moved less than this (a quarry walking on) drags the path's end along the
+// ground instead of planning anew: a chase re-aimed every frame stays cheap.
+constexpr float kSlideDestination = 1.0f;
 
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -141,14 +144,32 @@ bool NavMeshAgentImpl::SetDestination(const Vec3& target) {
     Vec3 onMesh;
     dtPolyRef ref = 0;
     if (!world_->nearest(target, searchBox(), onMesh, &ref)) return false;
-    if (hasDestination_ && glm::length(onMesh - target_) < kReplanDistance &&
+    float moved = glm::length(onMesh - target_);
+    bool valid = hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (hasDestination_ && moved < kSameDestination &&
         ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
         ag->targetState != DT_CROWDAGENT_TARGET_NONE)
         return true;
+    if (valid && moved < kSlideDestination && slideTarget(onMesh)) return true;
     if (!world_->crowd()->requestMoveTarget(index_, ref, &onMesh.x)) return false;
     if (!hasDestination_) remaining_ = INFINITY;  // unknown until the path is found
     hasDestination_ = true;
     target_ = onMesh;
+    return true;
+}
+
+bool NavMeshAgentImpl::slideTarget(const Vec3& onMesh) {
+    dtCrowdAgent* ag = world_->crowd()->getEditableAgent(index_);
+    dtNavMeshQuery* query = world_->editableQuery();
+    if (!ag || !query ||
+        !ag->corridor.moveTargetPosition(&onMesh.x, query, world_->crowd()->getFilter(0)))
+        return false;
+    const float* end = ag->corridor.getTarget();
+    Vec3 reached(end[0], end[1], end[2]);
+    if (glm::length(reached - onMesh) > 0.05f) return false;  // a wall in between: plan anew
+    ag->targetRef = ag->corridor.getLastPoly();
+    std::copy(end, end + 3, ag->targetPos);
+    target_ = reached;
     return true;
 }
 

@@ -60,6 +60,7 @@ class NavMeshAgentImpl final : public NavMeshAgent {
     dtCrowdAgentParams params(float maxSpeed) const;
     const dtCrowdAgent* agent() const;
     float pathLength(const dtCrowdAgent& agent) const;
+    bool slideTarget(const Vec3& onMesh);
     Vec3 searchBox() const;
     void warn(const std::string& what);
 

@@ -14,7 +14,7 @@ struct BuildSettings {
     float agentHeight = 2;
     float agentClimb = 0.4f;  // highest ledge walked up or down
     float agentSlope = 45;    // steepest walkable ground, degrees
-    float cellSize = 0.15f;   // horizontal voxel size
+    float cellSize = 0.2f;    // horizontal voxel size: a third to a half of the radius
     float cellHeight = 0.1f;  // vertical voxel size
 };
 

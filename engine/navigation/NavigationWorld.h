@@ -29,7 +29,7 @@ class NavMeshSettings : public Component {
     float agentHeight = 2;
     float agentClimb = 0.4f;
     float agentSlope = 45;
-    float cellSize = 0.15f;
+    float cellSize = 0.2f;
     float cellHeight = 0.1f;
     LayerMask layers = LayerMask::all();
 };
@@ -49,6 +49,7 @@ class NavigationWorld final : public System {
     int buildCount() const { return builds_; }  // Recast builds so far (cache misses)
     const BuildSettings& settings() const { return settings_; }
     const dtNavMeshQuery* query() const { return mesh_ ? query_.get() : nullptr; }
+    dtNavMeshQuery* editableQuery() { return mesh_ ? query_.get() : nullptr; }
     dtCrowd* crowd() { return crowdReady_ ? crowd_.get() : nullptr; }
     const dtQueryFilter& filter() const { return filter_; }
 

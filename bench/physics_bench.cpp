@@ -1,0 +1,170 @@
+// Physics and navigation costs: rays and capsule moves among many static colliders, the
+// per-frame collider sync, the nav mesh build, and a frame of 50 agents.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Colliders.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
+
+using namespace pf;
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+constexpr float kSpacing = 4;  // one crate per 4 x 4 m, whatever the count
+
+struct Level {
+    Engine engine;
+    Scene* scene;
+    float half;  // the crates cover -half..half on X and Z
+
+    explicit Level(int crates, unsigned seed = 7) {
+        engine.log().setFile(nullptr);
+        engine.installServices();
+        auto s = std::make_unique<Scene>("Bench");
+        scene = s.get();
+        int side = int(std::ceil(std::sqrt(float(crates))));
+        half = side * kSpacing / 2;
+        GameObject* floor = scene->createObject("Floor");
+        floor->transform().localPosition = {0, -0.5f, 0};
+        floor->transform().localScale = {half * 2 + 20, 1, half * 2 + 20};
+        floor->AddComponent<BoxCollider>();
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> jitter(-1.2f, 1.2f), size(0.4f, 1.6f);
+        for (int i = 0; i < crates - 1; ++i) {
+            GameObject* o = scene->createObject("Crate");
+            float x = -half + (float(i % side) + 0.5f) * kSpacing + jitter(rng);
+            float z = -half + (float(i / side) + 0.5f) * kSpacing + jitter(rng);
+            float h = size(rng);
+            o->transform().localPosition = {x, h / 2, z};
+            o->transform().localScale = {size(rng), h, size(rng)};
+            o->transform().localRotation = EulerToQuat({0, jitter(rng) * 40, 0});
+            o->AddComponent<BoxCollider>();
+        }
+        engine.setScene(std::move(s));
+    }
+};
+
+void BM_Raycast(benchmark::State& state) {
+    Level level(int(state.range(0)));
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> where(-level.half, level.half), angle(0, 6.2832f);
+    std::vector<Ray> rays(1024);
+    for (Ray& r : rays) {
+        float a = angle(rng);
+        r = {{where(rng), 0.5f, where(rng)}, {std::sin(a), -0.02f, std::cos(a)}};
+    }
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        RaycastHit hit;
+        hits += Physics::Raycast(rays[i++ & 1023], hit, 20);  // an interaction-length ray
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Raycast)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmark::oAuto);
+
+void BM_CapsuleMove(benchmark::State& state) {
+    Level level(int(state.range(0)));
+    GameObject* p = level.scene->createObject("Player");
+    p->transform().localPosition = {0, 1.1f, 0};
+    auto* cc =
+        static_cast<physics::CharacterControllerImpl*>(p->AddComponent<CharacterController>());
+    float heading = 0, vy = 0;
+    int n = 0;
+    for (auto _ : state) {
+        // Running at 6 m/s, turning now and then, pressing down as the player does.
+        if (++n % 90 == 0) heading += 2.1f;
+        if (!cc->isGrounded()) vy -= 30 * kDt;
+        cc->Move(Vec3(std::sin(heading) * 6, vy, std::cos(heading) * 6) * kDt);
+        Vec3 at = p->transform().position();
+        if (std::abs(at.x) > level.half || std::abs(at.z) > level.half)
+            p->transform().localPosition = {0, 1.1f, 0};
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CapsuleMove)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oAuto);
+
+// A whole frame with nothing moving: what keeping colliders in step with their transforms costs.
+void BM_FrameWithStaticColliders(benchmark::State& state) {
+    Level level(int(state.range(0)));
+    for (auto _ : state) level.engine.step(kDt);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FrameWithStaticColliders)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oAuto);
+
+// A warehouse-sized level: floor, walls and a few dozen crates.
+void buildWarehouse(Scene& scene) {
+    auto box = [&](const Vec3& c, const Vec3& size) {
+        GameObject* o = scene.createObject("Box");
+        o->transform().localPosition = c;
+        o->transform().localScale = size;
+        o->AddComponent<BoxCollider>();
+    };
+    box({0, -0.5f, 0}, {40, 1, 40});
+    for (float s : {-1.f, 1.f}) {
+        box({s * 20, 2, 0}, {0.5f, 4, 40});
+        box({0, 2, s * 20}, {40, 4, 0.5f});
+    }
+    for (int i = 0; i < 6; ++i) box({-15.f + i * 6, 1.5f, (i % 2 ? 4.f : -4.f)}, {4, 3, 0.5f});
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> where(-17, 17);
+    for (int i = 0; i < 40; ++i) box({where(rng), 0.5f, where(rng)}, {1, 1, 1});
+}
+
+void BM_NavMeshBuild(benchmark::State& state) {
+    int n = 0;
+    Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices();
+    for (auto _ : state) {
+        // A new name each time: a cache miss, as on the first load of a level.
+        auto s = std::make_unique<Scene>("Warehouse" + std::to_string(n++));
+        buildWarehouse(*s);
+        engine.setScene(std::move(s));
+    }
+}
+BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
+
+void BM_FrameOf50Agents(benchmark::State& state) {
+    Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices();
+    auto s = std::make_unique<Scene>("Warehouse");
+    buildWarehouse(*s);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 50; ++i) {
+        GameObject* o = s->createObject("Agent");
+        o->transform().localPosition = {-16.f + float(i % 10) * 3.5f, 0,
+                                        -16.f + float(i / 10) * 1.5f};
+        agents.push_back(o->AddComponent<NavMeshAgent>());
+    }
+    engine.setScene(std::move(s));
+    int frame = 0;
+    for (auto _ : state) {
+        // Every agent chases a quarry that keeps moving, re-aimed every frame like the pursuer.
+        float t = float(frame++) * kDt;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            float a = t * 0.3f + float(i);
+            agents[i]->SetDestination({std::sin(a) * 14, 0, std::cos(a * 0.7f) * 14});
+        }
+        engine.step(kDt);
+    }
+}
+BENCHMARK(BM_FrameOf50Agents)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
