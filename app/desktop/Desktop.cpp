@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/postfx/PostFx.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/InputRecorder.h"
@@ -33,6 +34,13 @@ struct FileCloser {
         if (f && f != stdout && f != stderr) std::fclose(f);
     }
 };
+
+int defaultQuality() {
+    int n = QualityPresetCount();
+    for (int i = 0; i < n; ++i)
+        if (std::string(QualityPresetAt(i).name) == "High") return i;
+    return std::max(0, n - 2);
+}
 
 std::string replayCommand(const Options& o, int width, int height) {
     char dt[32];
@@ -186,6 +194,8 @@ int DesktopRun::run() {
         engine.log().setFile(logFile.get());
         engine.log().framePrefix = true;
         engine.mobile = o_.touch;
+        // A desktop starts on a good preset; the settings screen applies the stored one.
+        engine.qualityLevel = defaultQuality();
         engine.installServices();
         auto* inputSystem = engine.service<InputSystem>();
         if (!inputSystem) {
