@@ -1,0 +1,61 @@
+// Input scripts from anywhere: the parser must answer every text with a script or one clear
+// error, and a parsed script must play against a scene without harm (frames are capped, so a
+// long wait only costs its cap).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/runner/Script.h"
+#include "app/runner/ScriptPlayer.h"
+#include "engine/core/Engine.h"
+#include "platform/graphics.h"
+#include "platform/registry.h"
+
+namespace {
+
+constexpr int kMaxFrames = 120;
+
+std::unique_ptr<pf::Scene> yard() {
+    auto s = std::make_unique<pf::Scene>("Yard");
+    pf::GameObject* player = s->createObject("Player");
+    player->tag = "Player";
+    pf::GameObject* head = s->createObject("Head", &player->transform());
+    head->transform().localPosition = {0, 1.6f, 0};
+    s->addComponent(*head, *pf::Registry::find("Camera"));
+    pf::GameObject* door = s->createObject("BackDoor");
+    door->transform().localPosition = {3, 0, 4};
+    s->createObject("Child", &door->transform());
+    return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    app::Script script;
+    app::ParseError error;
+    if (!app::ParseScript(text, script, error)) {
+        // A refusal always names its line.
+        if (error.message.rfind("script:", 0) != 0) __builtin_trap();
+        return 0;
+    }
+    // Loads of other scenes are refused by name; the yard is all there is.
+    pf::Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices({"Renderer"});
+    engine.setSceneFactory({"Yard"}, [](const std::string&, std::string&) { return yard(); });
+    engine.setScene(yard());
+    app::ScriptPlayer player(std::move(script), engine);
+    for (int f = 0; f < kMaxFrames; ++f) {
+        if (player.beforeFrame() != app::ScriptPlayer::Status::Running) break;
+        engine.step(1.f / 60);
+        player.afterFrame(1.f / 60);
+        if (engine.quitRequested()) break;
+    }
+    if (player.status() == app::ScriptPlayer::Status::Failed &&
+        player.failure().rfind("script:", 0) != 0)
+        __builtin_trap();
+    return 0;
+}
