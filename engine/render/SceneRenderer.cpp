@@ -20,7 +20,7 @@ std::string& debugErrors() {
 }
 
 #if !defined(PF_GLES) && !defined(NDEBUG)
-void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
+void APIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
                                const GLchar* message, const void*) {
     if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
     std::string& e = debugErrors();

@@ -70,7 +70,7 @@ class RenderGlTest : public ::testing::Test {
         engine->setScene(std::move(s));
     }
     void TearDown() override {
-        if (renderer) {
+        if (renderer && !expectGlErrors) {
             EXPECT_EQ(renderer->frameErrors(), 0);
         }
         engine.reset();
@@ -89,6 +89,7 @@ class RenderGlTest : public ::testing::Test {
     std::unique_ptr<GlWindow> window;
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;
+    bool expectGlErrors = false;
     Scene* scene = nullptr;
     pf::testing::DarkRoom room;
 };
@@ -218,6 +219,23 @@ TEST_F(RenderGlTest, EveryEffectAndAntiAliasingModeDrawsWithoutGlErrors) {
     frames(20);
     EXPECT_GT(renderer->drawList().particles.size(), 10u);
     EXPECT_EQ(renderer->frameErrors(), 0);
+}
+
+TEST_F(RenderGlTest, AGlErrorIsLoggedAndCounted) {
+    frames(2);
+    EXPECT_EQ(renderer->frameErrors(), 0);
+    std::vector<std::string> errors;
+    engine->log().addObserver([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    glEnable(0x7fff);  // no such capability
+    frames(1);
+    expectGlErrors = true;
+    EXPECT_EQ(renderer->frameErrors(), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("renderer:"), std::string::npos) << errors[0];
+    frames(1);
+    EXPECT_EQ(renderer->frameErrors(), 1);  // one bad call, one report
 }
 
 TEST_F(RenderGlTest, TheQualityPresetSetsTheSceneResolution) {
