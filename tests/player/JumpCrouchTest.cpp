@@ -173,43 +173,46 @@ TEST(Crouch, WorksWhenFrozenAndStandsStillWhilePaused) {
     EXPECT_TRUE(rig.fpc->isCrouching);
 }
 
-TEST(Crouch, CannotStandUpUnderALowCeiling) {
-    World w;
-    g_world = &w;
-    Rig rig = Rig::build(w);
-    rig.fpc->canInteract = false;
-    // The camera sits 0.8 above the player; crouched, the ray reaches 0.25 higher.
-    GameObject* ceiling = w.object("Ceiling", {0, 1.0f, 0});
-    ceiling->transform().localScale = {4, 0.1f, 4};
-    w.add<Component>(ceiling, "BoxCollider");
-    w.start();
-    rig.fpc->isCrouching = true;
-    rig.mover->h = 0.5f;
-    press(Key::LeftControl);
-    w.frame(30);
-    EXPECT_TRUE(rig.fpc->isCrouching);
-    EXPECT_FALSE(rig.fpc->duringCrouchAnimation);
-    EXPECT_FLOAT_EQ(rig.mover->h, 0.5f);
-    // Out from under it the player stands.
-    ceiling->SetActive(false);
-    press(Key::LeftControl);
-    w.frame(30);
-    EXPECT_FALSE(rig.fpc->isCrouching);
-    EXPECT_FLOAT_EQ(rig.mover->h, 2);
-}
-
-TEST(Crouch, CeilingOutOfReachDoesNotStopStandingUp) {
-    World w;
-    g_world = &w;
-    Rig rig = Rig::build(w);
-    rig.fpc->canInteract = false;
-    GameObject* ceiling = w.object("Ceiling", {0, 1.2f, 0});  // ray ends at 0.8 + 0.25
-    ceiling->transform().localScale = {4, 0.1f, 4};
-    w.add<Component>(ceiling, "BoxCollider");
-    w.start();
-    rig.fpc->isCrouching = true;
-    rig.mover->h = 0.5f;
-    press(Key::LeftControl);
-    w.frame(30);
-    EXPECT_FALSE(rig.fpc->isCrouching);
+TEST(Crouch, StandingUpIsRefusedUnderACeiling) {
+    // The camera sits 0.8 above the player; crouched (0.5 high), the ray reaches 0.25 higher.
+    struct Case {
+        const char* name;
+        float slabY;  // centre of a 0.1 thick slab; 0 for none
+        bool trigger;
+        bool standsUp;
+    };
+    const Case cases[] = {
+        {"slab within reach", 1.0f, false, false},
+        {"slab just beyond reach", 1.2f, false, true},
+        {"a trigger volume is no ceiling", 1.0f, true, true},
+        {"open sky", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        g_world = &w;
+        Rig rig = Rig::build(w);
+        rig.fpc->canInteract = false;
+        GameObject* slab = nullptr;
+        if (c.slabY > 0) {
+            slab = w.object("Ceiling", {0, c.slabY, 0});
+            slab->transform().localScale = {4, 0.1f, 4};
+            w.add<Collider>(slab, "BoxCollider")->setTrigger(c.trigger);
+        }
+        w.start();
+        rig.fpc->isCrouching = true;
+        rig.mover->h = 0.5f;
+        press(Key::LeftControl);
+        w.frame(30);
+        EXPECT_EQ(rig.fpc->isCrouching, !c.standsUp);
+        EXPECT_FALSE(rig.fpc->duringCrouchAnimation);
+        EXPECT_FLOAT_EQ(rig.mover->h, c.standsUp ? 2 : 0.5f);
+        if (c.standsUp) continue;
+        // Out from under it the player stands.
+        slab->SetActive(false);
+        press(Key::LeftControl);
+        w.frame(30);
+        EXPECT_FALSE(rig.fpc->isCrouching);
+        EXPECT_FLOAT_EQ(rig.mover->h, 2);
+    }
 }
