@@ -40,6 +40,8 @@ void FirstPersonController::Awake() {
         return;
     }
     defaultCameraYPos = playerCameraHolder->transform().localPosition.y;
+    // On a phone the stick is the only way to walk, whatever the scene stored.
+    if (Application::isMobilePlatform()) mobileController = true;
     if (mobileController) joystickObj->SetActive(true);
 }
 
