@@ -87,6 +87,21 @@ TEST(PlayerStatics, MobileControlsShowTheStickAtCreation) {
     }
 }
 
+TEST(PlayerStatics, OnAPhoneTheStickDrivesWhateverTheSceneStored) {
+    World w;
+    w.engine.mobile = true;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.stickObj->SetActive(false);
+    w.start();
+    EXPECT_TRUE(rig.fpc->mobileController);
+    EXPECT_TRUE(rig.stickObj->activeSelf());
+    rig.stick->value = {0, 1};
+    w.input->keyDown(Key::S);  // a keyboard, if any, is not read
+    w.frame(40);
+    EXPECT_NEAR(rig.fpc->currentInput.x, 3, 1e-4f);
+}
+
 TEST(PlayerStatics, StickStepsWorkThroughTheInstance) {
     World w;
     Rig rig = Rig::build(w);
