@@ -45,10 +45,22 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // A margin of cells all round: geometry thinner than a cell would give Recast an empty
+    // grid, and triangles on the grid's very edge would be written past its end.
+    for (int axis : {0, 2}) {
+        cfg.bmin[axis] -= 2 * cfg.cs;
+        cfg.bmax[axis] += 2 * cfg.cs;
+    }
+    cfg.bmin[1] -= cfg.ch;
+    cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (long(cfg.width) * long(cfg.height) > kMaxCells) {
         cfg.cs *= std::sqrt(float(long(cfg.width) * long(cfg.height)) / float(kMaxCells));
         rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    }
+    if (cfg.width < 1 || cfg.height < 1) {
+        error = "the geometry has no extent";
+        return nullptr;
     }
     cfg.walkableSlopeAngle = s.agentSlope;
     cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
@@ -56,8 +68,9 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
     cfg.walkableRadius = std::max(0, int(std::ceil(s.agentRadius / cfg.cs)));
     cfg.maxEdgeLen = int(12 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
+    // Islands under a square metre are dropped; regions under 16 are merged into neighbours.
+    cfg.minRegionArea = std::max(1, int(1 / (cfg.cs * cfg.cs)));
+    cfg.mergeRegionArea = std::max(1, int(16 / (cfg.cs * cfg.cs)));
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = 6 * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
