@@ -68,8 +68,9 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
     cfg.walkableRadius = std::max(0, int(std::ceil(s.agentRadius / cfg.cs)));
     cfg.maxEdgeLen = int(12 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
-    // Islands under a square metre are dropped; regions under 16 are merged into neighbours.
-    cfg.minRegionArea = std::max(1, int(1 / (cfg.cs * cfg.cs)));
+    // Islands under two square metres (a crate top) are dropped; regions under 16 are merged
+    // into their neighbours.
+    cfg.minRegionArea = std::max(1, int(2 / (cfg.cs * cfg.cs)));
     cfg.mergeRegionArea = std::max(1, int(16 / (cfg.cs * cfg.cs)));
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = 6 * cfg.cs;

@@ -291,6 +291,19 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
         // walk without stepping instead.
         ground = Ground{};
         std::tie(end, flags) = run(0, ground);
+    } else if (stepping && (flags & CollidedSides)) {
+        // Lifted by the step it may have met a lintel that it clears on its own feet: walk
+        // at floor height if that gets it further.
+        Ground flatGround;
+        auto [flatEnd, flatFlags] = run(0, flatGround);
+        auto progress = [&](const Vec3& at) {
+            return glm::length(Vec3(at.x - base.x, 0, at.z - base.z));
+        };
+        if (progress(flatEnd) > progress(end) + 1e-4f) {
+            end = flatEnd;
+            flags = flatFlags;
+            ground = flatGround;
+        }
     }
 
     Vec3 delta = end - start;

@@ -301,3 +301,79 @@ TEST(NavMesh, SettingsLeaveOutLayersAndSizeTheAgent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever a level holds, building its mesh must not crash: odd little geometries.
+TEST(NavMesh, OddGeometriesBuildOrDeclineSafely) {
+    struct Case {
+        const char* name;
+        std::function<void(NavScene&)> level;
+        bool walkable;
+    };
+    const Case cases[] = {
+        {"one unit crate",
+         [](NavScene& s) {
+             s.box("Crate", {0, 1, 1.5f}, {1, 1, 1});
+         },
+         false},
+        {"a lone thin wall",
+         [](NavScene& s) {
+             s.box("Wall", {0, 1, 1.5f}, {1, 2, 0.1f});
+         },
+         false},
+        {"a sliver thinner than a cell",
+         [](NavScene& s) {
+             s.box("Sliver", {0, 0, 0}, {0.05f, 0.05f, 0.05f});
+         },
+         false},
+        {"a crate on the grid's corner",
+         [](NavScene& s) {
+             s.box("Crate", {0, 0, 0}, {1, 1, 1});
+         },
+         false},
+        {"a crate too small to stand on",
+         [](NavScene& s) {
+             s.box("Crate", {0.3f, 0.5f, 0.7f}, {2.5f, 1, 2.5f});
+         },
+         false},
+        {"a big crate to stand on",
+         [](NavScene& s) {
+             s.box("Crate", {0.3f, 0.5f, 0.7f}, {4, 1, 4});
+         },
+         true},
+        {"a paper-thin floor",
+         [](NavScene& s) {
+             s.box("Sheet", {0, 0, 0}, {4, 0.001f, 4});
+         },
+         true},
+        {"a tall thin pillar",
+         [](NavScene& s) {
+             s.box("Pillar", {0, 50, 0}, {0.1f, 100, 0.1f});
+         },
+         false},
+        {"a greybox plane",
+         [](NavScene& s) {
+             GameObject* o = s.object("Ground", {2, 0, 2});
+             o->AddComponent<MeshRenderer>()->shape = MeshRenderer::Shape::Plane;
+             o->AddComponent("MeshCollider");
+         },
+         true},
+        {"a far-flung pair",
+         [](NavScene& s) {
+             s.box("A", {-300, -0.5f, 0}, {4, 1, 4});
+             s.box("B", {300, -0.5f, 0}, {4, 1, 4});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavScene s;
+        c.level(s);
+        s.start();
+        EXPECT_EQ(s.nav().hasNavMesh(), c.walkable);
+        s.frames(2);
+    }
+}
+
+}  // namespace

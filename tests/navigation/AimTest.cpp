@@ -34,10 +34,15 @@ TEST(Aim, WeightTable) {
         float yaw;
     };
     const Case cases[] = {
-        {1, true, 90},        {0, true, 0},     {0.5f, true, 45},
-        {0.25f, true, 22.5f}, {1.1f, true, 90},  // the head-turn script climbs past 1; full aim, no
-                                                 // more
-        {-0.05f, true, 0},    {NAN, true, 0},   {1, false, 0},
+        {1, true, 90},
+        {0, true, 0},
+        {0.5f, true, 45},
+        {0.25f, true, 22.5f},
+        {1.1f, true, 90},  // the head-turn script climbs past 1; full aim, no
+                           // more
+        {-0.05f, true, 0},
+        {NAN, true, 0},
+        {1, false, 0},
     };
     for (const Case& c : cases) {
         Head h;

@@ -93,6 +93,20 @@ TEST(Mover, WalkingTable) {
              EXPECT_LT(w.feet.back().z, 2 - 0.4f);
              EXPECT_NEAR(w.feet.back().y, 0.08f, 0.03f);
          }},
+        {"a doorway just taller than it passes although the step would not",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("WallL", {-3, 1.5f, 3}, {4, 3, 0.2f});
+             s.box("WallR", {3, 1.5f, 3}, {4, 3, 0.2f});
+             s.box("Lintel", {0, 2.2f + 0.4f, 3}, {2, 0.8f, 0.2f});  // underside at 2.2
+         },
+         {0, 0, 0},
+         {0, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             EXPECT_GT(w.feet.back().z, 4.f);
+             for (const Vec3& f : w.feet) ASSERT_LE(f.y + 2, 2.2f + 1e-3f);
+         }},
         {"down a walkable slope it stays grounded every frame",
          [](PhysicsScene& s) {
              s.floor(-20);
