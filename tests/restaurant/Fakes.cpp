@@ -1,0 +1,4 @@
+#include "tests/restaurant/Restaurant.h"
+
+PF_REGISTER(FakeCollider, [](pf::ClassBuilder<FakeCollider>&) {});
+PF_REGISTER(ArrivalProbe, [](pf::ClassBuilder<ArrivalProbe>&) {});
