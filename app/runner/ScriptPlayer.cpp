@@ -18,6 +18,9 @@ namespace {
 // How close `walk to` must bring the player (horizontal metres), and `look at` the view.
 constexpr float kArriveDistance = 0.6f;
 constexpr float kLookTolerance = 3.f;  // degrees
+// A corner of a route counts as passed this close: near enough not to clip the wall it
+// rounds.
+constexpr float kCornerDistance = 0.35f;
 // Beyond this heading error the player stops and turns on the spot.
 constexpr float kWalkTurnLimit = 40.f;
 // Keyboard axes take a third of a second to run down, so the player coasts about
@@ -492,7 +495,7 @@ void ScriptPlayer::walkTick() {
     if (!player || !goal) return;
     Vec3 pos = player->transform().position();
     Vec3 end = goal->transform().position();
-    while (leg_ + 1 < route_.size() && HorizontalDistance(pos, route_[leg_]) < kArriveDistance)
+    while (leg_ + 1 < route_.size() && HorizontalDistance(pos, route_[leg_]) < kCornerDistance)
         ++leg_;
     bool lastLeg = leg_ + 1 >= route_.size();
     Vec3 waypoint = lastLeg ? end : route_[leg_];

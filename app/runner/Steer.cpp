@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/navigation/NavigationWorld.h"
 #include "platform/input.h"
 
 namespace app {
@@ -97,6 +98,38 @@ void Steer::observe(const Aim& now) {
     elevationLearnt_ |= learn(elevationPerPixel_, fed_.y, now.elevation - before_.elevation);
 }
 
-std::vector<Vec3> PlanRoute(const Vec3& /*from*/, const Vec3& to) { return {to}; }
+std::vector<Vec3> PlanRoute(const Vec3& from, const Vec3& to) {
+    auto* nav = navigation::NavigationWorld::current();
+    const dtNavMeshQuery* query = nav ? nav->query() : nullptr;
+    if (!query) return {to};
+    // Points a little off the mesh (a player's centre, a marker in the air) still count.
+    const Vec3 reach(2, 3, 2);
+    Vec3 start, end;
+    dtPolyRef startRef = 0, endRef = 0;
+    if (!nav->nearest(from, reach, start, &startRef) || !nav->nearest(to, reach, end, &endRef))
+        return {to};
+    constexpr int kMaxPolys = 256, kMaxCorners = 64;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    if (dtStatusFailed(query->findPath(startRef, endRef, &start.x, &end.x, &nav->filter(), polys,
+                                       &polyCount, kMaxPolys)) ||
+        polyCount == 0)
+        return {to};
+    // A partial path (a closed door the mesh was built with) ends as near as the mesh goes;
+    // the last leg is then a straight line, as without a mesh.
+    if (polys[polyCount - 1] != endRef)
+        query->closestPointOnPoly(polys[polyCount - 1], &to.x, &end.x, nullptr);
+    float corners[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query->findStraightPath(&start.x, &end.x, polys, polyCount, corners, nullptr,
+                                               nullptr, &cornerCount, kMaxCorners)))
+        return {to};
+    std::vector<Vec3> route;
+    for (int i = 1; i + 1 < cornerCount; ++i)  // not where the player stands, nor the end
+        route.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    if (polys[polyCount - 1] != endRef) route.push_back(end);
+    route.push_back(to);
+    return route;
+}
 
 }  // namespace app

@@ -49,8 +49,8 @@ class Steer {
     std::vector<pf::Key> held_;
 };
 
-// Points to walk through from `from` to `to`; the last is `to`. A straight line until the
-// scene has a nav mesh to route around walls.
+// Points to walk through from `from` to `to`; the last is `to`. Round walls along the
+// scene's nav mesh; a straight line when the scene has none or no path starts.
 std::vector<pf::Vec3> PlanRoute(const pf::Vec3& from, const pf::Vec3& to);
 
 }  // namespace app

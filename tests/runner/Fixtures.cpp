@@ -11,6 +11,7 @@
 #include "app/runner/Options.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 
 using namespace pf;
@@ -106,6 +107,22 @@ std::unique_ptr<Scene> MakeScene(const std::string& name, const WalkerSetup& w) 
         at(*s, "BackDoor", {-6, 0, 10});
         GameObject* counter = at(*s, "Counter", {2, 0, -3});
         at(*s, "SeatPoint", {0.5f, 0, -1}, &counter->transform());
+    } else if (name == "Maze") {
+        // A wall across the yard with one gap at its east end; unit cubes scaled to size.
+        auto box = [&](const char* n, Vec3 centre, Vec3 size) {
+            GameObject* o = at(*s, n, centre);
+            o->transform().localScale = size;
+            o->AddComponent<BoxCollider>();
+        };
+        box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        box("Wall", {-2, 1, 0}, {16, 2, 0.4f});
+        GameObject* player = at(*s, "Player", {0, 0, -5});
+        player->tag = "Player";
+        auto* walker = add<RtWalker>(*s, player, "RtWalker");
+        GameObject* head = at(*s, "Head", {0, 1.6f, 0}, &player->transform());
+        s->addComponent(*head, *Registry::find("Camera"));
+        walker->head = &head->transform();
+        at(*s, "Beyond", {0, 0, 5});
     } else {
         at(*s, "Crate", {1, 0, 1});
     }
@@ -113,9 +130,9 @@ std::unique_ptr<Scene> MakeScene(const std::string& name, const WalkerSetup& w) 
 }
 
 void InstallScenes(Engine& engine, const WalkerSetup& walker) {
-    engine.setSceneFactory({"Warehouse", "Yard"}, [walker](const std::string& name, std::string&) {
-        return MakeScene(name, walker);
-    });
+    engine.setSceneFactory(
+        {"Maze", "Warehouse", "Yard"},
+        [walker](const std::string& name, std::string&) { return MakeScene(name, walker); });
 }
 
 std::string TempPath(const std::string& leaf) {

@@ -34,7 +34,8 @@ class RtLogic : public pf::Behaviour {
     void Update() override;
 };
 
-// "Yard" (player, head camera, targets) and "Warehouse" (logic and a crate). `walker`
+// "Yard" (player, head camera, targets), "Maze" (a wall to walk round, on a nav mesh) and
+// "Warehouse" (logic and a crate). `walker`
 // settings are applied to the Yard's player.
 struct WalkerSetup {
     float lookSpeed = 2;

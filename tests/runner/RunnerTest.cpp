@@ -60,11 +60,12 @@ TEST(Runner, FailedExpectationsSayWhichLineAndWhy) {
          "script:1: expect field Logic/RtLogic.label != \"idle\": Logic/RtLogic.label is "
          "\"idle\"\n"},
         {"key tap L\nwait 1s",
-         "script:2: wait 1s: unknown scene \"Nowhere\"; known scenes: \"Warehouse\", \"Yard\"\n"},
+         "script:2: wait 1s: unknown scene \"Nowhere\"; known scenes: \"Maze\", \"Warehouse\", "
+         "\"Yard\"\n"},
         {"key tap Q\nwait 1s", "script:2: wait 1s: the game quit before the script ended\n"},
         {"scene load Attic",
-         "script:1: scene load Attic: unknown scene \"Attic\"; known scenes: \"Warehouse\", "
-         "\"Yard\"\n"},
+         "script:1: scene load Attic: unknown scene \"Attic\"; known scenes: \"Maze\", "
+         "\"Warehouse\", \"Yard\"\n"},
     };
     for (const Case& c : cases) {
         RunResult r = RunScript(c.script);
@@ -96,7 +97,8 @@ TEST(Runner, ExitCodes) {
     // An unknown first scene: 1, naming the known ones.
     RunResult unknown = RunScript("wait 1f", "Attic");
     EXPECT_EQ(unknown.exit, 1);
-    EXPECT_EQ(unknown.err, "unknown scene \"Attic\"; known scenes: \"Warehouse\", \"Yard\"\n");
+    EXPECT_EQ(unknown.err,
+              "unknown scene \"Attic\"; known scenes: \"Maze\", \"Warehouse\", \"Yard\"\n");
     // With no --scene, a script that opens with `scene load` starts there; else the default
     // first scene is loaded (and here it does not exist).
     RunResult own = RunScript("scene load Warehouse\nexpect scene Warehouse\nwait 1f", "");
@@ -259,4 +261,30 @@ TEST(Runner, SeedDecidesTheRandomStream) {
     EXPECT_NE(dice(1), "");
     EXPECT_EQ(dice(1), dice(1));
     EXPECT_NE(dice(1), dice(2));
+}
+
+TEST(Steering, WalkToGoesRoundWallsOnTheNavMesh) {
+    pf::Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices({"Renderer"});
+    InstallScenes(engine);
+    ASSERT_TRUE(engine.loadSceneNow("Maze"));
+    app::Script script;
+    app::ParseError pe;
+    ASSERT_TRUE(app::ParseScript("walk to Beyond within 30s", script, pe)) << pe.message;
+    ScriptPlayer player(std::move(script), engine);
+    pf::Transform& body = engine.scene().findByPath("Player")->transform();
+    float crossedAtX = -100;
+    float lastZ = body.position().z;
+    while (player.beforeFrame() == ScriptPlayer::Status::Running) {
+        engine.step(1.f / 60);
+        player.afterFrame(1.f / 60);
+        pf::Vec3 p = body.position();
+        if (lastZ < 0 && p.z >= 0) crossedAtX = p.x;
+        lastZ = p.z;
+    }
+    EXPECT_EQ(player.status(), ScriptPlayer::Status::Finished) << player.failure();
+    EXPECT_LT(flat(body.position(), {0, 0, 5}), 0.6f);
+    // The wall runs from x = -10 to 6: the walk went through the gap east of it.
+    EXPECT_GT(crossedAtX, 6.f);
 }
