@@ -129,7 +129,7 @@ Runs the game in a window, or headless with a fixed time step.
   --log FILE|-        where the log goes (default - : standard output)
   --seed N            seed of the game's random numbers (default 1)
   --prefs FILE        preference file to read and write
-  --touch             run as a phone: touch controls, the pointer acts as a finger
+  --touch             run as a phone: touch controls (in a window the mouse is a finger)
   --classes           list every class scene files can use, with fields and steps
   --content DIR       content folder (default: the source tree's content/)
   --record FILE       window: write the session as an input script

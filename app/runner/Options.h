@@ -9,7 +9,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool touch = false;  // a phone: touch controls, pointer acts as a finger
+    bool touch = false;  // a phone: touch controls (in a window the mouse is a finger)
     std::string scene = "MainMenu";
     bool sceneGiven = false;  // --scene was on the command line
     std::string script;       // input script to play, empty for none
