@@ -88,13 +88,13 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
     // A script that opens with `scene load` names its own first scene, unless --scene does.
     bool scriptLoadsFirst =
         !o.sceneGiven && !script.commands.empty() && script.commands.front().op == Op::SceneLoad;
+    // Made before the first load, so `expect log` sees what the scene's Awake steps say.
+    std::unique_ptr<ScriptPlayer> player;
+    if (!o.script.empty()) player = std::make_unique<ScriptPlayer>(std::move(script), engine);
     if (!scriptLoadsFirst && !engine.loadSceneNow(o.scene)) {
         report(engine, engine.fatalError(), true);
         return kExitFailed;
     }
-
-    std::unique_ptr<ScriptPlayer> player;
-    if (!o.script.empty()) player = std::make_unique<ScriptPlayer>(std::move(script), engine);
 
     for (long frame = 0;; ++frame) {
         if (player) {

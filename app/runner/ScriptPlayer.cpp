@@ -60,7 +60,7 @@ ScriptPlayer::ScriptPlayer(Script script, Engine& engine)
     : script_(std::move(script)), engine_(engine) {
     input_ = engine_.service<InputSystem>();
     observer_ = engine_.log().addObserver([this](LogLevel, std::string_view line) {
-        if (lines_.size() >= kMaxKeptLines) lines_.erase(lines_.begin());
+        if (lines_.size() >= kMaxKeptLines) lines_.pop_front();
         lines_.emplace_back(line);
     });
 }

@@ -11,6 +11,7 @@
 // with `within`); afterFrame counts the frame and checks what the frame changed.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ class ScriptPlayer {
     float lastDt_ = 0;
 
     // Log lines not yet matched by an `expect log` (matching moves past the line it found).
-    std::vector<std::string> lines_;
+    std::deque<std::string> lines_;
     int observer_ = 0;
 
     // The active walk or look.

@@ -32,6 +32,8 @@ void RtWalker::Update() {
     }
 }
 
+void RtLogic::Awake() { Debug::Log("logic awake in " + SceneManager::activeSceneName()); }
+
 void RtLogic::Start() {
     std::string dice = "dice";
     for (int i = 0; i < 6; ++i) dice += " " + std::to_string(Random::Range(1, 7));

@@ -30,6 +30,7 @@ class RtLogic : public pf::Behaviour {
     int heldFrames = 0;
     std::string label = "idle";
     float ratio = 0.5f;
+    void Awake() override;
     void Start() override;
     void Update() override;
 };

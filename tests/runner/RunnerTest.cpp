@@ -14,6 +14,7 @@ using app::ScriptPlayer;
 
 TEST(Runner, PassingScriptExitsZero) {
     RunResult r = RunScript(R"(# a day in the yard
+expect log "logic awake in Yard"
 wait 2f
 key tap E
 expect log "can interact"
@@ -34,6 +35,7 @@ expect log "finger 3"
 key tap Space
 expect scene Warehouse within 2f
 expect scene Warehouse
+expect log "logic awake in Warehouse"
 )");
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.err, "");
