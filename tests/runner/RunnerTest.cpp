@@ -290,3 +290,19 @@ TEST(Steering, WalkToGoesRoundWallsOnTheNavMesh) {
     // The wall runs from x = -10 to 6: the walk went through the gap east of it.
     EXPECT_GT(crossedAtX, 6.f);
 }
+
+TEST(Runner, ClassListShowsFieldsDefaultsAndSteps) {
+    std::FILE* out = std::tmpfile();
+    app::PrintClasses(out);
+    std::rewind(out);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+    std::fclose(out);
+    EXPECT_NE(text.find("\nRtLogic\n  field presses: int = 0\n  field heldFrames: int = 0\n"
+                        "  field label: text = \"idle\"\n  field ratio: float = 0.5\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\nRtWalker\n"), std::string::npos);
+    EXPECT_NE(text.find("  field head: transform = null  optional\n"), std::string::npos);
+    EXPECT_NE(text.find("  field fieldOfView: float = 60  range 1..179\n"), std::string::npos);
+}
