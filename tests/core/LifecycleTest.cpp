@@ -265,6 +265,7 @@ TEST(SceneLoad, TakesEffectAtTheEndOfTheFrameAndStatementsAfterItRun) {
     });
     auto* p = w.add<Probe>("A");
     p->id = "old";
+    Weak<Probe> old = p;  // the object itself is freed with its scene
     w.add<Loader>("L");
     Probe::carried = 0;
     w.frames(1);
@@ -274,7 +275,7 @@ TEST(SceneLoad, TakesEffectAtTheEndOfTheFrameAndStatementsAfterItRun) {
     EXPECT_EQ(g_log, want);
     EXPECT_EQ(SceneManager::activeSceneName(), "Next");
     EXPECT_EQ(Probe::carried, 7);
-    EXPECT_FALSE(p->alive());
+    EXPECT_FALSE(old.alive());
 }
 
 TEST(SceneLoad, UnknownNameIsOneClearErrorListingKnownScenes) {
