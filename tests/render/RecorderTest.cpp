@@ -181,6 +181,34 @@ TEST_F(SdlInputTest, FingersAreTouchesAndTheMouseCopiesOfThemAreIgnored) {
     EXPECT_TRUE(sawSlotZero);
 }
 
+// --touch: the mouse plays a finger, so the joystick and drag-look work as on a phone.
+TEST_F(SdlInputTest, WithTouchEmulatedTheMouseIsTheFirstFinger) {
+    input->setTouchEmulation(true);
+    SdlInput sdl(*input, nullptr);
+    sdl.setGeometry(800, 600, 800, 600);
+    sdl.handle(motion(600, 300));
+    frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    sdl.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 600, 300));
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, Touch::Phase::Began);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    sdl.handle(motion(650, 280));
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, Touch::Phase::Moved);
+    EXPECT_NEAR(Input::GetTouch(0).deltaPosition.x, 50, 1e-3);
+    EXPECT_NEAR(Input::GetTouch(0).deltaPosition.y, 20, 1e-3);
+    EXPECT_NEAR(input->mouseDelta().x, 50, 1e-3);  // drag-look reads the finger's motion
+    sdl.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 650, 280));
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, Touch::Phase::Ended);
+    frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(SdlInputTest, LockedCursorGivesMotionOnly) {
     SdlInput sdl(*input, nullptr);
     sdl.setGeometry(800, 600, 800, 600);

@@ -17,6 +17,9 @@
 #include "tests/render/GlTestSupport.h"
 #include "tests/render/RenderFixtures.h"
 
+// SDL's desktop-bus connection keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace pf::render {
 namespace {
 

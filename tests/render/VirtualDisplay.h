@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -25,7 +27,10 @@ class VirtualDisplay {
   private:
     VirtualDisplay() {
         const char* have = std::getenv("DISPLAY");
-        if (have && *have && canOpen()) return;
+        if (have && *have && canOpen()) {
+            hold();
+            return;
+        }
         int fds[2];
         if (pipe(fds) != 0) {
             error_ = "no display, and no pipe to start one";
@@ -34,6 +39,11 @@ class VirtualDisplay {
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
+            // Goes with the test process, however that ends (a crash runs no destructor).
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() == 1) _exit(0);
+            // It tries displays from :0 up and complains about each one in use.
+            if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), 2);
             std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2400x1080x24",
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
@@ -51,7 +61,17 @@ class VirtualDisplay {
         while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
             display.pop_back();
         setenv("DISPLAY", display.c_str(), 1);
-        if (!canOpen()) error_ = "Xvfb started on " + display + " but no GL window opens there";
+        if (!canOpen()) {
+            error_ = "Xvfb started on " + display + " but no GL window opens there";
+            return;
+        }
+        hold();
+    }
+    // Keeps the display connection and the GL driver loaded for the whole run, so windows
+    // open quickly and the driver's own allocations stay attributable (see the leak rules).
+    void hold() {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_LoadLibrary(nullptr);
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
