@@ -1,6 +1,6 @@
 // The cost of the frame loop itself. One frame over N trivial behaviours, side by side with a
 // bare loop of virtual Update calls over the same objects (target: within 2x), and the heap
-// allocations of a steady-state frame (target: 0), counted by the operator new below.
+// allocations of a steady-state frame (target: 0), counted by bench/AllocationCounter.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,34 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "platform/registry.h"
-
-// ---- allocation counter ----
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Our new is malloc, so free is its match; GCC cannot see that across the replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -147,9 +122,9 @@ BENCHMARK(BM_FrameVsBareRatio)->Arg(10000);
 // Heap allocations of a steady-state frame: 10,000 trivial scripts plus 100 busy ones.
 void BM_FrameAllocations(benchmark::State& state) {
     World w(10000, 100);
-    long before = g_allocations.load();
+    long before = bench::allocations();
     for (auto _ : state) w.engine.step(kDt);
-    long made = g_allocations.load() - before;
+    long made = bench::allocations() - before;
     state.counters["allocs_per_frame"] = double(made) / double(state.iterations());
     if (made != 0) state.SkipWithError("a steady-state frame allocated");
 }

@@ -12,38 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene_io/SceneCatalog.h"
 #include "game/player/DialogInteractable.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/registry.h"
-
-// ---- allocation counter ----
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Our new is malloc, so free is its match; GCC cannot see that across the replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -113,7 +88,7 @@ void BM_ControllerVsEngineFrame(benchmark::State& state) {
     y.fpc->setEnabled(false);
     using Clock = std::chrono::steady_clock;
     double frameNs = 0, controllerNs = 0;
-    long before = g_allocations.load();
+    long before = bench::allocations();
     for (auto _ : state) {
         auto t0 = Clock::now();
         y.engine.step(kDt);
@@ -123,7 +98,7 @@ void BM_ControllerVsEngineFrame(benchmark::State& state) {
         frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         controllerNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
-    long made = g_allocations.load() - before;
+    long made = bench::allocations() - before;
     double n = double(state.iterations());
     state.counters["frame_us"] = frameNs / n / 1000;
     state.counters["controller_us"] = controllerNs / n / 1000;

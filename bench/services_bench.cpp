@@ -1,5 +1,5 @@
 // Steady-state frames of the engine services: time per frame and heap allocations per frame,
-// counted by the operator new below. Target: 0 allocations per frame for every service.
+// counted by bench/AllocationCounter. Target: 0 allocations per frame for every service.
 // Shared by the services' owners: add benchmarks at the end of the file.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/ads/AdsService.h"
 #include "engine/audio/AudioSourceImpl.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,35 +20,7 @@
 #include "engine/particles/ParticleSystemImpl.h"
 #include "platform/ads.h"
 
-// ---- allocation counter ----
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Our new is malloc, so free is its match; GCC cannot see that across the replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace bench {
-
-long allocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 // An engine with every service, a fresh scene, quiet log.
 struct World {

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/animation/AnimatorImpl.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -17,25 +18,6 @@
 #include "platform/components.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replaced operators pair malloc with free; GCC cannot see that through the inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace pf;
 
@@ -97,14 +79,14 @@ struct World {
 template <class F>
 void frames(benchmark::State& state, World& w, F&& perFrame) {
     for (int i = 0; i < 120; ++i) perFrame(i), w.engine.step(1.f / 60);  // warm up
-    long before = g_allocations.load();
+    long before = bench::allocations();
     long n = 0;
     for (auto _ : state) {
         perFrame(int(n));
         w.engine.step(1.f / 60);
         ++n;
     }
-    double perFrameAllocs = n ? double(g_allocations.load() - before) / double(n) : 0;
+    double perFrameAllocs = n ? double(bench::allocations() - before) / double(n) : 0;
     state.counters["allocs_per_frame"] = perFrameAllocs;
     if (perFrameAllocs > 0) state.SkipWithError("heap allocation in a steady-state frame");
 }
