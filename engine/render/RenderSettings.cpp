@@ -9,7 +9,7 @@ RenderSettings SettingsFromPreset(const QualityPreset& p) {
     RenderSettings s;
     s.resolutionScale = std::clamp(p.resolutionScale, 0.25f, 2.f);
     s.shadowMapSize = p.shadows ? std::clamp(p.shadowMapSize, 0, 4096) : 0;
-    s.allowAo = s.allowMotionBlur = p.postEffects;
+    s.allowAo = s.allowMotionBlur = s.allowBeam = p.postEffects;
     s.maxLights = p.maxLights;
     s.shadowDistance = std::max(1.f, p.shadowDistance);
     return s;
@@ -40,6 +40,7 @@ PostSettings ResolvePost(const PostProfile& profile, PostProcessLayer::Antialias
         s.saturation = std::max(0.f, 1.f + g.saturation / 100.f);
     }
     s.antialiasing = mode;
+    s.beam = quality.allowBeam;
     return s;
 }
 

@@ -12,6 +12,7 @@ struct RenderSettings {
     int shadowMapSize = 1024;   // 0: no shadows
     bool allowAo = true;        // ambient occlusion when a volume asks for it
     bool allowMotionBlur = true;
+    bool allowBeam = true;  // the torch's beam lights the fog
     int maxLights = 8;
     float shadowDistance = 40;  // metres of shadow from the camera
 };
@@ -28,6 +29,7 @@ struct PostSettings {
     float exposure = 1;    // multiplier: 2 to the post exposure in stops
     Vec3 balance{1};       // white balance from the temperature, luminance kept
     float saturation = 1;  // 0 grey, 1 unchanged, 2 doubled
+    bool beam = false;     // the shadowed spot light's beam shows in the fog
     PostProcessLayer::Antialiasing antialiasing = PostProcessLayer::Antialiasing::FXAA;
 };
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kInstanceAttrib = 3;  // first of the six per-instance attributes
 constexpr float kTemporalBlend = 0.1f;
+constexpr float kBeamStrength = 0.06f;  // of the light a fog particle sends back to the eye
 
 std::string& debugErrors() {
     static std::string errors;
@@ -21,7 +22,7 @@ std::string& debugErrors() {
 
 #if !defined(PF_GLES) && !defined(NDEBUG)
 void APIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei,
-                               const GLchar* message, const void*) {
+                             const GLchar* message, const void*) {
     if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
     std::string& e = debugErrors();
     if (e.size() < 4096) e += std::string(e.empty() ? "" : "; ") + message;
@@ -118,7 +119,9 @@ bool SceneRenderer::init(gl::Dialect dialect, std::string& error) {
                  {&ao_, "ao"},
                  {&composite_, "composite"},
                  {&temporal_, "temporal"},
-                 {&final_, "final"}};
+                 {&final_, "final"},
+                 {&glow_, "glow"},
+                 {&blur_, "blur"}};
     for (const Want& w : wants) {
         w.program->id = CompileProgram(FindShader(w.name), dialect, error);
         if (!w.program->id) {
@@ -186,10 +189,12 @@ bool SceneRenderer::init(gl::Dialect dialect, std::string& error) {
 }
 
 void SceneRenderer::freeTargets() {
-    for (Target* t : {&scene_, &maskTarget_, &aoTarget_, &ldr_, &history_[0], &history_[1]}) {
+    for (Target* t :
+         {&scene_, &maskTarget_, &aoTarget_, &ldr_, &history_[0], &history_[1], &glowA_, &glowB_}) {
         gl::destroyFramebuffer(t->fbo);
         gl::destroyTexture(t->color);
         gl::destroyTexture(t->depth);
+        gl::destroyTexture(t->emission);
         t->width = t->height = 0;
     }
     historyValid_ = false;
@@ -198,7 +203,8 @@ void SceneRenderer::freeTargets() {
 void SceneRenderer::shutdown() {
     if (!ready_ && !lit_.id && !meshes_[0].vao) return;
     freeTargets();
-    for (Program* p : {&lit_, &depth_, &mask_, &particles_, &ao_, &composite_, &temporal_, &final_})
+    for (Program* p : {&lit_, &depth_, &mask_, &particles_, &ao_, &composite_, &temporal_, &final_,
+                       &glow_, &blur_})
         gl::destroyProgram(p->id);
     for (Mesh& m : meshes_) {
         gl::destroyVertexArray(m.vao);
@@ -228,6 +234,24 @@ bool SceneRenderer::makeTargets(int w, int h, std::string& error) {
         makeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h, GL_NEAREST), w,
         h};
     if (!attach(scene_.fbo, scene_.color, scene_.depth, "scene", error)) return false;
+    scene_.emission = makeTexture(hdr, GL_RGBA, hdrType, w, h, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, scene_.emission, 0);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "render target \"scene\" with its emission is incomplete";
+        return false;
+    }
+    // The halo is soft: a quarter of the size is plenty.
+    const int gw = std::max(1, w / 4), gh = std::max(1, h / 4);
+    for (Target* t : {&glowA_, &glowB_}) {
+        *t = {gl::createFramebuffer(), makeTexture(hdr, GL_RGBA, hdrType, gw, gh, GL_LINEAR), 0, gw,
+              gh};
+        if (!attach(t->fbo, t->color, 0, "glow", error)) return false;
+    }
     // The outline mask shares the scene's depth so hidden parts leave no mark.
     maskTarget_ = {gl::createFramebuffer(),
                    makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_NEAREST), 0, w, h};
@@ -319,9 +343,12 @@ void SceneRenderer::scenePass(const DrawList& list) {
     glViewport(0, 0, scene_.width, scene_.height);
     glm::vec3 clear;
     setLinear(clear, {list.clearColor.r, list.clearColor.g, list.clearColor.b});
-    glClearColor(clear.x, clear.y, clear.z, 1);
+    const float background[4] = {clear.x, clear.y, clear.z, 1}, nothing[4] = {0, 0, 0, 0};
+    const float farthest = 1;
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearBufferfv(GL_COLOR, 0, background);
+    glClearBufferfv(GL_COLOR, 1, nothing);
+    glClearBufferfv(GL_DEPTH, 0, &farthest);
     if (!list.hasCamera) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -385,7 +412,14 @@ void SceneRenderer::scenePass(const DrawList& list) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    drawParticles(list);
+    if (!list.particles.empty()) {
+        // Particles write colour only; the emission target keeps what it has.
+        const GLenum first[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, first);
+        drawParticles(list);
+        glDrawBuffers(2, both);
+    }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(lit_.id);
     drawBatches(list.transparent);
@@ -462,6 +496,56 @@ void SceneRenderer::aoPass(const DrawList& list) {
     fullscreen();
 }
 
+void SceneRenderer::glowPass(const DrawList& list, const PostSettings& post) {
+    // Down to a quarter with the torch's beam added, then blurred across and down.
+    glBindFramebuffer(GL_FRAMEBUFFER, glowA_.fbo);
+    glViewport(0, 0, glowA_.width, glowA_.height);
+    glUseProgram(glow_.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.emission);
+    glUniform1i(glow_.loc("uEmission"), 0);
+    glUniform2f(glow_.loc("uEmissionTexel"), 1.f / float(scene_.width), 1.f / float(scene_.height));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, scene_.depth);
+    glUniform1i(glow_.loc("uDepth"), 1);
+    const LightData* torch = list.shadowLight >= 0 ? &list.lights[list.shadowLight] : nullptr;
+    bool beam = post.beam && list.hasCamera && torch && torch->type == Light::Type::Spot &&
+                shadowSize_ > 0 && list.fogDensity > 0;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, beam ? shadowTex_ : dummyShadow_);
+    glUniform1i(glow_.loc("uShadowMap"), 2);
+    glUniform1i(glow_.loc("uBeamOn"), beam ? 1 : 0);
+    if (beam) {
+        glm::mat4 inv = glm::inverse(list.camera.viewProj);
+        glUniformMatrix4fv(glow_.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniformMatrix4fv(glow_.loc("uShadowViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(list.shadowViewProj));
+        glUniform3fv(glow_.loc("uEye"), 1, glm::value_ptr(list.camera.position));
+        glUniform4f(glow_.loc("uBeamPos"), torch->position.x, torch->position.y, torch->position.z,
+                    torch->range);
+        glUniform3fv(glow_.loc("uBeamDir"), 1, glm::value_ptr(torch->direction));
+        glm::vec3 c;
+        setLinear(c, torch->color);
+        glUniform3fv(glow_.loc("uBeamColor"), 1, glm::value_ptr(c));
+        glUniform2f(glow_.loc("uBeamCone"), torch->cosOuter,
+                    std::max(torch->cosInner, torch->cosOuter + 1e-4f));
+        glUniform1f(glow_.loc("uFogDensity"), list.fogDensity);
+        glUniform1f(glow_.loc("uBeamStrength"), kBeamStrength);
+    }
+    fullscreen();
+    glUseProgram(blur_.id);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(blur_.loc("uImage"), 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, glowB_.fbo);
+    glBindTexture(GL_TEXTURE_2D, glowA_.color);
+    glUniform2f(blur_.loc("uStep"), 1.5f / float(glowA_.width), 0);
+    fullscreen();
+    glBindFramebuffer(GL_FRAMEBUFFER, glowA_.fbo);
+    glBindTexture(GL_TEXTURE_2D, glowB_.color);
+    glUniform2f(blur_.loc("uStep"), 0, 1.5f / float(glowA_.height));
+    fullscreen();
+}
+
 void SceneRenderer::fullscreen() {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -482,6 +566,7 @@ void SceneRenderer::postPasses(const DrawList& list, const PostSettings& post, i
 
     bool ao = post.ao && haveView;
     if (ao) aoPass(list);
+    glowPass(list, post);
 
     // Colour: motion blur, occlusion, grading, tone map, outline.
     Target& out = temporal ? history_[historyIndex_] : ldr_;
@@ -489,9 +574,10 @@ void SceneRenderer::postPasses(const DrawList& list, const PostSettings& post, i
     glBindFramebuffer(GL_FRAMEBUFFER, graded.fbo);
     glViewport(0, 0, graded.width, graded.height);
     glUseProgram(composite_.id);
-    const GLuint textures[4] = {scene_.color, scene_.depth, aoTarget_.color, maskTarget_.color};
-    const char* names[4] = {"uScene", "uDepth", "uAo", "uMask"};
-    for (int i = 0; i < 4; ++i) {
+    const GLuint textures[5] = {scene_.color, scene_.depth, aoTarget_.color, maskTarget_.color,
+                                glowA_.color};
+    const char* names[5] = {"uScene", "uDepth", "uAo", "uMask", "uGlow"};
+    for (int i = 0; i < 5; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, textures[i]);
         glUniform1i(composite_.loc(names[i]), i);
@@ -502,6 +588,7 @@ void SceneRenderer::postPasses(const DrawList& list, const PostSettings& post, i
     glUniform1i(composite_.loc("uBlurOn"), post.motionBlur && historyValid_ && haveView ? 1 : 0);
     glUniform1f(composite_.loc("uBlurIntensity"), post.motionBlurIntensity);
     glUniformMatrix4fv(composite_.loc("uReproject"), 1, GL_FALSE, glm::value_ptr(reproject));
+    glUniform1f(composite_.loc("uGlowStrength"), 0.8f);
     glUniform1i(composite_.loc("uGradingOn"), post.grading ? 1 : 0);
     glUniform1f(composite_.loc("uExposure"), post.exposure);
     glUniform3fv(composite_.loc("uBalance"), 1, glm::value_ptr(post.balance));

@@ -43,6 +43,7 @@ class SceneRenderer {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        GLuint emission = 0;  // the scene target's second colour: emitted light only
     };
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
@@ -62,6 +63,7 @@ class SceneRenderer {
     void scenePass(const DrawList& list);
     void maskPass(const DrawList& list);
     void aoPass(const DrawList& list);
+    void glowPass(const DrawList& list, const PostSettings& post);
     void postPasses(const DrawList& list, const PostSettings& post, int screenW, int screenH);
     void fullscreen();
 
@@ -74,8 +76,8 @@ class SceneRenderer {
     GLuint particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
     size_t particleCapacity_ = 0;
     GLuint emptyVao_ = 0;
-    Program lit_, depth_, mask_, particles_, ao_, composite_, temporal_, final_;
-    Target scene_, maskTarget_, aoTarget_, ldr_, history_[2];
+    Program lit_, depth_, mask_, particles_, ao_, composite_, temporal_, final_, glow_, blur_;
+    Target scene_, maskTarget_, aoTarget_, ldr_, history_[2], glowA_, glowB_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0, dummyShadow_ = 0;
     int shadowSize_ = 0;
     int historyIndex_ = 0;

@@ -71,6 +71,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
 layout(location = 0) out vec4 fragColor;
+layout(location = 1) out vec4 glowColor;  // emitted light only, for the halo
 
 uniform vec3 uEye;
 uniform vec3 uAmbient;
@@ -144,6 +145,7 @@ void main() {
     // Screens and lamps carry further through the fog than lit surfaces.
     float glowFog = exp(-0.25 * f * f);
     fragColor = vec4(mix(uFogColor, lit, fog) + vEmission * glowFog, vColor.a);
+    glowColor = vec4(vEmission * glowFog, vColor.a);
 }
 )";
 
@@ -286,6 +288,8 @@ uniform vec3 uBalance;        // white balance from the temperature
 uniform float uSaturation;    // 1 = unchanged
 uniform int uOutlineOn;
 uniform float uOutlineWidth;  // widest outline, pixels of this target
+uniform sampler2D uGlow;      // blurred halo of emitted light and the torch's beam
+uniform float uGlowStrength;
 
 // Straight up to 0.6, then a soft shoulder toward white: dark rooms keep their shadows
 // readable (a filmic toe would crush them) while the torch's hot spot rolls off gently.
@@ -315,6 +319,7 @@ void main() {
                 ao += texture(uAo, vUv + (vec2(float(x), float(y)) - 0.5) * uTexel * 2.0).r;
         c *= mix(1.0, ao * 0.25, uAoIntensity);
     }
+    c += texture(uGlow, vUv).rgb * uGlowStrength;
     if (uGradingOn != 0) {
         c *= uExposure * uBalance;
         float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
@@ -372,6 +377,80 @@ void main() {
 }
 )";
 
+const char* kGlowFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uEmission;  // the scene's emitted light, full size
+uniform vec2 uEmissionTexel;
+uniform int uBeamOn;
+uniform sampler2D uDepth;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uInvViewProj;
+uniform mat4 uShadowViewProj;
+uniform vec3 uEye;
+uniform vec4 uBeamPos;    // xyz; w: range
+uniform vec3 uBeamDir;
+uniform vec3 uBeamColor;
+uniform vec2 uBeamCone;   // cos of the outer and inner edges
+uniform float uFogDensity;
+uniform float uBeamStrength;
+
+void main() {
+    vec3 glow = 0.25 * (texture(uEmission, vUv + vec2(-1.0, -1.0) * uEmissionTexel).rgb +
+                        texture(uEmission, vUv + vec2(1.0, -1.0) * uEmissionTexel).rgb +
+                        texture(uEmission, vUv + vec2(-1.0, 1.0) * uEmissionTexel).rgb +
+                        texture(uEmission, vUv + vec2(1.0, 1.0) * uEmissionTexel).rgb);
+    vec3 beam = vec3(0.0);
+    if (uBeamOn != 0) {
+        // March the view ray through the torch's cone: the fog it lights, less its shadows.
+        float d = texture(uDepth, vUv).r;
+        vec4 w = uInvViewProj * vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+        vec3 ray = w.xyz / w.w - uEye;
+        float len = min(length(ray), uBeamPos.w);
+        vec3 dir = normalize(ray);
+        float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+        float stepLen = len / 16.0;
+        for (int i = 0; i < 16; ++i) {
+            float t = (float(i) + noise) * stepLen;
+            vec3 p = uEye + dir * t;
+            vec3 fromLight = p - uBeamPos.xyz;
+            float dl = length(fromLight);
+            float cone = smoothstep(uBeamCone.x, uBeamCone.y, dot(fromLight / max(dl, 1e-4), uBeamDir));
+            if (cone <= 0.0) continue;
+            float x = dl / uBeamPos.w;
+            float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+            // Right at the lens the beam is thin; without this it fogs the whole corner.
+            float atten = window * window / (1.0 + 8.0 * x * x) * smoothstep(0.3, 2.0, dl);
+            vec4 s = uShadowViewProj * vec4(p, 1.0);
+            vec3 q = s.xyz / s.w * 0.5 + 0.5;
+            float lit = 1.0;
+            if (s.w > 0.0 && q.z < 1.0 && q.x > 0.0 && q.x < 1.0 && q.y > 0.0 && q.y < 1.0)
+                lit = texture(uShadowMap, vec3(q.xy, q.z - 0.001));
+            float f = uFogDensity * t;
+            beam += vec3(cone * atten * lit * exp(-f * f));
+        }
+        beam *= uBeamColor * (uFogDensity * stepLen * uBeamStrength);
+    }
+    fragColor = vec4(glow + beam, 1.0);
+}
+)";
+
+const char* kBlurFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uImage;
+uniform vec2 uStep;  // one texel along the blur, scaled
+void main() {
+    // Nine Gaussian taps read as five bilinear ones.
+    vec3 c = texture(uImage, vUv).rgb * 0.2270270270;
+    c += (texture(uImage, vUv + uStep * 1.3846153846).rgb +
+          texture(uImage, vUv - uStep * 1.3846153846).rgb) * 0.3162162162;
+    c += (texture(uImage, vUv + uStep * 3.2307692308).rgb +
+          texture(uImage, vUv - uStep * 3.2307692308).rgb) * 0.0702702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
 const char* kFinalFragment = R"(
 in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
@@ -421,6 +500,8 @@ std::vector<ShaderSource> build() {
         {"ao", kFullscreenVertex, kAoFragment},
         {"composite", kFullscreenVertex, kCompositeFragment},
         {"temporal", kFullscreenVertex, kTemporalFragment},
+        {"glow", kFullscreenVertex, kGlowFragment},
+        {"blur", kFullscreenVertex, kBlurFragment},
         {"final", kFullscreenVertex, kFinalFragment},
     };
 }

@@ -176,6 +176,7 @@ TEST_F(RenderGlTest, AShapeBetweenALightAndAWallCastsAShadowOnIt) {
     l->spotAngle = 70;
     l->shadows = true;
     room.flashlight->GetComponent<Light>()->enabled = false;
+    room.lighting->fogDensity = 0;  // no beam in the air to lighten the shadow
     GameObject* post =
         Shape(*scene, "Post", S::Cube, {-1.3f, 1.5f, 3}, {0.4f, 3, 0.4f}, {0.5f, 0.5f, 0.5f, 1});
     room.camera->transform().setLocalEulerAngles({0, 0, 0});
