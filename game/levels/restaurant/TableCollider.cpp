@@ -53,7 +53,7 @@ TableCollider::TableCollider() {
             panels::Show(DoorHighlighter, true);
         }),
     };
-    // Dorvane's last line before the close gives the stick back.
+    // Passing Dorvane's line at 4 gives the stick back (in the order talk, as it closes).
     leaving(4, [] { showJoystick(); });
     exitNeedsPlayerTag = true;
 }

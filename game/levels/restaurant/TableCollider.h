@@ -4,7 +4,8 @@
 //
 // Variant 1: greeting, order menu, the player's order, "go and sit"; the seat opens at the
 // close. Variant 3 (the seat moves it there through 2 when the player stands up): the player
-// speaks first, then five more lines; the back door opens at the close.
+// speaks first, then five more lines; the back door opens at the close. Opened while still in
+// variant 2 (a stand-up too short to carry it on), the counter tells variant 3.
 #pragma once
 
 #include <string>
@@ -30,8 +31,7 @@ class TableCollider : public ConversationBeat {
     bool DoNothing = false;                      // while set, walking in shows no prompt
     bool PlayerCanSit = false;                   // read by the seat
 
-    // The counter stores the beat's IsInside as "IsClose" and its skippit as "skipme".
-
+    // The beat's IsInside and skippit are stored as "IsClose" and "skipme".
     TableCollider();
 
     void Start() override;
