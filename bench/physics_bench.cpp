@@ -105,6 +105,31 @@ BENCHMARK(BM_FrameWithStaticColliders)
     ->Range(100, 10000)
     ->Complexity(benchmark::oAuto);
 
+// Waking a scene of N colliders (each joins the world), then the tree is rebuilt once; no
+// nav mesh (BM_NavMeshBuild has that).
+void BM_CollidersJoinOnLoad(benchmark::State& state) {
+    Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices({"NavigationWorld"});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Scene>("Crates" + std::to_string(state.iterations()));
+        for (int i = 0; i < state.range(0); ++i) {
+            GameObject* o = s->createObject("Crate");
+            o->transform().localPosition = {float(i % 100) * 3, 0.5f, float(i / 100) * 3};
+            o->AddComponent<BoxCollider>();
+        }
+        state.ResumeTiming();
+        engine.setScene(std::move(s));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CollidersJoinOnLoad)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oAuto);
+
 // A warehouse-sized level: floor, walls and a few dozen crates.
 void buildWarehouse(Scene& scene) {
     auto box = [&](const Vec3& c, const Vec3& size) {

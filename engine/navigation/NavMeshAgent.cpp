@@ -121,7 +121,7 @@ void NavMeshAgentImpl::place(NavigationWorld& world) {
         warn("the crowd is full; it stays where it is");
         return;
     }
-    appliedSpeed_ = p.maxSpeed;
+    applied_ = p;
     lastWarning_.clear();
     transform().setPosition(onMesh + Vec3(0, baseOffset_, 0));
     written_ = transform().position();
@@ -207,7 +207,6 @@ void NavMeshAgentImpl::setSpeed(float s) {
 }
 void NavMeshAgentImpl::setAcceleration(float a) {
     if (std::isfinite(a)) acceleration_ = std::max(0.f, a);
-    appliedSpeed_ = -1;  // parameters go to the crowd next frame
 }
 void NavMeshAgentImpl::setAngularSpeed(float a) {
     if (std::isfinite(a)) angularSpeed_ = std::max(0.f, a);
@@ -253,10 +252,12 @@ void NavMeshAgentImpl::beforeCrowd() {
         else if (autoBraking_)
             maxSpeed = std::min(maxSpeed, std::sqrt(2 * acceleration_ * left));
     }
-    if (maxSpeed != appliedSpeed_) {
-        dtCrowdAgentParams p = params(maxSpeed);
+    // Fields written since (speed, size, acceleration) reach the crowd here too.
+    dtCrowdAgentParams p = params(maxSpeed);
+    if (p.maxSpeed != applied_.maxSpeed || p.maxAcceleration != applied_.maxAcceleration ||
+        p.radius != applied_.radius || p.height != applied_.height) {
         world_->crowd()->updateAgentParameters(index_, &p);
-        appliedSpeed_ = maxSpeed;
+        applied_ = p;
     }
 }
 

@@ -71,8 +71,8 @@ class NavMeshAgentImpl final : public NavMeshAgent {
     Vec3 target_{0};  // on the mesh
     float remaining_ = 0;
     bool stopped_ = false;
-    float appliedSpeed_ = -1;  // the crowd's max speed as last set
-    Vec3 written_{0};          // where it last put the transform
+    dtCrowdAgentParams applied_{};  // as the crowd last heard them
+    Vec3 written_{0};               // where it last put the transform
     std::string lastWarning_;
 };
 

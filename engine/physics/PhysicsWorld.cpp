@@ -74,7 +74,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
     for (Body* b : bodies_) {
-        world_->removeCollisionObject(&b->object_);
+        if (b->object_.getBroadphaseHandle()) world_->removeCollisionObject(&b->object_);
         b->world_ = nullptr;
     }
 }
@@ -85,13 +85,34 @@ PhysicsWorld* PhysicsWorld::current() {
 }
 
 void PhysicsWorld::sceneLoaded(Scene&) {
-    if (addedSinceOptimize_ > 0) {
-        broadphase_->optimize();
-        addedSinceOptimize_ = 0;
-    }
+    loading_ = false;
+    settle();
 }
 
-void PhysicsWorld::sceneUnloading(Scene&) { clearPairs(); }
+void PhysicsWorld::sceneUnloading(Scene&) {
+    clearPairs();
+    loading_ = true;
+}
+
+void PhysicsWorld::settle() const {
+    if (unplaced_.empty()) return;
+    // Bullet's tree never rebalances on insert, so a level's neighbours added in scene order
+    // would grow long chains: insert in a scrambled (but fixed) order, then rebuild once.
+    auto scramble = [](uint64_t x) {
+        x += 0x9e3779b97f4a7c15ull;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+        return x ^ (x >> 31);
+    };
+    std::sort(unplaced_.begin(), unplaced_.end(),
+              [&](Body* a, Body* b) { return scramble(a->id()) < scramble(b->id()); });
+    for (Body* b : unplaced_)
+        world_->addCollisionObject(&b->object_, btBroadphaseProxy::DefaultFilter,
+                                   btBroadphaseProxy::AllFilter);
+    if (unplaced_.size() > 64)
+        for (btDbvt& tree : broadphase_->m_sets) tree.optimizeTopDown(4);
+    unplaced_.clear();
+}
 
 void PhysicsWorld::clearPairs() {
     active_.clear();
@@ -101,17 +122,20 @@ void PhysicsWorld::clearPairs() {
 void PhysicsWorld::add(Body& b) {
     b.id_ = nextId_++;
     b.sync(true);
-    world_->addCollisionObject(&b.object_, btBroadphaseProxy::DefaultFilter,
-                               btBroadphaseProxy::AllFilter);
     b.world_ = this;
     b.index_ = bodies_.size();
     bodies_.push_back(&b);
     if (b.mover()) movers_.push_back(&b);  // ids only grow, so this stays sorted
-    ++addedSinceOptimize_;
+    // A loading scene's colliders go into Bullet together (any query first settles them).
+    unplaced_.push_back(&b);
+    if (!loading_) settle();
 }
 
 void PhysicsWorld::remove(Body& b) {
-    world_->removeCollisionObject(&b.object_);
+    if (b.object_.getBroadphaseHandle())
+        world_->removeCollisionObject(&b.object_);
+    else
+        unplaced_.erase(std::find(unplaced_.begin(), unplaced_.end(), &b));
     Body* last = bodies_.back();
     bodies_[b.index_] = last;
     last->index_ = b.index_;
@@ -134,11 +158,8 @@ void PhysicsWorld::placed(Body& b) {
 }
 
 void PhysicsWorld::earlyUpdate() {
+    settle();
     syncAll();
-    if (addedSinceOptimize_ > 256 && addedSinceOptimize_ * 2 > bodies_.size()) {
-        broadphase_->optimize();
-        addedSinceOptimize_ = 0;
-    }
     updateTriggers();
 }
 
@@ -153,6 +174,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     float len = glm::length(direction);
     if (!finite(origin) || !finite(len) || len < 1e-12f || !(maxDistance > 0)) return false;
     float reach = std::min(maxDistance, kMaxRayLength);
+    settle();
     Vec3 dir = direction / len;
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     FilteredRay cb(from, to, mask, triggers, nullptr);
@@ -171,6 +193,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
                                QueryTriggers triggers) const {
     if (!finite(center) || !finite(radius) || radius <= 0) return false;
+    settle();
     btSphereShape shape(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -200,6 +223,7 @@ bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec
     Vec3 motion = to - from;
     float len = glm::length(motion);
     if (len < 1e-7f) return false;
+    settle();
     btTransform a(btQuaternion::getIdentity(), toBt(from)),
         b(btQuaternion::getIdentity(), toBt(to));
     SolidSweep cb(a.getOrigin(), b.getOrigin(), self);
@@ -217,6 +241,7 @@ bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec
 
 bool PhysicsWorld::raySolid(const Vec3& from, const Vec3& to, const Body& self,
                             SweepHit& hit) const {
+    settle();
     btVector3 a = toBt(from), b = toBt(to);
     FilteredRay cb(a, b, LayerMask::all(), QueryTriggers::Ignore, &self);
     world_->rayTest(a, b, cb);
@@ -230,6 +255,7 @@ bool PhysicsWorld::raySolid(const Vec3& from, const Vec3& to, const Body& self,
 
 void PhysicsWorld::penetrations(Body& self, std::vector<Contact>& out) const {
     out.clear();
+    settle();
     struct Cb : btCollisionWorld::ContactResultCallback {
         Body* self;
         std::vector<Contact>* out;

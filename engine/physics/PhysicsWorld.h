@@ -70,6 +70,7 @@ class PhysicsWorld final : public System {
         bool operator==(const Pair& o) const { return ida == o.ida && idb == o.idb; }
     };
     void syncAll();
+    void settle() const;  // puts colliders added while a scene loads into Bullet
     void updateTriggers();
     void deliver(const Pair& pair, bool enter, bool toInactive);
     void clearPairs();
@@ -83,7 +84,8 @@ class PhysicsWorld final : public System {
     std::vector<Body*> bodies_;  // in the world, any order
     std::vector<Body*> movers_;  // character controllers in the world
     uint64_t nextId_ = 1;
-    size_t addedSinceOptimize_ = 0;
+    mutable std::vector<Body*> unplaced_;  // in bodies_, not yet in Bullet
+    bool loading_ = false;
     std::vector<Pair> active_;        // overlaps whose enter was sent, sorted
     std::vector<Pair> pendingExits_;  // left by deactivation or destroy; sent next earlyUpdate
     std::vector<Pair> scratch_;

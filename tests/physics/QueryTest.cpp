@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics.h"
+#include "platform/registry.h"
 #include "tests/physics/PhysicsScene.h"
 
 using namespace pf;
@@ -230,6 +231,30 @@ TEST(Physics, NoWorldMeansNoHits) {
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A script that looks ahead as soon as it wakes, while its scene is still loading.
+class WakeProbe : public Behaviour {
+  public:
+    static inline float seen = -1;
+    void Awake() override {
+        RaycastHit hit;
+        seen = Physics::Raycast(Ray{transform().position(), {0, 0, 1}}, hit) ? hit.distance : -1;
+    }
+};
+PF_REGISTER(WakeProbe, [](ClassBuilder<WakeProbe>&) {});
+
+TEST(Raycast, SeesTheLoadingScenesCollidersFromAwake) {
+    PhysicsScene s;
+    for (int i = 0; i < 300; ++i) s.box("Crate", {float(i) * 3, 0, 6}, {1, 1, 1});
+    s.object("Eye", {0, 0, 0})->AddComponent("WakeProbe");
+    WakeProbe::seen = -1;
+    s.start();
+    EXPECT_NEAR(WakeProbe::seen, 5.5f, 1e-3f);
 }
 
 }  // namespace
