@@ -286,7 +286,7 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     auto [end, flags] = run(stepping ? stepOffset_ : 0, ground);
     float climbed = end.y - base.y;
     if (stepping && climbed > 1e-4f &&
-        ((ground.touched && !ground.walkable) || climbed > stepOffset_ - p.skin + 1e-3f)) {
+        ((ground.touched && !ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
         // The step put it on ground too steep to stand on, or higher than a step may be:
         // walk without stepping instead.
         ground = Ground{};
@@ -302,7 +302,6 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
         if (progress(flatEnd) > progress(end) + 1e-4f) {
             end = flatEnd;
             flags = flatFlags;
-            ground = flatGround;
         }
     }
 

@@ -193,6 +193,33 @@ TEST(Mover, WalkingTable) {
     }
 }
 
+TEST(Mover, StepHeightsTable) {
+    // The default step offset is 0.3: anything up to it is climbed, anything above stops it.
+    const struct {
+        float height;
+        bool climbs;
+    } cases[] = {{0.05f, true},  {0.2f, true},  {0.25f, true}, {0.29f, true},
+                 {0.32f, false}, {0.4f, false}, {0.6f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        PhysicsScene s;
+        s.floor();
+        s.box("Step", {0, c.height / 2, 6}, {4, c.height, 8});
+        auto* cc = s.mover({0, 0, 0});
+        s.start();
+        Walker w(*cc);
+        w.walk(s, {}, 10);
+        w.walk(s, {0, 0, 3}, 120);
+        if (c.climbs) {
+            EXPECT_GT(cc->feet().z, 4.f);
+            EXPECT_NEAR(cc->feet().y, c.height + 0.08f, 0.03f);
+        } else {
+            EXPECT_LT(cc->feet().z, 2 - 0.4f);
+            EXPECT_NEAR(cc->feet().y, 0.08f, 0.03f);
+        }
+    }
+}
+
 TEST(Mover, NeverSinksWhilePressingDown) {
     PhysicsScene s;
     s.floor();
