@@ -293,9 +293,14 @@ uniform float uGlowStrength;
 
 // Straight up to 0.6, then a soft shoulder toward white: dark rooms keep their shadows
 // readable (a filmic toe would crush them) while the torch's hot spot rolls off gently.
+float shoulder(float x) { return x < 0.6 ? x : 0.6 + 0.4 * (1.0 - exp(-(x - 0.6) / 0.4)); }
+// Mostly by the brightest channel, so a face close to the torch keeps its colour instead of
+// burning to white; a little per channel, so the very brightest still whiten.
 vec3 tonemap(vec3 x) {
-    vec3 over = max(x - 0.6, vec3(0.0));
-    return min(x, vec3(0.6)) + 0.4 * (1.0 - exp(-over / 0.4));
+    float peak = max(max(x.r, x.g), x.b);
+    vec3 kept = peak > 0.0 ? x * (shoulder(peak) / peak) : x;
+    vec3 each = vec3(shoulder(x.r), shoulder(x.g), shoulder(x.b));
+    return mix(each, kept, 0.75);
 }
 
 void main() {
