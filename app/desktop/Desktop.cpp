@@ -220,7 +220,7 @@ int DesktopRun::run() {
             return kExitFailed;
         }
         catalog.install(engine);
-        if (!engine.loadSceneNow(o_.scene)) {
+        if (!engine.loadSceneNow(StartScene(o_, engine.sceneNames()))) {
             fail(engine.fatalError());
             return kExitFailed;
         }

@@ -91,7 +91,7 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
     // Made before the first load, so `expect log` sees what the scene's Awake steps say.
     std::unique_ptr<ScriptPlayer> player;
     if (!o.script.empty()) player = std::make_unique<ScriptPlayer>(std::move(script), engine);
-    if (!scriptLoadsFirst && !engine.loadSceneNow(o.scene)) {
+    if (!scriptLoadsFirst && !engine.loadSceneNow(StartScene(o, engine.sceneNames()))) {
         report(engine, engine.fatalError(), true);
         return kExitFailed;
     }

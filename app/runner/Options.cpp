@@ -1,8 +1,11 @@
 #include "app/runner/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "game/menus/SceneFlow.h"
 
 namespace app {
 
@@ -122,7 +125,8 @@ std::string Usage(const std::string& program) {
 Runs the game in a window, or headless with a fixed time step.
 
   --headless          no window, no sound device; fixed time step
-  --scene NAME        the scene to start in (default MainMenu)
+  --scene NAME        the scene to start in (default: the first story scene
+                      the build has, "MainMenu" once it exists)
   --script FILE       play an input script (see content/scripts/README.md)
   --dt SECONDS        headless time step (default 0.016667)
   --max-frames N      stop after N frames
@@ -140,6 +144,13 @@ Runs the game in a window, or headless with a fixed time step.
 
 Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.
 )";
+}
+
+std::string StartScene(const Options& o, const std::vector<std::string>& known) {
+    if (o.sceneGiven) return o.scene;
+    for (std::string_view name : SceneFlow::kStoryScenes)
+        if (std::find(known.begin(), known.end(), name) != known.end()) return std::string(name);
+    return o.scene;  // nothing of the story is there: the load reports the known scenes
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -40,5 +41,9 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(int argc, const char* const* argv);
 // The --help text.
 std::string Usage(const std::string& program);
+
+// Without --scene the game starts at the first story scene the build contains ("MainMenu"
+// once the menus exist). Returns the name to load.
+std::string StartScene(const Options& o, const std::vector<std::string>& known);
 
 }  // namespace app

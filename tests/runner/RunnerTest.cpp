@@ -101,13 +101,12 @@ TEST(Runner, ExitCodes) {
     EXPECT_EQ(unknown.exit, 1);
     EXPECT_EQ(unknown.err,
               "unknown scene \"Attic\"; known scenes: \"Maze\", \"Warehouse\", \"Yard\"\n");
-    // With no --scene, a script that opens with `scene load` starts there; else the default
-    // first scene is loaded (and here it does not exist).
-    RunResult own = RunScript("scene load Warehouse\nexpect scene Warehouse\nwait 1f", "");
+    // With no --scene, a script that opens with `scene load` starts there; else the game
+    // starts at the first story scene the build has (here "Warehouse", the only one).
+    RunResult own = RunScript("scene load Yard\nexpect scene Yard\nwait 1f", "");
     EXPECT_EQ(own.exit, 0) << own.err;
-    RunResult fallback = RunScript("wait 1f\nscene load Warehouse", "");
-    EXPECT_EQ(fallback.exit, 1);
-    EXPECT_EQ(fallback.err.rfind("unknown scene \"MainMenu\"", 0), 0u) << fallback.err;
+    RunResult story = RunScript("expect scene Warehouse\nwait 1f", "");
+    EXPECT_EQ(story.exit, 0) << story.err;
     // A bad script line: 1 before anything runs.
     RunResult bad = RunScript("wait 1f\nkey smash E");
     EXPECT_EQ(bad.exit, 1);
