@@ -149,6 +149,7 @@ BENCHMARK(BM_SoftwareGlFrame)
     ->Args({2400, 1080, 2})
     ->Args({2400, 1080, 5})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()  // the work is the GL driver's threads, not this one
     ->MinTime(2);
 
 }  // namespace
