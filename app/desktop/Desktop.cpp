@@ -206,10 +206,13 @@ int DesktopRun::run() {
         input_ = std::make_unique<render::SdlInput>(*inputSystem,
                                                     o_.record.empty() ? nullptr : &recorder_);
         syncGeometry();
-        if (auto* renderer = engine.service<Renderer>()) {
-            renderer->setContentDir(o_.contentDir.empty() ? "content" : o_.contentDir);
-            renderer->setWindow(window_.window());
+        Renderer* renderer = engine.service<Renderer>();
+        if (!renderer) {
+            fail("this build has no renderer service");
+            return kExitFailed;
         }
+        renderer->setContentDir(o_.contentDir.empty() ? "content" : o_.contentDir);
+        renderer->setWindow(window_.window());
         if (auto* audio = engine.service<AudioSystem>(); audio && !o_.headless) {
             std::string why;
             if (!audio->openDevice(why)) engine.log().write(LogLevel::Warning, "no sound: " + why);
@@ -262,6 +265,12 @@ int DesktopRun::run() {
             if (frame > 0) stats.add(real);
             float dt = fixedStep || frame == 0 ? o_.dt : std::clamp(real, 0.f, kMaxStep);
             engine.step(dt);
+            if (renderer && renderer->gpuFailed()) {
+                // Nothing can be shown: say so rather than play on in a black window.
+                fail(renderer->gpuError());
+                exitCode = kExitFailed;
+                break;
+            }
 
             // Frame numbers count from 1, as the log's frame prefix does.
             if (screenshotDue(frame + 1)) {
@@ -314,7 +323,7 @@ int DesktopRun::run() {
             fail(error);
             exitCode = kExitFailed;
         }
-        if (auto* renderer = engine.service<Renderer>(); renderer && renderer->frameErrors() > 0) {
+        if (renderer->frameErrors() > 0) {
             std::fprintf(stderr, "the renderer reported GL errors in %d frames (see the log)\n",
                          renderer->frameErrors());
             exitCode = kExitFailed;

@@ -74,7 +74,8 @@ bool Renderer::startGpu() {
         profile == SDL_GL_CONTEXT_PROFILE_ES ? gl::Dialect::Es30 : gl::Dialect::Core33;
     std::string error;
     if (!scene_.init(dialect, error) || !widgets_.init(window_, dialect, contentDir_, error)) {
-        Debug::LogError("renderer: " + error);
+        gpuError_ = "renderer: " + error;
+        Debug::LogError(gpuError_);
         scene_.shutdown();
         failed_ = true;
         return false;

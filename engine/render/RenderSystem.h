@@ -37,6 +37,7 @@ class Renderer : public System {
     int renderHeight() const { return scene_.renderHeight(); }
     int frameErrors() const { return errorCount_; }  // GL errors logged so far
     bool gpuFailed() const { return failed_; }
+    const std::string& gpuError() const { return gpuError_; }  // why, when it failed
 
     void endOfFrame() override;
     void sceneLoaded(Scene&) override { scene_.forgetHistory(); }
@@ -53,6 +54,7 @@ class Renderer : public System {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // the GL context the objects were made in
     bool failed_ = false;
+    std::string gpuError_;
     int errorCount_ = 0;
 };
 
