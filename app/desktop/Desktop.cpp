@@ -10,9 +10,11 @@
 #include "app/runner/Headless.h"
 #include "app/runner/ScriptPlayer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/postfx/PostFx.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/InputRecorder.h"
@@ -42,11 +44,11 @@ int defaultQuality() {
     return std::max(0, n - 2);
 }
 
-std::string replayCommand(const Options& o, int width, int height) {
+std::string replayCommand(const Options& o, const std::string& scene, int width, int height) {
     char dt[32];
     std::snprintf(dt, sizeof dt, "%.9g", double(o.dt));
-    std::string cmd = "game --headless --scene \"" + o.scene + "\" --width " +
-                      std::to_string(width) + " --height " + std::to_string(height) + " --dt " + dt;
+    std::string cmd = "game --headless --scene \"" + scene + "\" --width " + std::to_string(width) +
+                      " --height " + std::to_string(height) + " --dt " + dt;
     if (o.touch) cmd += " --touch";
     return cmd + " --script \"" + o.record + "\"";
 }
@@ -187,6 +189,15 @@ int DesktopRun::run() {
 
     int exitCode = kExitOk;
     render::FrameStats stats;
+    // The player's settings live in their config folder; a hidden (headless) run keeps them
+    // in memory unless a file is named, as the headless runner does.
+    struct PrefsScope {
+        ~PrefsScope() { Prefs::close(); }
+    } prefsScope;
+    Prefs::close();
+    Random::InitState(o_.seed);
+    const std::string content = o_.contentDir.empty() ? "content" : o_.contentDir;
+    setContentRoot(content);
     {
         SceneCatalog catalog;  // outlives the engine that loads from it
         Engine engine;
@@ -206,38 +217,54 @@ int DesktopRun::run() {
         input_ = std::make_unique<render::SdlInput>(*inputSystem,
                                                     o_.record.empty() ? nullptr : &recorder_);
         syncGeometry();
+        // A recording starts from empty settings, as its headless replay will.
+        std::string prefsFile = o_.prefs.empty() && !o_.headless ? Prefs::defaultPath() : o_.prefs;
+        if (!o_.record.empty()) {
+            if (!o_.prefs.empty())
+                std::fprintf(stderr,
+                             "--prefs is not used while recording: the replay starts "
+                             "from empty settings\n");
+            prefsFile.clear();
+        }
+        if (!prefsFile.empty()) Prefs::open(prefsFile);  // a bad file is reported in the log
         Renderer* renderer = engine.service<Renderer>();
         if (!renderer) {
             fail("this build has no renderer service");
             return kExitFailed;
         }
-        renderer->setContentDir(o_.contentDir.empty() ? "content" : o_.contentDir);
+        renderer->setContentDir(content);
         renderer->setWindow(window_.window());
         if (auto* audio = engine.service<AudioSystem>(); audio && !o_.headless) {
             std::string why;
             if (!audio->openDevice(why)) engine.log().write(LogLevel::Warning, "no sound: " + why);
         }
 
-        if (!catalog.scan(o_.contentDir.empty() ? "content" : o_.contentDir, error)) {
+        if (!catalog.scan(content, error)) {
             fail(error);
             return kExitFailed;
         }
         catalog.install(engine);
-        if (!engine.loadSceneNow(StartScene(o_, engine.sceneNames()))) {
-            fail(engine.fatalError());
-            return kExitFailed;
-        }
-        if (!o_.record.empty()) {
-            if (!recorder_.open(
-                    o_.record, replayCommand(o_, engine.screenWidth, engine.screenHeight), error)) {
-                fail(error);
-                return kExitFailed;
-            }
-        }
+        // As headless: a script that opens with `scene load` names its own first scene, and
+        // the player exists before the first load so `expect log` sees its Awake lines.
+        bool scriptLoadsFirst = !o_.sceneGiven && !script.commands.empty() &&
+                                script.commands.front().op == Op::SceneLoad;
         std::unique_ptr<ScriptPlayer> player;
         if (!o_.script.empty()) {
             player = std::make_unique<ScriptPlayer>(std::move(script), engine);
             scriptPlaying_ = true;
+        }
+        if (!scriptLoadsFirst && !engine.loadSceneNow(StartScene(o_, engine.sceneNames()))) {
+            fail(engine.fatalError());
+            return kExitFailed;
+        }
+        if (!o_.record.empty()) {
+            if (!recorder_.open(o_.record,
+                                replayCommand(o_, engine.scene().name(), engine.screenWidth,
+                                              engine.screenHeight),
+                                error)) {
+                fail(error);
+                return kExitFailed;
+            }
         }
 
         const double freq = double(SDL_GetPerformanceFrequency());
