@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/postfx/PostFx.h"
 #include "engine/render/DrawList.h"
@@ -78,10 +79,14 @@ void BM_BuildDrawList_HeaviestContentScene(benchmark::State& state) {
     render::DrawListBuilder builder;
     render::DrawList list;
     render::BuildOptions opt;
+    builder.build(engine.scene(), opt, list);  // buffers reach their size
+    long before = bench::allocations();
     for (auto _ : state) {
         builder.build(engine.scene(), opt, list);
         benchmark::DoNotOptimize(list.instances.data());
     }
+    state.counters["allocs_per_build"] =
+        double(bench::allocations() - before) / double(state.iterations());
     report(state, list);
 }
 BENCHMARK(BM_BuildDrawList_HeaviestContentScene)->Unit(benchmark::kMicrosecond);
@@ -93,10 +98,14 @@ void BM_BuildDrawList_LargeRooms(benchmark::State& state) {
     render::DrawListBuilder builder;
     render::DrawList list;
     render::BuildOptions opt;
+    builder.build(engine.scene(), opt, list);
+    long before = bench::allocations();
     for (auto _ : state) {
         builder.build(engine.scene(), opt, list);
         benchmark::DoNotOptimize(list.instances.data());
     }
+    state.counters["allocs_per_build"] =
+        double(bench::allocations() - before) / double(state.iterations());
     report(state, list);
 }
 BENCHMARK(BM_BuildDrawList_LargeRooms)->Unit(benchmark::kMicrosecond);
@@ -131,12 +140,16 @@ void BM_SoftwareGlFrame(benchmark::State& state) {
         auto scene = std::make_unique<Scene>("DarkRoom");
         pf::testing::BuildDarkRoom(*scene);
         engine.setScene(std::move(scene));
-        engine.step(1.f / 60);
+        for (int i = 0; i < 3; ++i) engine.step(1.f / 60);
         glFinish();
+        long before = bench::allocations();
         for (auto _ : state) {
             engine.step(1.f / 60);
             glFinish();
         }
+        // The whole engine frame: every service, the renderer and the widget painter.
+        state.counters["allocs_per_frame"] =
+            double(bench::allocations() - before) / double(state.iterations());
         auto* r = engine.service<Renderer>();
         state.counters["gl_draw_calls"] = double(r->drawCallsLastFrame());
         state.counters["render_width"] = double(r->renderWidth());
