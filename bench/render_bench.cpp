@@ -57,7 +57,19 @@ void buildLargeScene(Engine& engine) {
     engine.setScene(std::move(scene));
 }
 
-void report(benchmark::State& state, const render::DrawList& list) {
+// Builds the scene's draw list once per iteration at 1280x720; reports its draw calls.
+void measureBuild(benchmark::State& state, const Scene& scene) {
+    render::DrawListBuilder builder;
+    render::DrawList list;
+    render::BuildOptions opt;
+    builder.build(scene, opt, list);  // buffers reach their size
+    long before = bench::allocations();
+    for (auto _ : state) {
+        builder.build(scene, opt, list);
+        benchmark::DoNotOptimize(list.instances.data());
+    }
+    state.counters["allocs_per_build"] =
+        double(bench::allocations() - before) / double(state.iterations());
     state.counters["draw_calls"] = double(list.drawCalls());
     state.counters["instances"] = double(list.instances.size());
     state.counters["shapes"] = double(list.stats.renderers);
@@ -76,18 +88,7 @@ void BM_BuildDrawList_HeaviestContentScene(benchmark::State& state) {
         return;
     }
     state.SetLabel(name);
-    render::DrawListBuilder builder;
-    render::DrawList list;
-    render::BuildOptions opt;
-    builder.build(engine.scene(), opt, list);  // buffers reach their size
-    long before = bench::allocations();
-    for (auto _ : state) {
-        builder.build(engine.scene(), opt, list);
-        benchmark::DoNotOptimize(list.instances.data());
-    }
-    state.counters["allocs_per_build"] =
-        double(bench::allocations() - before) / double(state.iterations());
-    report(state, list);
+    measureBuild(state, engine.scene());
 }
 BENCHMARK(BM_BuildDrawList_HeaviestContentScene)->Unit(benchmark::kMicrosecond);
 
@@ -95,18 +96,7 @@ void BM_BuildDrawList_LargeRooms(benchmark::State& state) {
     Engine engine;
     engine.log().setFile(nullptr);
     buildLargeScene(engine);
-    render::DrawListBuilder builder;
-    render::DrawList list;
-    render::BuildOptions opt;
-    builder.build(engine.scene(), opt, list);
-    long before = bench::allocations();
-    for (auto _ : state) {
-        builder.build(engine.scene(), opt, list);
-        benchmark::DoNotOptimize(list.instances.data());
-    }
-    state.counters["allocs_per_build"] =
-        double(bench::allocations() - before) / double(state.iterations());
-    report(state, list);
+    measureBuild(state, engine.scene());
 }
 BENCHMARK(BM_BuildDrawList_LargeRooms)->Unit(benchmark::kMicrosecond);
 

@@ -39,15 +39,18 @@ render::PostSettings Renderer::post(const render::RenderSettings& q) const {
     return render::ResolvePost(ActivePostProfile(), ActiveAntialiasing(), q);
 }
 
-void Renderer::buildDrawList(Scene& scene, int renderWidth, int renderHeight) {
-    render::RenderSettings q = quality();
+render::BuildOptions Renderer::options(const render::RenderSettings& q, int width, int height) {
     render::BuildOptions opt;
-    opt.width = renderWidth;
-    opt.height = renderHeight;
+    opt.width = width;
+    opt.height = height;
     opt.maxLights = q.maxLights;
     opt.shadows = q.shadowMapSize > 0;
     opt.shadowDistance = q.shadowDistance;
-    builder_.build(scene, opt, list_);
+    return opt;
+}
+
+void Renderer::buildDrawList(Scene& scene, int renderWidth, int renderHeight) {
+    builder_.build(scene, options(quality(), renderWidth, renderHeight), list_);
 }
 
 void Renderer::gatherParticles() {
@@ -93,12 +96,7 @@ void Renderer::endOfFrame() {
     int rw = std::max(1, int(std::lround(float(w) * q.resolutionScale)));
     int rh = std::max(1, int(std::lround(float(h) * q.resolutionScale)));
     bool temporal = post(q).antialiasing == PostProcessLayer::Antialiasing::TAA;
-    render::BuildOptions opt;
-    opt.width = rw;
-    opt.height = rh;
-    opt.maxLights = q.maxLights;
-    opt.shadows = q.shadowMapSize > 0;
-    opt.shadowDistance = q.shadowDistance;
+    render::BuildOptions opt = options(q, rw, rh);
     opt.jitter = scene_.nextJitter(temporal);
     builder_.build(engine->scene(), opt, list_);
     gatherParticles();

@@ -44,6 +44,7 @@ class Renderer : public System {
 
   private:
     bool startGpu();
+    static render::BuildOptions options(const render::RenderSettings& q, int width, int height);
     void gatherParticles();  // live particles of active emitters into the draw list
 
     render::DrawListBuilder builder_;

@@ -392,10 +392,8 @@ void SceneRenderer::scenePass(const DrawList& list) {
     glUniform4fv(lit_.loc("uLightColor"), kMaxLights, col);
     glUniform4fv(lit_.loc("uLightCone"), kMaxLights, cone);
 
-    glActiveTexture(GL_TEXTURE0);
     bool shadowed = list.shadowLight >= 0 && shadowSize_ > 0;
-    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex_ : dummyShadow_);
-    glUniform1i(lit_.loc("uShadowMap"), 0);
+    bind(lit_, 0, "uShadowMap", shadowed ? shadowTex_ : dummyShadow_);
     glUniformMatrix4fv(lit_.loc("uShadowViewProj"), 1, GL_FALSE,
                        glm::value_ptr(list.shadowViewProj));
     float texel = shadowed ? 1.f / float(shadowSize_) : 0.f;
@@ -484,9 +482,7 @@ void SceneRenderer::aoPass(const DrawList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, aoTarget_.fbo);
     glViewport(0, 0, aoTarget_.width, aoTarget_.height);
     glUseProgram(ao_.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.depth);
-    glUniform1i(ao_.loc("uDepth"), 0);
+    bind(ao_, 0, "uDepth", scene_.depth);
     glUniform2f(ao_.loc("uTexel"), 1.f / float(aoTarget_.width), 1.f / float(aoTarget_.height));
     const ViewData& v = list.camera;
     glUniform2f(ao_.loc("uClip"), v.nearClip, v.farClip);
@@ -501,19 +497,13 @@ void SceneRenderer::glowPass(const DrawList& list, const PostSettings& post) {
     glBindFramebuffer(GL_FRAMEBUFFER, glowA_.fbo);
     glViewport(0, 0, glowA_.width, glowA_.height);
     glUseProgram(glow_.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.emission);
-    glUniform1i(glow_.loc("uEmission"), 0);
+    bind(glow_, 0, "uEmission", scene_.emission);
     glUniform2f(glow_.loc("uEmissionTexel"), 1.f / float(scene_.width), 1.f / float(scene_.height));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, scene_.depth);
-    glUniform1i(glow_.loc("uDepth"), 1);
+    bind(glow_, 1, "uDepth", scene_.depth);
     const LightData* torch = list.shadowLight >= 0 ? &list.lights[list.shadowLight] : nullptr;
     bool beam = post.beam && list.hasCamera && torch && torch->type == Light::Type::Spot &&
                 shadowSize_ > 0 && list.fogDensity > 0;
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, beam ? shadowTex_ : dummyShadow_);
-    glUniform1i(glow_.loc("uShadowMap"), 2);
+    bind(glow_, 2, "uShadowMap", beam ? shadowTex_ : dummyShadow_);
     glUniform1i(glow_.loc("uBeamOn"), beam ? 1 : 0);
     if (beam) {
         glm::mat4 inv = glm::inverse(list.camera.viewProj);
@@ -534,16 +524,20 @@ void SceneRenderer::glowPass(const DrawList& list, const PostSettings& post) {
     }
     fullscreen();
     glUseProgram(blur_.id);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(blur_.loc("uImage"), 0);
     glBindFramebuffer(GL_FRAMEBUFFER, glowB_.fbo);
-    glBindTexture(GL_TEXTURE_2D, glowA_.color);
+    bind(blur_, 0, "uImage", glowA_.color);
     glUniform2f(blur_.loc("uStep"), 1.5f / float(glowA_.width), 0);
     fullscreen();
     glBindFramebuffer(GL_FRAMEBUFFER, glowA_.fbo);
-    glBindTexture(GL_TEXTURE_2D, glowB_.color);
+    bind(blur_, 0, "uImage", glowB_.color);
     glUniform2f(blur_.loc("uStep"), 0, 1.5f / float(glowA_.height));
     fullscreen();
+}
+
+void SceneRenderer::bind(const Program& p, int unit, const char* sampler, GLuint texture) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(p.loc(sampler), unit);
 }
 
 void SceneRenderer::fullscreen() {
@@ -574,14 +568,11 @@ void SceneRenderer::postPasses(const DrawList& list, const PostSettings& post, i
     glBindFramebuffer(GL_FRAMEBUFFER, graded.fbo);
     glViewport(0, 0, graded.width, graded.height);
     glUseProgram(composite_.id);
-    const GLuint textures[5] = {scene_.color, scene_.depth, aoTarget_.color, maskTarget_.color,
-                                glowA_.color};
-    const char* names[5] = {"uScene", "uDepth", "uAo", "uMask", "uGlow"};
-    for (int i = 0; i < 5; ++i) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, textures[i]);
-        glUniform1i(composite_.loc(names[i]), i);
-    }
+    bind(composite_, 0, "uScene", scene_.color);
+    bind(composite_, 1, "uDepth", scene_.depth);
+    bind(composite_, 2, "uAo", aoTarget_.color);
+    bind(composite_, 3, "uMask", maskTarget_.color);
+    bind(composite_, 4, "uGlow", glowA_.color);
     glUniform2f(composite_.loc("uTexel"), 1.f / float(scene_.width), 1.f / float(scene_.height));
     glUniform1i(composite_.loc("uAoOn"), ao ? 1 : 0);
     glUniform1f(composite_.loc("uAoIntensity"), post.aoIntensity);
@@ -603,13 +594,9 @@ void SceneRenderer::postPasses(const DrawList& list, const PostSettings& post, i
         Target& history = history_[1 - historyIndex_];
         glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
         glUseProgram(temporal_.id);
-        const GLuint t[3] = {ldr_.color, history.color, scene_.depth};
-        const char* n[3] = {"uCurrent", "uHistory", "uDepth"};
-        for (int i = 0; i < 3; ++i) {
-            glActiveTexture(GLenum(GL_TEXTURE0 + i));
-            glBindTexture(GL_TEXTURE_2D, t[i]);
-            glUniform1i(temporal_.loc(n[i]), i);
-        }
+        bind(temporal_, 0, "uCurrent", ldr_.color);
+        bind(temporal_, 1, "uHistory", history.color);
+        bind(temporal_, 2, "uDepth", scene_.depth);
         glUniformMatrix4fv(temporal_.loc("uReproject"), 1, GL_FALSE, glm::value_ptr(reproject));
         glUniform2f(temporal_.loc("uTexel"), 1.f / float(out.width), 1.f / float(out.height));
         glUniform1f(temporal_.loc("uBlend"), kTemporalBlend);
@@ -623,9 +610,7 @@ void SceneRenderer::postPasses(const DrawList& list, const PostSettings& post, i
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenW, screenH);
     glUseProgram(final_.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, finalImage);
-    glUniform1i(final_.loc("uImage"), 0);
+    bind(final_, 0, "uImage", finalImage);
     glUniform2f(final_.loc("uTexel"), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
     bool fxaa = post.antialiasing == AA::FXAA || post.antialiasing == AA::SMAA;
     glUniform1i(final_.loc("uFxaa"), fxaa ? 1 : 0);

@@ -66,6 +66,8 @@ class SceneRenderer {
     void glowPass(const DrawList& list, const PostSettings& post);
     void postPasses(const DrawList& list, const PostSettings& post, int screenW, int screenH);
     void fullscreen();
+    // The texture on `unit`, read by `p` through the sampler uniform `sampler`.
+    void bind(const Program& p, int unit, const char* sampler, GLuint texture);
 
     bool ready_ = false;
     gl::Dialect dialect_ = gl::Dialect::Core33;
