@@ -95,12 +95,11 @@ void Renderer::endOfFrame() {
     render::RenderSettings q = quality();
     int rw = std::max(1, int(std::lround(float(w) * q.resolutionScale)));
     int rh = std::max(1, int(std::lround(float(h) * q.resolutionScale)));
-    bool temporal = post(q).antialiasing == PostProcessLayer::Antialiasing::TAA;
+    render::PostSettings p = post(q);
     render::BuildOptions opt = options(q, rw, rh);
-    opt.jitter = scene_.nextJitter(temporal);
+    opt.jitter = scene_.nextJitter(p.antialiasing == PostProcessLayer::Antialiasing::TAA);
     builder_.build(engine->scene(), opt, list_);
     gatherParticles();
-    render::PostSettings p = post(q);
 
     scene_.render(list_, q, p, w, h, rw, rh);
     if (auto* ui = engine->service<UiSystem>())
