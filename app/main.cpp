@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
 #ifdef PF_SOURCE_DIR
     if (options.contentDir.empty()) options.contentDir = PF_SOURCE_DIR "/content";
 #endif
+#ifdef PF_HAVE_DESKTOP
+    // A headless screenshot still needs GL: the desktop runs it in a hidden window with the
+    // fixed step and no sound device.
+    if (options.headless && !options.screenshot.empty()) return app::RunDesktop(options);
+#endif
     if (!options.headless) {
 #ifdef PF_HAVE_DESKTOP
         return app::RunDesktop(options);
