@@ -41,7 +41,8 @@ public:
     bool enabled = true;
 };
 
-// A greybox shape; its size is the transform's scale (unit cube, sphere, cylinder...).
+// A greybox shape scaled by its transform. At scale 1: cube and quad 1 across, sphere 1 across,
+// cylinder and capsule 1 across and 2 tall, plane 10 by 10 (the same meshes physics collides with).
 class MeshRenderer : public Component {
 public:
     enum class Shape : int { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
