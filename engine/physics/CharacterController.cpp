@@ -14,6 +14,7 @@ constexpr float kGroundProbe = 0.02f;  // beyond the skin: still "on the ground"
 constexpr float kEdgeProbe = 0.05f;    // how far past a step's edge its top is looked for
 constexpr int kSlideIterations = 5;
 constexpr float kTiny = 1e-6f;
+constexpr float kSeated = 2e-3f;  // a sweep's own precision: ground this close to the skin holds it
 
 // The part of v that does not run into the plane with normal n.
 Vec3 clip(const Vec3& v, const Vec3& n) {
@@ -141,8 +142,8 @@ Vec3 CharacterControllerImpl::recover(const Pass& p, Vec3 pos) {
     return pos;
 }
 
-Vec3 CharacterControllerImpl::across(const Pass& p, Vec3 pos, const Vec3& motion,
-                                     int& flags) const {
+Vec3 CharacterControllerImpl::across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags,
+                                     const FirstCast* first) const {
     Vec3 planes[kSlideIterations];
     int count = 0;
     Vec3 remaining = motion;
@@ -150,7 +151,9 @@ Vec3 CharacterControllerImpl::across(const Pass& p, Vec3 pos, const Vec3& motion
         float len = glm::length(remaining);
         if (len < kTiny) break;
         PhysicsWorld::SweepHit hit;
-        if (!cast(p, pos, remaining, hit)) {
+        bool blocked = i == 0 && first ? first->blocked : cast(p, pos, remaining, hit);
+        if (i == 0 && first) hit = first->hit;
+        if (!blocked) {
             pos += remaining;
             break;
         }
@@ -222,6 +225,7 @@ Vec3 CharacterControllerImpl::descend(const Pass& p, Vec3 pos, float distance, f
             break;
         }
         flags |= CollidedBelow;
+        if (!ground.touched) ground.gap = hit.distance;
         ground.touched = true;
         ground.walkable = walkable(p, hit, pos, heading);
         if (ground.walkable) break;
@@ -263,7 +267,7 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     float rise = std::max(motion.y, 0.f), fall = std::max(-motion.y, 0.f);
     float probe = motion.y <= 0 ? p.skin + kGroundProbe : 0;
 
-    auto run = [&](float stepUp, Ground& ground) {
+    auto run = [&](float stepUp, Ground& ground, const FirstCast* first) {
         Vec3 at = base;
         int f = CollidedNone;
         float up = rise + stepUp, raised = up;
@@ -276,32 +280,49 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
             at.y += raised;
         }
         float stepped = std::max(raised - rise, 0.f);
-        at = across(p, at, flat, f);
+        at = across(p, at, flat, f, first);
         at = descend(p, at, stepped + fall, probe, heading, f, ground);
         return std::make_pair(at, f);
     };
 
     bool stepping = grounded_ && motion.y <= 0 && flatLen > kTiny && stepOffset_ > 0;
     Ground ground;
-    auto [end, flags] = run(stepping ? stepOffset_ : 0, ground);
-    float climbed = end.y - base.y;
-    if (stepping && climbed > 1e-4f &&
-        ((ground.touched && !ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
-        // The step put it on ground too steep to stand on, or higher than a step may be:
-        // walk without stepping instead.
-        ground = Ground{};
-        std::tie(end, flags) = run(0, ground);
-    } else if (stepping && (flags & CollidedSides)) {
-        // Lifted by the step it may have met a lintel that it clears on its own feet: walk
-        // at floor height if that gets it further.
-        Ground flatGround;
-        auto [flatEnd, flatFlags] = run(0, flatGround);
-        auto progress = [&](const Vec3& at) {
-            return glm::length(Vec3(at.x - base.x, 0, at.z - base.z));
-        };
-        if (progress(flatEnd) > progress(end) + 1e-4f) {
-            end = flatEnd;
-            flags = flatFlags;
+    Vec3 end;
+    int flags;
+    FirstCast level;  // the straight sweep at floor height, shared by both walks
+    if (stepping) level.blocked = cast(p, base, flat, level.hit);
+    bool lift = stepping && level.blocked;
+    if (!lift) {
+        // Nothing in the way at floor height: lifted by the step it would only come back down
+        // onto the same ground, so the lift is skipped.
+        std::tie(end, flags) = run(0, ground, stepping ? &level : nullptr);
+        // Unless ground reaches into the skin gap: the lift is what seats it on top of that.
+        if (stepping && ground.touched && ground.gap < p.skin - kSeated) {
+            ground = Ground{};
+            lift = true;
+        }
+    }
+    if (lift) {
+        std::tie(end, flags) = run(stepOffset_, ground, nullptr);
+        float climbed = end.y - base.y;
+        if (climbed > 1e-4f &&
+            ((ground.touched && !ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
+            // The step put it on ground too steep to stand on, or higher than a step may be:
+            // walk without stepping instead.
+            ground = Ground{};
+            std::tie(end, flags) = run(0, ground, &level);
+        } else if (flags & CollidedSides) {
+            // Lifted by the step it may have met a lintel that it clears on its own feet: walk
+            // at floor height if that gets it further.
+            Ground flatGround;
+            auto [flatEnd, flatFlags] = run(0, flatGround, &level);
+            auto progress = [&](const Vec3& at) {
+                return glm::length(Vec3(at.x - base.x, 0, at.z - base.z));
+            };
+            if (progress(flatEnd) > progress(end) + 1e-4f) {
+                end = flatEnd;
+                flags = flatFlags;
+            }
         }
     }
 

@@ -49,6 +49,7 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
     struct Ground {
         bool touched = false;   // something below stopped or steered the descent
         bool walkable = false;  // within the slope limit (or a step's edge on the way up)
+        float gap = 0;          // how far below it was first met
     };
     struct Pass {
         PhysicsWorld& world;
@@ -56,10 +57,15 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
         float skin;
         float ground;  // height it stood on when the move began
     };
+    struct FirstCast {  // a sweep already made from the walk's start along its whole motion
+        bool blocked = false;
+        PhysicsWorld::SweepHit hit;
+    };
     bool cast(const Pass& p, const Vec3& from, const Vec3& motion,
               PhysicsWorld::SweepHit& hit) const;
     Vec3 recover(const Pass& p, Vec3 pos);
-    Vec3 across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags) const;
+    Vec3 across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags,
+                const FirstCast* first) const;
     Vec3 descend(const Pass& p, Vec3 pos, float distance, float probe, const Vec3& heading,
                  int& flags, Ground& ground) const;
     bool walkable(const Pass& p, const PhysicsWorld::SweepHit& hit, const Vec3& pos,
