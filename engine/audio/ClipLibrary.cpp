@@ -25,17 +25,17 @@ SoundClip::SoundClip(std::string name, int frequency, int channels, std::vector<
 std::unique_ptr<SoundClip> DecodeWav(std::string_view name, const void* bytes, size_t size,
                                      std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(std::min<size_t>(size, 0x7fffffff)));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
         error = std::string("not a readable WAV file: ") + SDL_GetError();
         return nullptr;
     }
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(wav.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, channels,
+                          wav.freq) < 0) {
         error = std::string("cannot convert WAV samples: ") + SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -59,7 +59,7 @@ std::unique_ptr<SoundClip> DecodeWav(std::string_view name, const void* bytes, s
         return nullptr;
     }
     for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
-    return std::make_unique<SoundClip>(std::string(name), spec.freq, channels, std::move(samples));
+    return std::make_unique<SoundClip>(std::string(name), wav.freq, channels, std::move(samples));
 }
 
 namespace {
