@@ -24,7 +24,8 @@ struct Reward {
 
 using AdEvent = std::function<void(const std::string& adUnitId, const AdInfo&)>;
 using ErrorEvent = std::function<void(const std::string& adUnitId, const ErrorInfo&)>;
-using DisplayErrorEvent = std::function<void(const std::string& adUnitId, const ErrorInfo&, const AdInfo&)>;
+using DisplayErrorEvent =
+    std::function<void(const std::string& adUnitId, const ErrorInfo&, const AdInfo&)>;
 using RewardEvent = std::function<void(const std::string& adUnitId, const Reward&, const AdInfo&)>;
 
 // Handlers of one kind of advert; empty ones are not called.
@@ -35,20 +36,20 @@ struct Events {
     DisplayErrorEvent displayFailed;
     AdEvent clicked;
     AdEvent hidden;
-    AdEvent revenuePaid;                     // rewarded only
-    RewardEvent rewardReceived;              // rewarded only
+    AdEvent revenuePaid;         // rewarded only
+    RewardEvent rewardReceived;  // rewarded only
 };
 
 void SetInitializedCallback(std::function<void()> callback);  // called once the SDK is up
 void SetSdkKey(std::string_view key);
-void Initialize();                                   // may be called more than once
-Events& interstitialEvents();                        // attach handlers here
+void Initialize();             // may be called more than once
+Events& interstitialEvents();  // attach handlers here
 Events& rewardedEvents();
 void LoadInterstitial(std::string_view adUnitId);
 bool IsInterstitialReady(std::string_view adUnitId);
-void ShowInterstitial(std::string_view adUnitId);    // returns at once
+void ShowInterstitial(std::string_view adUnitId);  // returns at once
 void LoadRewarded(std::string_view adUnitId);
 bool IsRewardedReady(std::string_view adUnitId);
-void ShowRewarded(std::string_view adUnitId);        // returns at once
+void ShowRewarded(std::string_view adUnitId);  // returns at once
 
 }  // namespace pf::Ads

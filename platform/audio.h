@@ -9,47 +9,47 @@
 namespace pf {
 
 class AudioClip {
-public:
+  public:
     virtual ~AudioClip() = default;
     virtual const std::string& name() const = 0;
-    virtual int frequency() const = 0;           // samples per second
-    virtual int samples() const = 0;             // frames in the clip
+    virtual int frequency() const = 0;  // samples per second
+    virtual int samples() const = 0;    // frames in the clip
     virtual int channels() const = 0;
     float length() const { return frequency() ? float(samples()) / frequency() : 0.f; }
 };
 
 class AudioSource : public Component {
-public:
-    virtual void Play() = 0;                     // from the start
+  public:
+    virtual void Play() = 0;                       // from the start
     virtual void Play(uint64_t delaySamples) = 0;  // after a delay in samples of the clip's rate
     virtual void PlayDelayed(float seconds) = 0;
     virtual void PlayOneShot(AudioClip* clip, float volumeScale = 1) = 0;
     virtual void Pause() = 0;
     virtual void UnPause() = 0;
     virtual void Stop() = 0;
-    virtual bool isPlaying() const = 0;          // false once a non-looping clip has ended
+    virtual bool isPlaying() const = 0;  // false once a non-looping clip has ended
     virtual bool mute() const = 0;
     virtual void setMute(bool m) = 0;
     virtual float volume() const = 0;
-    virtual void setVolume(float v) = 0;         // 0..1
+    virtual void setVolume(float v) = 0;  // 0..1
     virtual float pitch() const = 0;
-    virtual void setPitch(float p) = 0;          // speed factor
+    virtual void setPitch(float p) = 0;  // speed factor
     virtual bool loop() const = 0;
     virtual void setLoop(bool l) = 0;
     virtual AudioClip* clip() const = 0;
     virtual void setClip(AudioClip* c) = 0;
-    virtual float time() const = 0;              // play position, seconds
+    virtual float time() const = 0;  // play position, seconds
 };
 
 namespace AudioListener {
-float volume();                                  // global, 0..1; survives scene loads
+float volume();  // global, 0..1; survives scene loads
 void setVolume(float v);
-bool pause();                                    // global pause of all sources
+bool pause();  // global pause of all sources
 void setPause(bool p);
 }  // namespace AudioListener
 
 namespace Audio {
-AudioClip* FindClip(std::string_view name);      // a clip of the content by name, or null
+AudioClip* FindClip(std::string_view name);  // a clip of the content by name, or null
 }
 
 }  // namespace pf

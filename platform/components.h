@@ -7,25 +7,25 @@ namespace pf {
 
 // Draws an outline around the object's shapes while enabled.
 class Outline : public Component {
-public:
+  public:
     bool enabled = false;
     Color color{1, 0.85f, 0.3f, 1};
-    float width = 4;                               // pixels
+    float width = 4;  // pixels
 };
 
 // A fixed-base joystick on a widget rectangle, fed by the pointer or a finger inside it.
 class Joystick : public Component {
-public:
-    bool snapX = false;                            // report -1, 0 or 1 on this axis
+  public:
+    bool snapX = false;  // report -1, 0 or 1 on this axis
     bool snapY = false;
-    float deadZone = 0.1f;                         // magnitude below which it reads 0
-    float handleRange = 1;                         // knob travel in base radii
-    GameObject* handle = nullptr;                  // the knob widget (optional)
+    float deadZone = 0.1f;         // magnitude below which it reads 0
+    float handleRange = 1;         // knob travel in base radii
+    GameObject* handle = nullptr;  // the knob widget (optional)
 
-    virtual float Horizontal() const = 0;          // -1..1
+    virtual float Horizontal() const = 0;  // -1..1
     virtual float Vertical() const = 0;
     virtual Vec2 Direction() const = 0;
-    virtual void reset() = 0;                      // input (0, 0), knob back to the base centre
+    virtual void reset() = 0;  // input (0, 0), knob back to the base centre
 };
 
 }  // namespace pf

@@ -22,7 +22,7 @@ class Scene;
 // Position, rotation and scale relative to the parent; world values derived on demand.
 // Axes: +X right, +Y up, +Z forward; positive yaw turns right, positive pitch looks down.
 class Transform {
-public:
+  public:
     Vec3 localPosition{0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1};
@@ -32,29 +32,29 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(i); }
-    Transform* Find(std::string_view path) const;      // child by name or "a/b" path, or null
+    Transform* Find(std::string_view path) const;  // child by name or "a/b" path, or null
     void SetParent(Transform* parent, bool keepWorld = true);  // null = scene root
 
-    Vec3 position() const;                             // world position
+    Vec3 position() const;  // world position
     void setPosition(const Vec3& world);
-    Quat rotation() const;                             // world rotation
+    Quat rotation() const;  // world rotation
     void setRotation(const Quat& world);
-    Vec3 localEulerAngles() const;                     // degrees, yaw-pitch-roll order Y, X, Z
+    Vec3 localEulerAngles() const;  // degrees, yaw-pitch-roll order Y, X, Z
     void setLocalEulerAngles(const Vec3& degrees);
-    Vec3 eulerAngles() const;                          // world, degrees
+    Vec3 eulerAngles() const;  // world, degrees
     void setEulerAngles(const Vec3& degrees);
-    glm::mat4 localToWorld() const;                    // full matrix including scale
-    Vec3 forward() const;                              // world +Z
-    Vec3 right() const;                                // world +X
-    Vec3 up() const;                                   // world +Y
+    glm::mat4 localToWorld() const;  // full matrix including scale
+    Vec3 forward() const;            // world +Z
+    Vec3 right() const;              // world +X
+    Vec3 up() const;                 // world +Y
     void Rotate(const Vec3& axis, float degrees, bool selfSpace = true);  // about own/world axis
-    void Rotate(const Vec3& eulerDegrees);             // like Rotate about Z, X, Y own axes
+    void Rotate(const Vec3& eulerDegrees);  // like Rotate about Z, X, Y own axes
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = {0, 1, 0});
-    Vec3 TransformPoint(const Vec3& local) const;      // local point to world
+    Vec3 TransformPoint(const Vec3& local) const;  // local point to world
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;  // rotation only
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -65,35 +65,35 @@ private:
 // Rotation helpers in degrees, matching Transform's Euler order.
 Quat EulerToQuat(const Vec3& degrees);
 Vec3 QuatToEuler(const Quat& q);
-Quat Nlerp(const Quat& a, const Quat& b, float t);   // normalised lerp, shortest way, t clamped
-Quat Slerp(const Quat& a, const Quat& b, float t);   // spherical lerp, shortest way, t clamped
+Quat Nlerp(const Quat& a, const Quat& b, float t);  // normalised lerp, shortest way, t clamped
+Quat Slerp(const Quat& a, const Quat& b, float t);  // spherical lerp, shortest way, t clamped
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 float Clamp(float v, float lo, float hi);
-float Lerp(float a, float b, float t);               // t clamped to 0..1
+float Lerp(float a, float b, float t);  // t clamped to 0..1
 
 // Anything attached to a scene object.
 class Component {
-public:
+  public:
     virtual ~Component();
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    const std::string& className() const;               // the name scene files use
+    const std::string& className() const;  // the name scene files use
     const ClassInfo* classInfo() const { return class_; }
     bool alive() const { return life_->alive; }
     const std::shared_ptr<Life>& life() const { return life_; }
     template <class T>
     T* GetComponent() const;
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     // Engine components join and leave their system here (scripts use the Behaviour steps).
-    virtual void onAttached() {}                       // after fields are set, before Awake
+    virtual void onAttached() {}                              // after fields are set, before Awake
     virtual void onActivation(bool /*activeInHierarchy*/) {}  // its object went (in)active
-    virtual void onDetached() {}                       // destroyed or its scene unloading
+    virtual void onDetached() {}                              // destroyed or its scene unloading
     GameObject* owner_ = nullptr;
     const ClassInfo* class_ = nullptr;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
@@ -102,36 +102,37 @@ private:
 // A game script. The engine calls the virtual steps; public parameterless steps registered
 // in the class table can also be called by name (delay, animation event, on-screen control).
 class Behaviour : public Component {
-public:
-    virtual void Awake() {}                            // once, when created
-    virtual void OnEnable() {}                         // each time it becomes active and enabled
-    virtual void Start() {}                            // once, before its first Update
-    virtual void Update() {}                           // per-frame step
-    virtual void LateUpdate() {}                       // after-frame step
-    virtual void OnGUI() {}                            // GUI step, after LateUpdate
-    virtual void OnTriggerEnter(Collider&) {}          // a collider entered this trigger (or we entered one)
-    virtual void OnTriggerExit(Collider&) {}           // it left, was deactivated or destroyed
-    virtual void OnDisable() {}                        // each time it stops being active and enabled
-    virtual void OnDestroy() {}                        // once, before it is freed
+  public:
+    virtual void Awake() {}       // once, when created
+    virtual void OnEnable() {}    // each time it becomes active and enabled
+    virtual void Start() {}       // once, before its first Update
+    virtual void Update() {}      // per-frame step
+    virtual void LateUpdate() {}  // after-frame step
+    virtual void OnGUI() {}       // GUI step, after LateUpdate
+    virtual void OnTriggerEnter(Collider&) {
+    }                                         // a collider entered this trigger (or we entered one)
+    virtual void OnTriggerExit(Collider&) {}  // it left, was deactivated or destroyed
+    virtual void OnDisable() {}               // each time it stops being active and enabled
+    virtual void OnDestroy() {}               // once, before it is freed
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on);                          // fires OnEnable / OnDisable as needed
+    void setEnabled(bool on);  // fires OnEnable / OnDisable as needed
     bool isActiveAndEnabled() const;
 
     // Named delayed calls: step "name" of this behaviour after `seconds` of game time.
     void Invoke(std::string_view step, float seconds);
-    void CancelInvoke();                               // all of this behaviour's pending calls
+    void CancelInvoke();  // all of this behaviour's pending calls
     void CancelInvoke(std::string_view step);
     bool IsInvoking(std::string_view step) const;
-    bool CallStep(std::string_view step);              // now; false (and a log line) if unknown
+    bool CallStep(std::string_view step);  // now; false (and a log line) if unknown
 
     // Routines run once at once, then resume each frame their wait is over. They end with the
     // owner's object being deactivated or destroyed.
     RoutineHandle StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineHandle& handle);         // safe on ended or foreign handles
+    void StopCoroutine(RoutineHandle& handle);  // safe on ended or foreign handles
     void StopAllCoroutines();
 
-private:
+  private:
     friend class Scene;
     bool enabled_ = true;
     bool started_ = false;
@@ -142,40 +143,40 @@ private:
 // A scene object. Owned by its scene; destroyed objects are inert until the scene unloads,
 // so plain pointers between objects of one scene never dangle.
 class GameObject {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;                                     // 0..31
+    int layer = 0;  // 0..31
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool on);                           // fires OnEnable/OnDisable down the tree
+    void SetActive(bool on);  // fires OnEnable/OnDisable down the tree
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool alive() const { return life_->alive; }
     const std::shared_ptr<Life>& life() const { return life_; }
     Scene& scene() const { return *scene_; }
-    std::string path() const;                          // "Root/Child/Leaf"
+    std::string path() const;  // "Root/Child/Leaf"
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
-    T* GetComponent() const;                           // first component of type T, or null
+    T* GetComponent() const;  // first component of type T, or null
     template <class T>
     std::vector<T*> GetComponents() const;
     template <class T>
-    T* GetComponentInChildren() const;                 // self first, then depth first
+    T* GetComponentInChildren() const;                    // self first, then depth first
     Component* AddComponent(std::string_view className);  // by registered name; null if unknown
     template <class T>
-    T* AddComponent();                                 // by C++ type (must be registered)
+    T* AddComponent();  // by C++ type (must be registered)
 
     // A new empty object in the current scene (under `parent` when given).
     static GameObject* Create(std::string_view name, Transform* parent = nullptr);
     static GameObject* FindWithTag(std::string_view tag);  // first active object with the tag
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
-    static GameObject* Find(std::string_view path);    // active object by name or path
+    static GameObject* Find(std::string_view path);  // active object by name or path
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     GameObject() = default;
@@ -197,47 +198,47 @@ void Destroy(Component* component);
 struct Event {
     struct Binding {
         GameObject* target = nullptr;
-        std::string component;                         // class name on the target
-        std::string step;                              // registered public step
+        std::string component;  // class name on the target
+        std::string step;       // registered public step
     };
     std::vector<Binding> bindings;
-    std::vector<std::function<void()>> listeners;      // added in code
+    std::vector<std::function<void()>> listeners;  // added in code
     void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
-    void Invoke() const;                               // every binding, then every listener
+    void Invoke() const;  // every binding, then every listener
 };
 
 // Frame time. Scaled values stand still at time scale 0; unscaled ones keep running.
 namespace Time {
-float deltaTime();                                     // scaled seconds of this frame
-float unscaledDeltaTime();                             // real seconds of this frame
-float time();                                          // scaled seconds since start
-float timeSinceLevelLoad();                            // scaled seconds since the scene loaded
-float unscaledTime();                                  // real seconds since start
+float deltaTime();           // scaled seconds of this frame
+float unscaledDeltaTime();   // real seconds of this frame
+float time();                // scaled seconds since start
+float timeSinceLevelLoad();  // scaled seconds since the scene loaded
+float unscaledTime();        // real seconds since start
 float timeScale();
-void setTimeScale(float scale);                        // survives scene loads
-int frameCount();                                      // frames since start, survives loads
+void setTimeScale(float scale);  // survives scene loads
+int frameCount();                // frames since start, survives loads
 }  // namespace Time
 
 namespace SceneManager {
-void LoadScene(std::string_view name);                 // takes effect at the end of this frame
+void LoadScene(std::string_view name);  // takes effect at the end of this frame
 std::string activeSceneName();
 }  // namespace SceneManager
 
 namespace Application {
-void Quit();                                           // ends the run after this frame
-bool isMobilePlatform();                               // true when touch controls are primary
+void Quit();              // ends the run after this frame
+bool isMobilePlatform();  // true when touch controls are primary
 }  // namespace Application
 
 // One seeded stream of pseudo-random numbers (the runner's --seed), so a run repeats exactly.
 namespace Random {
-void InitState(uint64_t seed);                         // restart the stream from this seed
-float value();                                         // 0..1
-float Range(float min, float max);                     // min..max
-int Range(int min, int max);                           // min..max-1; min when max <= min
+void InitState(uint64_t seed);      // restart the stream from this seed
+float value();                      // 0..1
+float Range(float min, float max);  // min..max
+int Range(int min, int max);        // min..max-1; min when max <= min
 }  // namespace Random
 
 namespace Debug {
-void Log(std::string_view line);                       // one diagnostic line to the log sink
+void Log(std::string_view line);  // one diagnostic line to the log sink
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);
 }  // namespace Debug

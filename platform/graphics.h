@@ -10,33 +10,33 @@ namespace pf {
 
 struct Ray {
     Vec3 origin{0};
-    Vec3 direction{0, 0, 1};                     // unit length
+    Vec3 direction{0, 0, 1};  // unit length
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 class Camera : public Component {
-public:
-    float fieldOfView = 60;                      // vertical, degrees
+  public:
+    float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.05f;
     float farClip = 200;
-    float depth = 0;                             // highest depth among enabled cameras draws
+    float depth = 0;  // highest depth among enabled cameras draws
     Color backgroundColor{0.02f, 0.02f, 0.03f, 1};
     bool enabled = true;
 
-    float aspect() const;                        // screen width / height
+    float aspect() const;                                // screen width / height
     Ray ViewportPointToRay(const Vec3& viewport) const;  // (0..1, 0..1), origin bottom-left
     Ray ScreenPointToRay(const Vec3& pixels) const;      // pixels, origin bottom-left
-    static Camera* main();                       // the enabled camera that draws, or null
+    static Camera* main();                               // the enabled camera that draws, or null
 };
 
 class Light : public Component {
-public:
+  public:
     enum class Type : int { Directional, Point, Spot };
     Type type = Type::Point;
     Color color{1, 1, 1, 1};
     float intensity = 1;
     float range = 10;
-    float spotAngle = 45;                        // full cone, degrees
+    float spotAngle = 45;  // full cone, degrees
     bool shadows = false;
     bool enabled = true;
 };
@@ -44,18 +44,18 @@ public:
 // A greybox shape scaled by its transform. At scale 1: cube and quad 1 across, sphere 1 across,
 // cylinder and capsule 1 across and 2 tall, plane 10 by 10 (the same meshes physics collides with).
 class MeshRenderer : public Component {
-public:
+  public:
     enum class Shape : int { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
     Shape shape = Shape::Cube;
     Color color{0.7f, 0.7f, 0.7f, 1};
-    Color emission{0, 0, 0, 1};                  // screens, alarm lamps
+    Color emission{0, 0, 0, 1};  // screens, alarm lamps
     bool enabled = true;
     bool castShadows = true;
 };
 
 // Per-scene look: clear colour, fog and ambient light.
 class SceneLighting : public Component {
-public:
+  public:
     Color ambient{0.08f, 0.08f, 0.1f, 1};
     Color fogColor{0.01f, 0.01f, 0.02f, 1};
     float fogDensity = 0.04f;

@@ -11,53 +11,112 @@ namespace pf {
 // Key names are the ones scene files and input scripts use ("E", "Space", "LeftShift").
 enum class Key : int {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Tab, Backspace,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Mouse0, Mouse1, Mouse2,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Mouse0,
+    Mouse1,
+    Mouse2,
     Count
 };
 
-std::string_view KeyName(Key key);               // "LeftShift"
-Key KeyFromName(std::string_view name);          // Key::None when unknown
+std::string_view KeyName(Key key);       // "LeftShift"
+Key KeyFromName(std::string_view name);  // Key::None when unknown
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position{0};                            // pixels, origin bottom-left
-    Vec2 deltaPosition{0};                       // pixels moved since last frame
+    Vec2 position{0};       // pixels, origin bottom-left
+    Vec2 deltaPosition{0};  // pixels moved since last frame
     enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
 };
 
 enum class CursorLockMode { None, Locked, Confined };
 
 namespace Input {
-bool GetKey(Key key);                            // held this frame
-bool GetKeyDown(Key key);                        // went down this frame
-bool GetKeyUp(Key key);                          // went up this frame
-bool anyKeyDown();                               // any key or button went down this frame
+bool GetKey(Key key);      // held this frame
+bool GetKeyDown(Key key);  // went down this frame
+bool GetKeyUp(Key key);    // went up this frame
+bool anyKeyDown();         // any key or button went down this frame
 // "Horizontal"/"Vertical": -1..1 easing at 3 units/s; "Mouse X/Y": pointer pixels this frame x 0.1
 float GetAxis(std::string_view name);
-float GetAxisRaw(std::string_view name);         // unsmoothed
-bool GetMouseButton(int button);                 // 0 = primary pointer / first finger
+float GetAxisRaw(std::string_view name);  // unsmoothed
+bool GetMouseButton(int button);          // 0 = primary pointer / first finger
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
-Vec2 mousePosition();                            // pixels, origin bottom-left; first finger on touch
-int touchCount();                                // fingers this frame, including those that just Ended
-Touch GetTouch(int index);                       // 0 <= index < touchCount()
+Vec2 mousePosition();       // pixels, origin bottom-left; first finger on touch
+int touchCount();           // fingers this frame, including those that just Ended
+Touch GetTouch(int index);  // 0 <= index < touchCount()
 }  // namespace Input
 
 namespace Screen {
-int width();                                     // pixels
+int width();  // pixels
 int height();
 }  // namespace Screen
 
 namespace Cursor {
-void setLockState(CursorLockMode mode);          // survives scene loads
+void setLockState(CursorLockMode mode);  // survives scene loads
 CursorLockMode lockState();
-void setVisible(bool visible);                   // survives scene loads
+void setVisible(bool visible);  // survives scene loads
 bool visible();
 }  // namespace Cursor
 

@@ -8,16 +8,16 @@
 namespace pf {
 
 class ParticleSystem : public Component {
-public:
+  public:
     enum class SimulationSpace { Local, World };  // Local particles move with the emitter
     enum class Shape { Cone, Sphere };
     struct ShapeModule {
-        Shape shape = Shape::Cone;               // cone: along the object's +Z
-        float angle = 25;                        // cone's half angle, degrees
-        float radius = 1;                        // of the cone's base disc or the sphere
+        Shape shape = Shape::Cone;  // cone: along the object's +Z
+        float angle = 25;           // cone's half angle, degrees
+        float radius = 1;           // of the cone's base disc or the sphere
     };
     struct MainModule {
-        float duration = 5;                      // seconds of one emission cycle
+        float duration = 5;  // seconds of one emission cycle
         bool loop = true;
         float startLifetime = 5;
         float startSpeed = 5;
@@ -34,26 +34,27 @@ public:
         SimulationSpace simulationSpace = SimulationSpace::Local;
     };
     struct Burst {
-        float time = 0;                          // seconds into the cycle
+        float time = 0;  // seconds into the cycle
         int count = 10;
     };
     struct EmissionModule {
         bool enabled = true;
-        float rateOverTime = 10;                 // particles per second
+        float rateOverTime = 10;  // particles per second
         std::vector<Burst> bursts;
     };
 
     virtual MainModule& main() = 0;
     virtual EmissionModule& emission() = 0;
     virtual ShapeModule& shape() = 0;
-    virtual void Play() = 0;                     // starts a new cycle (nothing if already playing)
-    virtual void Stop() = 0;                     // stops emitting; live particles fade out
-    virtual void Clear() = 0;                    // removes live particles
-    virtual void Emit(int count) = 0;            // now, playing or not, up to maxParticles
-    virtual bool isPlaying() const = 0;          // until stopped, or a once-through cycle and its particles end
+    virtual void Play() = 0;           // starts a new cycle (nothing if already playing)
+    virtual void Stop() = 0;           // stops emitting; live particles fade out
+    virtual void Clear() = 0;          // removes live particles
+    virtual void Emit(int count) = 0;  // now, playing or not, up to maxParticles
+    virtual bool isPlaying()
+        const = 0;  // until stopped, or a once-through cycle and its particles end
     virtual bool isEmitting() const = 0;
     virtual int particleCount() const = 0;
-    virtual float time() const = 0;              // seconds into the current cycle
+    virtual float time() const = 0;  // seconds into the current cycle
 };
 
 }  // namespace pf

@@ -9,7 +9,7 @@ namespace pf {
 
 // Collider shape on the owning object; layer and active state come from the object.
 class Collider : public Component {
-public:
+  public:
     virtual bool isTrigger() const = 0;
     virtual void setTrigger(bool on) = 0;
     virtual bool enabled() const = 0;
@@ -19,19 +19,19 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
-    virtual Vec3 size() const = 0;               // local, before the transform's scale
+  public:
+    virtual Vec3 size() const = 0;  // local, before the transform's scale
     virtual Vec3 center() const = 0;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     virtual float radius() const = 0;
     virtual Vec3 center() const = 0;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     virtual float radius() const = 0;
     virtual float height() const = 0;
     virtual Vec3 center() const = 0;
@@ -41,21 +41,26 @@ public:
 class MeshCollider : public Collider {};
 
 // Bits of what the last Move touched.
-enum CollisionFlags : int { CollidedNone = 0, CollidedSides = 1, CollidedAbove = 2, CollidedBelow = 4 };
+enum CollisionFlags : int {
+    CollidedNone = 0,
+    CollidedSides = 1,
+    CollidedAbove = 2,
+    CollidedBelow = 4
+};
 
 // Capsule that moves by collide-and-slide; it is also a collider (enters triggers).
 class CharacterController : public Collider {
-public:
-    virtual int Move(const Vec3& motion) = 0;    // world units this frame; returns CollisionFlags
-    virtual bool isGrounded() const = 0;         // the last Move touched ground below
-    virtual Vec3 velocity() const = 0;           // actual motion of the last Move per second
+  public:
+    virtual int Move(const Vec3& motion) = 0;  // world units this frame; returns CollisionFlags
+    virtual bool isGrounded() const = 0;       // the last Move touched ground below
+    virtual Vec3 velocity() const = 0;         // actual motion of the last Move per second
     virtual float height() const = 0;
-    virtual void setHeight(float h) = 0;         // crouch: feet stay where they are
-    virtual Vec3 center() const = 0;             // local offset of the capsule centre
+    virtual void setHeight(float h) = 0;  // crouch: feet stay where they are
+    virtual Vec3 center() const = 0;      // local offset of the capsule centre
     virtual void setCenter(const Vec3& c) = 0;
     virtual float radius() const = 0;
     virtual float stepOffset() const = 0;
-    virtual float slopeLimit() const = 0;        // degrees
+    virtual float slopeLimit() const = 0;  // degrees
 };
 
 struct RaycastHit {

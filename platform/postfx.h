@@ -10,18 +10,24 @@
 namespace pf {
 
 struct PostProfile {
-    struct MotionBlur { bool enabled = false; float intensity = 0.5f; } motionBlur;
-    struct AmbientOcclusion { bool enabled = false; float intensity = 0.5f; } ambientOcclusion;
+    struct MotionBlur {
+        bool enabled = false;
+        float intensity = 0.5f;
+    } motionBlur;
+    struct AmbientOcclusion {
+        bool enabled = false;
+        float intensity = 0.5f;
+    } ambientOcclusion;
     struct ColorGrading {
         bool enabled = true;
-        float postExposure = 0;                    // stops
-        float temperature = 0;                     // -100..100
-        float saturation = 0;                      // -100..100
+        float postExposure = 0;  // stops
+        float temperature = 0;   // -100..100
+        float saturation = 0;    // -100..100
     } colorGrading;
 };
 
 class PostProcessVolume : public Component {
-public:
+  public:
     bool isGlobal = true;
     float weight = 1;
     float priority = 0;
@@ -30,7 +36,7 @@ public:
 };
 
 class PostProcessLayer : public Component {
-public:
+  public:
     enum class Antialiasing : int { None, FXAA, SMAA, TAA };
     Antialiasing antialiasingMode = Antialiasing::FXAA;
     bool enabled = true;
@@ -38,8 +44,8 @@ public:
 
 namespace QualitySettings {
 int GetQualityLevel();
-void SetQualityLevel(int index);                   // survives scene loads
-std::vector<std::string> names();                  // preset names in index order
+void SetQualityLevel(int index);   // survives scene loads
+std::vector<std::string> names();  // preset names in index order
 }  // namespace QualitySettings
 
 // The post effect that applies this frame: the global volumes blended by weight and priority.

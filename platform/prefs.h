@@ -5,7 +5,7 @@
 #include <string_view>
 
 namespace pf::PlayerPrefs {
-float GetFloat(std::string_view key, float fallback = 0);        // fallback if missing or not a float
+float GetFloat(std::string_view key, float fallback = 0);  // fallback if missing or not a float
 int GetInt(std::string_view key, int fallback = 0);
 std::string GetString(std::string_view key, std::string_view fallback = "");
 void SetFloat(std::string_view key, float value);
@@ -14,5 +14,5 @@ void SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 void DeleteAll();
-bool Save();                                                      // atomic write; false on failure
+bool Save();  // atomic write; false on failure
 }  // namespace pf::PlayerPrefs

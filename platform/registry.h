@@ -24,26 +24,36 @@
 namespace pf {
 
 enum class FieldType {
-    Bool, Int, Float, Text, Vec2, Vec3, Vec4, Color, Key, LayerMask, Enum,
-    Object,      // GameObject*
-    Transform,   // Transform* (the referenced object's transform)
-    Component,   // pointer to a component type; matched by refMatches
-    Event,       // pf::Event, bound to named steps
-    AudioClip,   // AudioClip*, by clip name
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vec2,
+    Vec3,
+    Vec4,
+    Color,
+    Key,
+    LayerMask,
+    Enum,
+    Object,     // GameObject*
+    Transform,  // Transform* (the referenced object's transform)
+    Component,  // pointer to a component type; matched by refMatches
+    Event,      // pf::Event, bound to named steps
+    AudioClip,  // AudioClip*, by clip name
 };
 
 struct FieldInfo {
     std::string name;
-    std::string group;                      // editing group title, "" for none
+    std::string group;  // editing group title, "" for none
     FieldType type = FieldType::Int;
-    bool list = false;                      // std::vector of `type`
-    bool optional = false;                  // a reference that may stay empty
-    bool isStatic = false;                  // class-wide: address ignores the object
+    bool list = false;      // std::vector of `type`
+    bool optional = false;  // a reference that may stay empty
+    bool isStatic = false;  // class-wide: address ignores the object
     bool hasRange = false;
     float min = 0, max = 0;
-    std::vector<std::string> enumNames;     // Enum: names in value order
-    std::string refTypeName;                // Component: C++ type name, for messages
-    std::function<void*(pf::Component*)> address;     // the field's storage in an object
+    std::vector<std::string> enumNames;            // Enum: names in value order
+    std::string refTypeName;                       // Component: C++ type name, for messages
+    std::function<void*(pf::Component*)> address;  // the field's storage in an object
     // Component references (also list elements): type test, write and read of one slot.
     bool (*refMatches)(pf::Component*) = nullptr;
     void (*refAssign)(void* slot, pf::Component*) = nullptr;
@@ -62,8 +72,8 @@ struct StepInfo {
 struct ClassInfo {
     std::string name;
     const std::type_info* type = nullptr;
-    std::vector<const std::type_info*> aliases;   // platform interfaces it implements
-    std::string baseName;                          // registered base whose table it extends
+    std::vector<const std::type_info*> aliases;  // platform interfaces it implements
+    std::string baseName;                        // registered base whose table it extends
     std::function<std::unique_ptr<pf::Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<StepInfo> steps;
@@ -76,30 +86,76 @@ struct ClassInfo {
 };
 
 namespace detail {
-template <class T> struct FieldTraits;
-template <> struct FieldTraits<bool> { static constexpr FieldType type = FieldType::Bool; };
-template <> struct FieldTraits<int> { static constexpr FieldType type = FieldType::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldType type = FieldType::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldType type = FieldType::Text; };
-template <> struct FieldTraits<Vec2> { static constexpr FieldType type = FieldType::Vec2; };
-template <> struct FieldTraits<Vec3> { static constexpr FieldType type = FieldType::Vec3; };
-template <> struct FieldTraits<Vec4> { static constexpr FieldType type = FieldType::Vec4; };
-template <> struct FieldTraits<Color> { static constexpr FieldType type = FieldType::Color; };
-template <> struct FieldTraits<Key> { static constexpr FieldType type = FieldType::Key; };
-template <> struct FieldTraits<LayerMask> { static constexpr FieldType type = FieldType::LayerMask; };
-template <> struct FieldTraits<GameObject*> { static constexpr FieldType type = FieldType::Object; };
-template <> struct FieldTraits<Transform*> { static constexpr FieldType type = FieldType::Transform; };
-template <> struct FieldTraits<Event> { static constexpr FieldType type = FieldType::Event; };
-template <> struct FieldTraits<AudioClip*> { static constexpr FieldType type = FieldType::AudioClip; };
+template <class T>
+struct FieldTraits;
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldType type = FieldType::Bool;
+};
+template <>
+struct FieldTraits<int> {
+    static constexpr FieldType type = FieldType::Int;
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldType type = FieldType::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldType type = FieldType::Text;
+};
+template <>
+struct FieldTraits<Vec2> {
+    static constexpr FieldType type = FieldType::Vec2;
+};
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr FieldType type = FieldType::Vec3;
+};
+template <>
+struct FieldTraits<Vec4> {
+    static constexpr FieldType type = FieldType::Vec4;
+};
+template <>
+struct FieldTraits<Color> {
+    static constexpr FieldType type = FieldType::Color;
+};
+template <>
+struct FieldTraits<Key> {
+    static constexpr FieldType type = FieldType::Key;
+};
+template <>
+struct FieldTraits<LayerMask> {
+    static constexpr FieldType type = FieldType::LayerMask;
+};
+template <>
+struct FieldTraits<GameObject*> {
+    static constexpr FieldType type = FieldType::Object;
+};
+template <>
+struct FieldTraits<Transform*> {
+    static constexpr FieldType type = FieldType::Transform;
+};
+template <>
+struct FieldTraits<Event> {
+    static constexpr FieldType type = FieldType::Event;
+};
+template <>
+struct FieldTraits<AudioClip*> {
+    static constexpr FieldType type = FieldType::AudioClip;
+};
 
 template <class T>
 void describeValue(FieldInfo& f) {
-    if constexpr (std::is_pointer_v<T> && std::is_base_of_v<pf::Component, std::remove_pointer_t<T>>) {
+    if constexpr (std::is_pointer_v<T> &&
+                  std::is_base_of_v<pf::Component, std::remove_pointer_t<T>>) {
         using C = std::remove_pointer_t<T>;
         f.type = FieldType::Component;
         f.refTypeName = typeid(C).name();
         f.refMatches = [](pf::Component* c) { return dynamic_cast<C*>(c) != nullptr; };
-        f.refAssign = [](void* slot, pf::Component* c) { *static_cast<C**>(slot) = dynamic_cast<C*>(c); };
+        f.refAssign = [](void* slot, pf::Component* c) {
+            *static_cast<C**>(slot) = dynamic_cast<C*>(c);
+        };
         f.refRead = [](void* slot) -> pf::Component* { return *static_cast<C**>(slot); };
     } else if constexpr (std::is_enum_v<T> && !std::is_same_v<T, Key>) {
         static_assert(sizeof(T) == sizeof(int), "enum fields are stored as int");
@@ -109,17 +165,24 @@ void describeValue(FieldInfo& f) {
     }
 }
 
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Elem = T;
+};
 }  // namespace detail
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     // Following fields belong to this editing group.
-    ClassBuilder& group(std::string_view title) { group_ = title; return *this; }
+    ClassBuilder& group(std::string_view title) {
+        group_ = title;
+        return *this;
+    }
 
     template <class V>
     ClassBuilder& field(std::string_view name, V T::*member) {
@@ -156,7 +219,10 @@ public:
         return *this;
     }
     // Modifiers for the field just added.
-    ClassBuilder& optional() { info_.fields.back().optional = true; return *this; }
+    ClassBuilder& optional() {
+        info_.fields.back().optional = true;
+        return *this;
+    }
     ClassBuilder& range(float lo, float hi) {
         auto& f = info_.fields.back();
         f.hasRange = true, f.min = lo, f.max = hi;
@@ -169,23 +235,33 @@ public:
 
     // A public parameterless step callable by name.
     ClassBuilder& step(std::string_view name, void (T::*fn)()) {
-        info_.steps.push_back({std::string(name), [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); }});
+        info_.steps.push_back(
+            {std::string(name), [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); }});
         return *this;
     }
     // This class extends the table of a registered base class (its fields come first).
-    ClassBuilder& base(std::string_view baseName) { info_.baseName = baseName; return *this; }
+    ClassBuilder& base(std::string_view baseName) {
+        info_.baseName = baseName;
+        return *this;
+    }
     // Scene files and code may also ask for it by this platform interface type.
     template <class I>
-    ClassBuilder& implements() { info_.aliases.push_back(&typeid(I)); return *this; }
+    ClassBuilder& implements() {
+        info_.aliases.push_back(&typeid(I));
+        return *this;
+    }
     // Checked by the scene loader after every reference is set (bad content file, unknown step).
     ClassBuilder& check(std::string (*fn)(T&)) {
         info_.check = [fn](pf::Component* c) { return fn(*static_cast<T*>(c)); };
         return *this;
     }
     // At most one of these on one scene object.
-    ClassBuilder& single() { info_.singlePerObject = true; return *this; }
+    ClassBuilder& single() {
+        info_.singlePerObject = true;
+        return *this;
+    }
 
-private:
+  private:
     // The value kind of storage of type V; for a std::vector, its element kind and access.
     template <class V>
     static void describeStorage(FieldInfo& f) {
@@ -210,9 +286,9 @@ namespace Registry {
 bool add(std::string_view name, const std::type_info& type,
          std::function<std::unique_ptr<pf::Component>()> create,
          std::function<void(ClassInfo&)> describe);
-const ClassInfo* find(std::string_view name);          // null if unknown
-const ClassInfo* find(const std::type_info& type);     // by C++ type or implemented interface
-std::vector<const ClassInfo*> all();                   // sorted by name
+const ClassInfo* find(std::string_view name);       // null if unknown
+const ClassInfo* find(const std::type_info& type);  // by C++ type or implemented interface
+std::vector<const ClassInfo*> all();                // sorted by name
 }  // namespace Registry
 
 }  // namespace pf
@@ -221,10 +297,10 @@ std::vector<const ClassInfo*> all();                   // sorted by name
 #define PF_CONCAT(a, b) PF_CONCAT2(a, b)
 // Registers class T under its own name with a describe function taking ClassBuilder<T>&.
 #define PF_REGISTER(T, ...) PF_REGISTER_AS(T, #T, __VA_ARGS__)
-#define PF_REGISTER_AS(T, NAME, ...)                                                        \
-    static const bool PF_CONCAT(pfRegistered_, __LINE__) = ::pf::Registry::add(              \
-        NAME, typeid(T), [] { return std::unique_ptr<::pf::Component>(new T()); },          \
-        [](::pf::ClassInfo& info) {                                                         \
-            ::pf::ClassBuilder<T> builder(info);                                            \
-            (__VA_ARGS__)(builder);                                                         \
+#define PF_REGISTER_AS(T, NAME, ...)                                               \
+    static const bool PF_CONCAT(pfRegistered_, __LINE__) = ::pf::Registry::add(    \
+        NAME, typeid(T), [] { return std::unique_ptr<::pf::Component>(new T()); }, \
+        [](::pf::ClassInfo& info) {                                                \
+            ::pf::ClassBuilder<T> builder(info);                                   \
+            (__VA_ARGS__)(builder);                                                \
         })

@@ -15,16 +15,16 @@ class Behaviour;
 struct Wait {
     enum class Kind { Frames, Seconds, RealSeconds, Until };
     Kind kind = Kind::Frames;
-    int frames = 1;                  // Frames: frames still to pass
-    float seconds = 0;               // Seconds / RealSeconds: time still to pass
-    std::function<bool()> until;     // Until: resumes the first frame this is true
+    int frames = 1;               // Frames: frames still to pass
+    float seconds = 0;            // Seconds / RealSeconds: time still to pass
+    std::function<bool()> until;  // Until: resumes the first frame this is true
 };
 
 struct RoutineState;
 
 // The return type of a routine function: `Routine Fade() { co_await WaitSeconds(1); }`.
 class Routine {
-public:
+  public:
     struct promise_type {
         Wait wait;
         Routine get_return_object() {
@@ -50,21 +50,21 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
 // Kept by whoever started a routine, also in statics: safe to test and to stop after the
 // routine ended, its owner died or its scene was unloaded.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
-    bool running() const;        // started, not finished, not stopped, owner alive
-    void stop();                 // ends the routine now; no-op when it already ended
+    bool running() const;  // started, not finished, not stopped, owner alive
+    void stop();           // ends the routine now; no-op when it already ended
     explicit operator bool() const { return running(); }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 namespace pf {
 
@@ -37,7 +36,7 @@ struct Life {
 // get() is null once the target is destroyed, and never touches freed memory.
 template <class T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(T* target) { *this = target; }
     Weak& operator=(T* target) {
@@ -51,7 +50,7 @@ public:
     explicit operator bool() const { return alive(); }
     bool is(const T* other) const { return alive() && ptr_ == other; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<const Life> life_;
 };

@@ -10,7 +10,7 @@
 namespace pf {
 
 struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;    // pixels, origin bottom-left
+    float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom-left
     bool Contains(const Vec2& p) const {
         return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
     }
@@ -18,108 +18,119 @@ struct Rect {
 
 // Root of a widget tree; scales its reference resolution to the screen.
 class Canvas : public Component {
-public:
+  public:
     Vec2 referenceResolution{1920, 1080};
-    float matchWidthOrHeight = 0.5f;               // 0 = scale by width, 1 = by height
-    int sortingOrder = 0;                          // higher draws on top and is hit first
+    float matchWidthOrHeight = 0.5f;  // 0 = scale by width, 1 = by height
+    int sortingOrder = 0;             // higher draws on top and is hit first
     bool enabled = true;
-    float scaleFactor() const;                     // reference pixels to screen pixels
+    float scaleFactor() const;  // reference pixels to screen pixels
 };
 
 // Placement relative to the parent rectangle (the canvas is the screen).
 class RectTransform : public Component {
-public:
-    Vec2 anchorMin{0.5f, 0.5f};                    // 0..1 of the parent
+  public:
+    Vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent
     Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 anchoredPosition{0};                      // reference pixels from the anchors
-    Vec2 sizeDelta{100, 100};                      // reference pixels added to the anchor span
+    Vec2 anchoredPosition{0};  // reference pixels from the anchors
+    Vec2 sizeDelta{100, 100};  // reference pixels added to the anchor span
     Vec2 pivot{0.5f, 0.5f};
-    Rect screenRect() const;                       // where it is on the screen now
+    Rect screenRect() const;  // where it is on the screen now
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
-    bool raycastTarget = true;                     // takes pointer hits
+    bool raycastTarget = true;  // takes pointer hits
     bool enabled = true;
-    float effectiveAlpha() const;                  // color alpha times every canvas group above
+    float effectiveAlpha() const;  // color alpha times every canvas group above
 };
 
 // A panel or picture: flat colour, or a named texture of the content.
 class Image : public Graphic {
-public:
+  public:
     std::string texture;
-    float fillAmount = 1;                          // 0..1, horizontal fill
+    float fillAmount = 1;  // 0..1, horizontal fill
 };
 
 class Text : public Graphic {
-public:
-    enum class Align : int { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
-                             MiddleRight, LowerLeft, LowerCenter, LowerRight };
+  public:
+    enum class Align : int {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     std::string text;
-    int fontSize = 32;                             // reference pixels
+    int fontSize = 32;  // reference pixels
     Align alignment = Align::MiddleCenter;
     bool wrap = true;
     Text() { raycastTarget = false; }
 };
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     bool enabled = true;
-    bool canBeClicked() const;                     // active, enabled, interactable, visible groups
+    bool canBeClicked() const;  // active, enabled, interactable, visible groups
 };
 
 class Button : public Selectable {
-public:
+  public:
     Event onClick;
-    void Click();                                  // as a tap would, if it can be clicked
+    void Click();  // as a tap would, if it can be clicked
 };
 
 class Slider : public Selectable {
-public:
+  public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     Event onValueChanged;
-    GameObject* fillRect = nullptr;                // optional: stretched from the left to the value
-    GameObject* handleRect = nullptr;              // optional: placed at the value
-    float normalizedValue() const;                 // 0..1 between min and max
+    GameObject* fillRect = nullptr;    // optional: stretched from the left to the value
+    GameObject* handleRect = nullptr;  // optional: placed at the value
+    float normalizedValue() const;     // 0..1 between min and max
     float value() const { return value_; }
-    void setValue(float v);                        // clamped; fires the event only on a change
+    void setValue(float v);  // clamped; fires the event only on a change
     void setValueWithoutNotify(float v);
 
-private:
-    friend struct UiFields;                        // the class table stores the value
+  private:
+    friend struct UiFields;  // the class table stores the value
     float value_ = 0;
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     Event onValueChanged;
-    GameObject* graphic = nullptr;                 // optional check mark, drawn while on
+    GameObject* graphic = nullptr;  // optional check mark, drawn while on
     bool isOn() const { return isOn_; }
-    void setIsOn(bool on);                         // fires the event only on a change
+    void setIsOn(bool on);  // fires the event only on a change
     void setIsOnWithoutNotify(bool on);
-    void Click() { if (canBeClicked()) setIsOn(!isOn_); }
+    void Click() {
+        if (canBeClicked()) setIsOn(!isOn_);
+    }
 
-private:
+  private:
     friend struct UiFields;
     bool isOn_ = false;
 };
 
 class Dropdown : public Selectable {
-public:
+  public:
     std::vector<std::string> options;
     Event onValueChanged;
-    Text* captionText = nullptr;                   // optional: shows the chosen option
-    void Click();                                  // opens or closes the option list
-    bool expanded() const { return expanded_; }    // the option list is open (drawn, hit first)
+    Text* captionText = nullptr;                 // optional: shows the chosen option
+    void Click();                                // opens or closes the option list
+    bool expanded() const { return expanded_; }  // the option list is open (drawn, hit first)
     void setExpanded(bool open);
     int value() const { return value_; }
-    void setValue(int v);                          // clamped to the options; fires only on a change
+    void setValue(int v);  // clamped to the options; fires only on a change
     void setValueWithoutNotify(int v);
 
-private:
+  private:
     friend struct UiFields;
     int value_ = 0;
     bool expanded_ = false;
@@ -127,7 +138,7 @@ private:
 
 // Fades and gates a whole widget subtree.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -141,13 +152,13 @@ bool IsPointerOverWidget();
 // Clicks the button, toggle or drop-down on `widget` (or its nearest widget parent) as a tap
 // on its centre would; false when that tap would not reach it.
 bool Click(GameObject* widget);
-}
+}  // namespace UI
 
 // Immediate-mode drawing for OnGUI steps; what is drawn lasts one frame.
 namespace GUI {
 // Pixels, origin bottom-left like Rect; text aligned to the rectangle's upper left.
 void Label(const Rect& rect, std::string_view text, int fontSize = 24, Color color = {1, 1, 1, 1});
 void Label(const Rect& rect, std::string_view text, int fontSize, Color color, Text::Align align);
-}
+}  // namespace GUI
 
 }  // namespace pf

@@ -159,8 +159,8 @@ namespace {
 // know; elsewhere every step counts as overridden, which is merely slower.
 template <class Fn>
 bool overrides(const Behaviour& b, Fn pmf) {
-#if defined(__GXX_ABI_VERSION) && (defined(__x86_64__) || defined(__i386__) || \
-                                   defined(__aarch64__) || defined(__arm__))
+#if defined(__GXX_ABI_VERSION) && \
+    (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__))
     struct Rep {
         uintptr_t ptr;
         ptrdiff_t adj;
@@ -427,9 +427,9 @@ void Scene::flushDestroys() {
         std::remove_if(order_.begin(), order_.end(), [](GameObject* o) { return !o->alive(); }),
         order_.end());
     for (auto* list : {&unstarted_, &updaters_, &lateUpdaters_, &guiUsers_})
-        list->erase(std::remove_if(list->begin(), list->end(),
-                                   [](Behaviour* b) { return !b->alive(); }),
-                    list->end());
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [](Behaviour* b) { return !b->alive(); }),
+            list->end());
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [](const Delayed& d) { return !d.target->alive(); }),
                    delayed_.end());
