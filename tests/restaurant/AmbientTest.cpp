@@ -28,29 +28,15 @@ class FixedClip : public AudioClip {
 }  // namespace
 
 // Remembers how it was asked to play.
-class RecordingAudioSource : public AudioSource {
+class RecordingAudioSource : public QuietAudioSource {
   public:
     std::vector<uint64_t> delays;
     AudioClip* clip_ = nullptr;
     void Play() override { delays.push_back(0); }
     void Play(uint64_t delaySamples) override { delays.push_back(delaySamples); }
-    void PlayDelayed(float) override {}
-    void PlayOneShot(AudioClip*, float) override {}
-    void Pause() override {}
-    void UnPause() override {}
-    void Stop() override {}
     bool isPlaying() const override { return !delays.empty(); }
-    bool mute() const override { return false; }
-    void setMute(bool) override {}
-    float volume() const override { return 1; }
-    void setVolume(float) override {}
-    float pitch() const override { return 1; }
-    void setPitch(float) override {}
-    bool loop() const override { return false; }
-    void setLoop(bool) override {}
     AudioClip* clip() const override { return clip_; }
     void setClip(AudioClip* c) override { clip_ = c; }
-    float time() const override { return 0; }
 };
 
 PF_REGISTER(RecordingAudioSource, [](ClassBuilder<RecordingAudioSource>&) {});
@@ -152,7 +138,7 @@ TEST(BubbleBurst, FiresSilentlyWithoutASoundAndEvenBeforeItsObjectWasShown) {
     b.bubbles->TriggerBubbles();
     EXPECT_EQ(b.bubbles->particleSystem, b.emitter);
     EXPECT_TRUE(b.emitter->isPlaying());
-    EXPECT_TRUE(b.r.problems.empty()) << b.r.problems.front();
+    EXPECT_TRUE(b.r.warnings.empty()) << b.r.warnings.front();
 }
 
 TEST(BubbleManager, FiresOnStartOnlyWhenAskedAndPutsTheBubblesAway) {

@@ -20,8 +20,8 @@ TEST(Counter, OpensTheLevelLitAndLocked) {
     r.frame();
     EXPECT_TRUE(r.tableHighlight->activeSelf());
     for (GameObject* o :
-         {r.doorHighlight, r.seatHighlight, r.exitRemark, r.listUI, r.E, r.Subtitle, r.DorvyTextGB,
-          r.PlayerTextGB, &r.door->gameObject(), &r.seat->gameObject()})
+         {r.doorHighlight, r.seatHighlight, r.exitRemark, r.listUI, r.ui.E, r.ui.Subtitle,
+          r.ui.DorvyTextGB, r.ui.PlayerTextGB, &r.door->gameObject(), &r.seat->gameObject()})
         EXPECT_FALSE(o->activeSelf()) << o->path();
     EXPECT_TRUE(r.bubbleEmitter->isPlaying());  // the soda machine fizzes once
     EXPECT_FALSE(r.bubbleEmitter->main().loop);
@@ -52,7 +52,7 @@ TEST(Counter, WalkingInAlwaysLogsButPromptsOnlyAnIdleCounter) {
         r.counter->DoNothing = c.doNothing;
         r.counter->OnTriggerEnter(c.player ? *r.player : *r.crate);
         EXPECT_EQ(r.count("PlayerInside"), c.player ? 1 : 0);
-        EXPECT_EQ(r.E->activeSelf(), c.prompt);
+        EXPECT_EQ(r.ui.E->activeSelf(), c.prompt);
         EXPECT_EQ(r.counter->IsInside, c.prompt || c.isClose);
     }
 }
@@ -62,10 +62,10 @@ TEST(Counter, OnlyThePlayerLeavingClearsThePrompt) {
     r.atCounter();
     r.counter->OnTriggerExit(*r.crate);
     EXPECT_TRUE(r.counter->IsInside);
-    EXPECT_TRUE(r.E->activeSelf());
+    EXPECT_TRUE(r.ui.E->activeSelf());
     r.counter->OnTriggerExit(*r.player);
     EXPECT_FALSE(r.counter->IsInside);
-    EXPECT_FALSE(r.E->activeSelf());
+    EXPECT_FALSE(r.ui.E->activeSelf());
 }
 
 TEST(Counter, TheOrderTalkFromGreetingToTheSeat) {
@@ -74,7 +74,7 @@ TEST(Counter, TheOrderTalkFromGreetingToTheSeat) {
     r.atCounter();
     r.press(Key::E);
     EXPECT_EQ(r.shown(), "dorvane: t01");
-    EXPECT_FALSE(r.E->activeSelf());
+    EXPECT_FALSE(r.ui.E->activeSelf());
     EXPECT_TRUE(r.exitRemark->activeSelf());  // the exit remark is armed from the greeting on
     EXPECT_FALSE(r.bubbles->gameObject().activeSelf());
     EXPECT_FALSE(r.steam->activeSelf());
@@ -116,8 +116,8 @@ TEST(Counter, TheOrderTalkFromGreetingToTheSeat) {
     r.press(Key::Space);
     EXPECT_EQ(r.counter->subN, 0);
     EXPECT_EQ(r.shown(), "");
-    EXPECT_FALSE(r.PlayerTextGB->activeSelf());
-    EXPECT_FALSE(r.DorvyTextGB->activeSelf());
+    EXPECT_FALSE(r.ui.PlayerTextGB->activeSelf());
+    EXPECT_FALSE(r.ui.DorvyTextGB->activeSelf());
     EXPECT_TRUE(r.counter->IsDone);
     EXPECT_TRUE(r.counter->PlayerCanSit);
     EXPECT_TRUE(r.seat->gameObject().activeSelf());
@@ -131,7 +131,7 @@ TEST(Counter, TheOrderTalkFromGreetingToTheSeat) {
     r.counter->OnTriggerExit(*r.player);
     r.counter->OnTriggerEnter(*r.player);
     EXPECT_EQ(r.count("PlayerInside"), 2);
-    EXPECT_FALSE(r.E->activeSelf());
+    EXPECT_FALSE(r.ui.E->activeSelf());
 }
 
 TEST(Counter, AnOrderPickedOnTheMenuShowsTheNextLineAtTheNextFrame) {

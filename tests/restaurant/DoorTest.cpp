@@ -39,7 +39,7 @@ TEST(BackDoor, AnswersOnlyInsideItsVolume) {
         openDoorZone(r);
         if (c.enter) r.door->OnTriggerEnter(*r.player);
         if (c.leave) r.door->OnTriggerExit(*r.player);
-        EXPECT_EQ(r.E->activeSelf(), c.enter && !c.leave);
+        EXPECT_EQ(r.ui.E->activeSelf(), c.enter && !c.leave);
         if (c.byControl) {
             r.door->unloackDoor();
             r.frame();
@@ -58,10 +58,10 @@ TEST(BackDoor, OthersWalkingByDoNotCount) {
     Restaurant r;
     openDoorZone(r);
     r.door->OnTriggerEnter(*r.crate);
-    EXPECT_FALSE(r.E->activeSelf());
+    EXPECT_FALSE(r.ui.E->activeSelf());
     r.door->OnTriggerEnter(*r.player);
     r.door->OnTriggerExit(*r.crate);
-    EXPECT_TRUE(r.E->activeSelf());
+    EXPECT_TRUE(r.ui.E->activeSelf());
     r.press(Key::E);
     EXPECT_EQ(r.count("OpenTheDoor"), 1);
 }
@@ -71,7 +71,7 @@ TEST(BackDoor, LoadsTheWarehouseOneSecondLaterWithThePlayerFree) {
     openDoorZone(r);
     r.door->OnTriggerEnter(*r.player);
     r.press(Key::E);
-    EXPECT_TRUE(r.E->activeSelf());  // the fade covers the prompt
+    EXPECT_TRUE(r.ui.E->activeSelf());  // the fade covers the prompt
     // Walking out of the volume during the fade changes nothing.
     r.door->OnTriggerExit(*r.player);
     r.wait(0.98f);
@@ -93,5 +93,5 @@ TEST(BackDoor, ASecondPressDuringTheFadeStillLoadsOnce) {
     EXPECT_EQ(r.count("OpenTheDoor"), 2);
     r.wait(1.5f);
     EXPECT_EQ(r.engine.scene().name(), "Warehouse");
-    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
 }

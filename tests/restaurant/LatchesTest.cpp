@@ -57,11 +57,11 @@ TEST(Latches, AlongTheVisit) {
         // Walking up to the counter, then (away from it) to the seat.
         r.counter->OnTriggerExit(*r.player);
         r.counter->OnTriggerEnter(*r.player);
-        EXPECT_EQ(r.E->activeSelf(), s.counterPrompts);
+        EXPECT_EQ(r.ui.E->activeSelf(), s.counterPrompts);
         r.counter->OnTriggerExit(*r.player);
         r.seat->OnTriggerExit(*r.player);
         r.seat->OnTriggerEnter(*r.player);
-        EXPECT_EQ(r.E->activeSelf(), s.seatPrompts);
+        EXPECT_EQ(r.ui.E->activeSelf(), s.seatPrompts);
         EXPECT_EQ(r.seat->IsClose, s.seatPrompts);
     }
 }

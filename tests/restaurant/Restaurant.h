@@ -3,15 +3,10 @@
 // services. Keys are pressed frame by frame; trigger steps are called directly.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "game/cutscenes/BubbleParticles.h"
 #include "game/levels/restaurant/DoorTrigger.h"
 #include "game/levels/restaurant/SitDownTrigger.h"
@@ -22,18 +17,10 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "tests/support/GameWorld.h"
 
 // 10 ms frames: the 0.4 s gate, the 0.13 s blink and the 7 s fish fall on whole frames.
 constexpr float kDt = 0.01f;
-
-// A collider that only carries its object's tag; tests hand it to trigger steps.
-class FakeCollider : public pf::Collider {
-  public:
-    bool isTrigger() const override { return false; }
-    void setTrigger(bool) override {}
-    bool enabled() const override { return true; }
-    void setEnabled(bool) override {}
-};
 
 // Stands in for a scene the restaurant loads; records what the player statics were when it woke.
 class ArrivalProbe : public pf::Behaviour {
@@ -42,18 +29,8 @@ class ArrivalProbe : public pf::Behaviour {
     void Awake() override { speedAtAwake = FirstPersonController::SpeedM; }
 };
 
-struct Restaurant {
-    pf::Engine engine;
-    pf::InputSystem* input = nullptr;
-    std::unique_ptr<pf::Scene> building;
-    pf::Scene* scene = nullptr;
-    std::vector<std::string> log;
-    std::vector<std::string> problems;  // warnings and errors
-
-    // The shared panels.
-    pf::GameObject *E = nullptr, *Subtitle = nullptr, *PlayerTextGB = nullptr,
-                   *DorvyTextGB = nullptr;
-    pf::Text *PlayerText = nullptr, *DorvyText = nullptr;
+struct Restaurant : GameWorld {
+    SpeechPanels ui;
     // The player and something else that walks into volumes.
     pf::GameObject* playerObject = nullptr;
     FakeCollider* player = nullptr;
@@ -76,15 +53,8 @@ struct Restaurant {
     DoorTrigger* door = nullptr;
     pf::GameObject* fade = nullptr;
 
-    Restaurant() {
-        FirstPersonController::ResetStatics();
+    Restaurant() : GameWorld("Restaurant", kDt) {
         ArrivalProbe::speedAtAwake = -1;
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](pf::LogLevel level, std::string_view line) {
-            (level == pf::LogLevel::Info ? log : problems).emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        input = engine.service<pf::InputSystem>();
         engine.setSceneFactory({"Restaurant", "Warehouse"},
                                [](const std::string& name, std::string& error) {
                                    std::unique_ptr<pf::Scene> s;
@@ -96,16 +66,9 @@ struct Restaurant {
                                    add<ArrivalProbe>(*s, s->createObject("Probe"), "ArrivalProbe");
                                    return s;
                                });
-        building = std::make_unique<pf::Scene>("Restaurant");
-        scene = building.get();
 
         pf::GameObject* canvas = object("Canvas");
-        E = object("E", canvas);
-        Subtitle = object("Subtitle", canvas);
-        PlayerTextGB = object("PlayerTextGB", Subtitle);
-        PlayerText = add<pf::Text>(object("PlayerText", PlayerTextGB), "Text");
-        DorvyTextGB = object("DorvyTextGB", Subtitle);
-        DorvyText = add<pf::Text>(object("DorvyText", DorvyTextGB), "Text");
+        ui.build(*this, canvas);
         listUI = object("ListUI", canvas);
         blink = object("Blink", canvas);
         standHint = object("PressSpaceToStandUp", canvas);
@@ -114,9 +77,7 @@ struct Restaurant {
         stick = object("Stick", canvas);
         add<pf::Joystick>(stick, "Joystick");
         // The scene starts with these hidden, as SampleScene stores them.
-        for (pf::GameObject* o :
-             {E, Subtitle, PlayerTextGB, DorvyTextGB, listUI, blink, standHint, standButton, fade})
-            o->SetActive(false);
+        for (pf::GameObject* o : {listUI, blink, standHint, standButton, fade}) o->SetActive(false);
 
         playerObject = object("Player");
         playerObject->tag = "Player";
@@ -167,7 +128,7 @@ struct Restaurant {
         counter->WarehouseTrigger = d;
         counter->ListUI = listUI;
         counter->SitDownCollider = s;
-        panels(*counter);
+        ui.wire(*counter);
 
         seat->HighlightTable = returnHighlight;
         seat->Highlighter = seatHighlight;
@@ -176,7 +137,7 @@ struct Restaurant {
         seat->FishTrigger = fishZone;
         seat->DeadFish = deadFish;
         seat->NormalFish = normalFish;
-        seat->E = E;
+        seat->E = ui.E;
         seat->PlayerOB = playerObject;
         seat->SitCam = sitCam;
         seat->Tumbrel = tumbrel;
@@ -185,10 +146,8 @@ struct Restaurant {
         seat->_TableCollider = counter;
 
         door->FadeInScreen = fade;
-        door->E = E;
+        door->E = ui.E;
     }
-    ~Restaurant() { FirstPersonController::ResetStatics(); }
-
     // The player controller, for the joystick the counter and the seat show and hide. It has
     // no mover here, so it stays switched off; only its statics and stick are used.
     void withPlayerController() {
@@ -197,63 +156,8 @@ struct Restaurant {
         fpc->joystick = stick->GetComponent<pf::Joystick>();
     }
 
-    pf::GameObject* object(std::string_view name, pf::GameObject* parent = nullptr) {
-        return scene->createObject(name, parent ? &parent->transform() : nullptr);
-    }
-    template <class T>
-    static T* add(pf::Scene& in, pf::GameObject* o, std::string_view className) {
-        const pf::ClassInfo* info = pf::Registry::find(className);
-        EXPECT_NE(info, nullptr) << className;
-        return info ? dynamic_cast<T*>(in.addComponent(*o, *info)) : nullptr;
-    }
-    template <class T>
-    T* add(pf::GameObject* o, std::string_view className) {
-        return add<T>(*scene, o, className);
-    }
-    template <class T>
-    void panels(T& script) {
-        script.E = E;
-        script.Subtitle = Subtitle;
-        script.PlayerTextGB = PlayerTextGB;
-        script.PlayerText = PlayerText;
-        script.DorvyTextGB = DorvyTextGB;
-        script.DorvyText = DorvyText;
-    }
-
-    void start() {
-        if (building) engine.setScene(std::move(building));
-    }
-    void frame(int n = 1) {
-        start();
-        for (int i = 0; i < n; ++i) engine.step(kDt);
-    }
-    // Frames covering `seconds` of game time.
-    void wait(float seconds) { frame(int(seconds / kDt + 0.5f)); }
-    // Down in the next frame, up before the one after.
-    void press(pf::Key key) {
-        input->keyDown(key);
-        frame();
-        input->keyUp(key);
-    }
-    void hold(pf::Key key, int frames) {
-        input->keyDown(key);
-        frame(frames);
-        input->keyUp(key);
-    }
-    int count(std::string_view line) const {
-        int n = 0;
-        for (auto& l : log) n += l == line;
-        return n;
-    }
     // What the subtitle shows: "" when hidden, else the visible speaker and the line.
-    std::string shown() const {
-        if (!Subtitle->activeSelf()) return "";
-        if (PlayerTextGB->activeSelf() && !DorvyTextGB->activeSelf())
-            return "player: " + PlayerText->text;
-        if (DorvyTextGB->activeSelf() && !PlayerTextGB->activeSelf())
-            return "dorvane: " + DorvyText->text;
-        return "?";
-    }
+    std::string shown() const { return ui.shown("dorvane"); }
 
     // ---- the story up to a point ----
     // At the counter with the prompt up.

@@ -39,7 +39,7 @@ TEST(Seat, IsOfferedOnlyOnceTheOrderIsIn) {
         r.counter->PlayerCanSit = c.canSit;
         r.seat->IsClose = c.alreadyClose;
         r.seat->OnTriggerEnter(c.player ? *r.player : *r.crate);
-        EXPECT_EQ(r.E->activeSelf(), c.offered);
+        EXPECT_EQ(r.ui.E->activeSelf(), c.offered);
         EXPECT_EQ(r.seat->IsClose, c.offered || c.alreadyClose);
         // The stick goes while the seat is offered, so a tap on the prompt is not a step.
         EXPECT_EQ(r.stick->activeSelf(), !c.offered);
@@ -97,7 +97,7 @@ TEST(Seat, SitBlinkTumbrelAndTheFishOnTheirTimes) {
         EXPECT_EQ(r.returnHighlight->activeSelf(), m.mayStand);
         EXPECT_EQ(r.count("PlayerCanStandUp"), m.mayStand ? 1 : 0);
     }
-    EXPECT_FALSE(r.E->activeSelf());
+    EXPECT_FALSE(r.ui.E->activeSelf());
 }
 
 TEST(Seat, SpaceBeforeTheFishHasDiedDoesNothing) {
@@ -190,7 +190,7 @@ TEST(Seat, WorksWithoutASeatHighlight) {
     r.counter->Highlighter = nullptr;
     r.standUp();
     EXPECT_EQ(r.counter->SpeackN, 3);
-    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
 }
 
 TEST(Seat, IsNotOfferedAgainAfterTheFirstStandUp) {
@@ -238,5 +238,5 @@ TEST(Seat, ALaterSittingLetsThePlayerUpAgain) {
     EXPECT_FALSE(r.sitCam->activeSelf());
     EXPECT_FALSE(r.blink->activeSelf());
     EXPECT_EQ(r.counter->SpeackN, 3);
-    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
 }
