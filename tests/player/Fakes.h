@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/components.h"
 #include "platform/physics.h"
+#include "tests/support/GameWorld.h"
 
 // Moves its object by exactly what it is asked; grounded is whatever the test says.
 class FakeMover : public pf::CharacterController {
@@ -37,7 +38,7 @@ class FakeMover : public pf::CharacterController {
 };
 
 // Counts plays and stops; "playing" until stopped, like a looping footstep clip.
-class FakeAudio : public pf::AudioSource {
+class FakeAudio : public QuietAudioSource {
   public:
     bool playing = false;
     int plays = 0, stops = 0;
@@ -50,17 +51,7 @@ class FakeAudio : public pf::AudioSource {
     void UnPause() override { playing = true; }
     void Stop() override { playing = false, ++stops; }
     bool isPlaying() const override { return playing; }
-    bool mute() const override { return false; }
-    void setMute(bool) override {}
-    float volume() const override { return 1; }
-    void setVolume(float) override {}
-    float pitch() const override { return 1; }
-    void setPitch(float) override {}
     bool loop() const override { return true; }
-    void setLoop(bool) override {}
-    pf::AudioClip* clip() const override { return nullptr; }
-    void setClip(pf::AudioClip*) override {}
-    float time() const override { return 0; }
 };
 
 // Reports what the test sets; counts resets.

@@ -2,70 +2,19 @@
 // player rig (mover, view holder with camera, joystick, footstep sources) on demand.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "game/player/DialogInteractable.h"
 #include "game/player/FirstPersonController.h"
-#include "platform/registry.h"
 #include "tests/player/Fakes.h"
+#include "tests/support/GameWorld.h"
 
 constexpr float kDt = 1.f / 60;
 
-struct World {
-    pf::Engine engine;
-    pf::InputSystem* input = nullptr;
-    std::unique_ptr<pf::Scene> building;
-    pf::Scene* scene = nullptr;
-    std::vector<std::string> log;
-
-    World() {
-        FirstPersonController::ResetStatics();
-        DialogInteractable::ResetStatics();
-        engine.log().setFile(nullptr);
-        engine.log().addObserver(
-            [this](pf::LogLevel, std::string_view line) { log.emplace_back(line); });
-        engine.installServices({"Renderer"});
-        input = engine.service<pf::InputSystem>();
-        building = std::make_unique<pf::Scene>("Test");
-        scene = building.get();
-    }
-    ~World() {
-        FirstPersonController::ResetStatics();
-        DialogInteractable::ResetStatics();
-    }
-
-    pf::GameObject* object(std::string_view name, pf::Vec3 pos = {0, 0, 0},
-                           pf::GameObject* parent = nullptr) {
-        pf::GameObject* o = scene->createObject(name, parent ? &parent->transform() : nullptr);
-        o->transform().localPosition = pos;
-        return o;
-    }
-    template <class T>
-    T* add(pf::GameObject* o, std::string_view className) {
-        const pf::ClassInfo* info = pf::Registry::find(className);
-        EXPECT_NE(info, nullptr) << className;
-        return info ? dynamic_cast<T*>(scene->addComponent(*o, *info)) : nullptr;
-    }
-    // Wakes the scene built so far (Awake and OnEnable run here).
-    void start() {
-        if (building) engine.setScene(std::move(building));
-    }
-    void frame(int n = 1) {
-        start();
-        for (int i = 0; i < n; ++i) engine.step(kDt);
-    }
-    int count(std::string_view line) const {
-        int n = 0;
-        for (auto& l : log) n += l == line;
-        return n;
-    }
+// Warnings stay in the log with the info lines: the checks look for a line whatever its level.
+struct World : GameWorld {
+    World() : GameWorld("Test", kDt, Warnings::InLog) { DialogInteractable::ResetStatics(); }
+    ~World() { DialogInteractable::ResetStatics(); }
 };
 
 // The player as the controller needs it, with a fake mover unless a test adds a real one.
