@@ -360,6 +360,16 @@ bool ScriptPlayer::clickWidget(const Command& c, bool doIt, std::string& why) {
         why = quote(o->path()) + " cannot be clicked (inactive, disabled or not interactable)";
         return false;
     }
+    // A player's tap lands on whatever is on top: a widget under another one cannot be clicked.
+    if (auto* rect = o->GetComponent<RectTransform>()) {
+        Rect r = rect->screenRect();
+        GameObject* top = UI::HitTest({r.x + r.width / 2, r.y + r.height / 2});
+        if (top != o) {
+            why = quote(o->path()) + (top ? " is covered by " + quote(top->path())
+                                          : std::string(" is covered where a tap would land"));
+            return false;
+        }
+    }
     if (doIt) {
         if (button)
             button->Click();

@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/ui.h"
 
 using namespace pf;
 
@@ -127,6 +128,23 @@ std::unique_ptr<Scene> MakeScene(const std::string& name, const WalkerSetup& w) 
         at(*s, "Beyond", {0, 0, 5});
     } else {
         at(*s, "Crate", {1, 0, 1});
+        // Two buttons on a canvas; a veil lies over "Start", so a tap cannot reach it.
+        GameObject* canvas = s->createObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto widget = [&](const char* n, float x) {
+            GameObject* o = s->createObject(n, &canvas->transform());
+            auto* rect = o->AddComponent<RectTransform>();
+            rect->anchoredPosition = {x, 0};
+            rect->sizeDelta = {200, 100};
+            o->AddComponent<Image>();
+            return o;
+        };
+        for (auto [n, x] : {std::pair{"Start", -300.f}, std::pair{"Free", 300.f}}) {
+            auto* button = widget(n, x)->AddComponent<Button>();
+            std::string line = std::string("clicked ") + n;
+            button->onClick.AddListener([line] { Debug::Log(line); });
+        }
+        widget("Veil", -300);
     }
     return s;
 }

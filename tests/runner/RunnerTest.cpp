@@ -305,3 +305,16 @@ TEST(Runner, ClassListShowsFieldsDefaultsAndSteps) {
     EXPECT_NE(text.find("  field head: transform = null  optional\n"), std::string::npos);
     EXPECT_NE(text.find("  field fieldOfView: float = 60  range 1..179\n"), std::string::npos);
 }
+
+TEST(Runner, UiClickTapsLikeAPlayer) {
+    RunResult free =
+        RunScript("wait 1f\nui click Canvas/Free\nexpect log \"clicked Free\"", "Warehouse");
+    EXPECT_EQ(free.exit, 0) << free.err;
+    // Under the veil: the click fails the run and no step behind it runs.
+    RunResult covered = RunScript("wait 1f\nui click Canvas/Start", "Warehouse");
+    EXPECT_EQ(covered.exit, 1);
+    EXPECT_EQ(
+        covered.err,
+        "script:2: ui click Canvas/Start: \"Canvas/Start\" is covered where a tap would land\n");
+    EXPECT_EQ(covered.log.find("clicked Start"), std::string::npos);
+}
