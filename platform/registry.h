@@ -86,64 +86,43 @@ struct ClassInfo {
 };
 
 namespace detail {
+template <class>
+inline constexpr bool kUnsupportedField = false;
+
+// The stored type of a plain (non-reference, non-enum) field.
 template <class T>
-struct FieldTraits;
-template <>
-struct FieldTraits<bool> {
-    static constexpr FieldType type = FieldType::Bool;
-};
-template <>
-struct FieldTraits<int> {
-    static constexpr FieldType type = FieldType::Int;
-};
-template <>
-struct FieldTraits<float> {
-    static constexpr FieldType type = FieldType::Float;
-};
-template <>
-struct FieldTraits<std::string> {
-    static constexpr FieldType type = FieldType::Text;
-};
-template <>
-struct FieldTraits<Vec2> {
-    static constexpr FieldType type = FieldType::Vec2;
-};
-template <>
-struct FieldTraits<Vec3> {
-    static constexpr FieldType type = FieldType::Vec3;
-};
-template <>
-struct FieldTraits<Vec4> {
-    static constexpr FieldType type = FieldType::Vec4;
-};
-template <>
-struct FieldTraits<Color> {
-    static constexpr FieldType type = FieldType::Color;
-};
-template <>
-struct FieldTraits<Key> {
-    static constexpr FieldType type = FieldType::Key;
-};
-template <>
-struct FieldTraits<LayerMask> {
-    static constexpr FieldType type = FieldType::LayerMask;
-};
-template <>
-struct FieldTraits<GameObject*> {
-    static constexpr FieldType type = FieldType::Object;
-};
-template <>
-struct FieldTraits<Transform*> {
-    static constexpr FieldType type = FieldType::Transform;
-};
-template <>
-struct FieldTraits<Event> {
-    static constexpr FieldType type = FieldType::Event;
-};
-template <>
-struct FieldTraits<AudioClip*> {
-    static constexpr FieldType type = FieldType::AudioClip;
-};
+constexpr FieldType PlainFieldType() {
+    if constexpr (std::is_same_v<T, bool>)
+        return FieldType::Bool;
+    else if constexpr (std::is_same_v<T, int>)
+        return FieldType::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        return FieldType::Float;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return FieldType::Text;
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return FieldType::Vec2;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return FieldType::Vec3;
+    else if constexpr (std::is_same_v<T, Vec4>)
+        return FieldType::Vec4;
+    else if constexpr (std::is_same_v<T, Color>)
+        return FieldType::Color;
+    else if constexpr (std::is_same_v<T, Key>)
+        return FieldType::Key;
+    else if constexpr (std::is_same_v<T, LayerMask>)
+        return FieldType::LayerMask;
+    else if constexpr (std::is_same_v<T, GameObject*>)
+        return FieldType::Object;
+    else if constexpr (std::is_same_v<T, Transform*>)
+        return FieldType::Transform;
+    else if constexpr (std::is_same_v<T, Event>)
+        return FieldType::Event;
+    else if constexpr (std::is_same_v<T, AudioClip*>)
+        return FieldType::AudioClip;
+    else
+        static_assert(kUnsupportedField<T>, "this type cannot be a stored field");
+}
 
 template <class T>
 void describeValue(FieldInfo& f) {
@@ -161,7 +140,7 @@ void describeValue(FieldInfo& f) {
         static_assert(sizeof(T) == sizeof(int), "enum fields are stored as int");
         f.type = FieldType::Enum;
     } else {
-        f.type = FieldTraits<T>::type;
+        f.type = PlainFieldType<T>();
     }
 }
 
