@@ -18,6 +18,7 @@ seeds_for() {
     fuzz_script) echo "content/scripts" ;;
     fuzz_clip) echo "content/animations" ;;
     fuzz_sound) echo "content/sounds" ;;
+    fuzz_prefs) echo "fuzz/seeds/prefs" ;;
   esac
 }
 for bin in build-fuzz/bin/fuzz_*; do
@@ -27,6 +28,11 @@ for bin in build-fuzz/bin/fuzz_*; do
   for dir in $(seeds_for "$t"); do
     if [ -d "$dir" ]; then find "$dir" -type f -exec cp {} "$corpus/" \; ; fi
   done
+  if [ "$t" = fuzz_prefs ]; then
+    # A value 100,000 brackets deep: too big to keep in the tree, made here.
+    { printf '{"A": 1, "deep": '; head -c 100000 /dev/zero | tr '\0' '['
+      head -c 100000 /dev/zero | tr '\0' ']'; printf '}'; } > "$corpus/deep100k.json"
+  fi
   echo "fuzz-smoke: $t for ${seconds}s"
   "$bin" -max_total_time="$seconds" -rss_limit_mb=4096 "$corpus" 2>&1 | tail -2
   rm -rf "$corpus"

@@ -1,16 +1,19 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -25,24 +28,88 @@ constexpr size_t kMaxFileBytes = 1 << 20;
 
 }  // namespace
 
-bool PrefsStore::parse(std::string_view text, std::string& error) {
+namespace {
+
+// Reads the file's top-level object and keeps only flat values. Anything nested under a key
+// is skipped without being built (a value thousands of brackets deep costs nothing) and
+// the key is reported as dropped.
+class FlatReader : public nlohmann::json_sax<json> {
+  public:
+    FlatReader(json& out, std::vector<std::string>& dropped) : out_(out), dropped_(dropped) {}
+
+    bool null() override { return scalar(nullptr); }
+    bool boolean(bool v) override { return scalar(v); }
+    bool number_integer(number_integer_t v) override { return scalar(v); }
+    bool number_unsigned(number_unsigned_t v) override { return scalar(v); }
+    bool number_float(number_float_t v, const string_t&) override { return scalar(v); }
+    bool string(string_t& v) override { return scalar(std::move(v)); }
+    bool binary(binary_t&) override { return notAnObject(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1) key_ = std::move(k);
+        return true;
+    }
+    bool start_object(std::size_t) override { return open(); }
+    bool start_array(std::size_t) override { return depth_ == 0 ? notAnObject() : open(); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t byte, const std::string&,
+                     const nlohmann::detail::exception&) override {
+        error = "not valid JSON at byte " + std::to_string(byte);
+        return false;
+    }
+
+    std::string error;
+
+  private:
+    template <class V>
+    bool scalar(V&& v) {
+        if (depth_ == 0) return notAnObject();
+        if (depth_ == 1) out_[key_] = std::forward<V>(v);
+        return true;
+    }
+    bool open() {
+        if (depth_ == 1) {
+            // The last value of a key wins, as it would for a flat one.
+            out_.erase(key_);
+            if (std::find(dropped_.begin(), dropped_.end(), key_) == dropped_.end())
+                dropped_.push_back(key_);
+        }
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    bool notAnObject() {
+        error = "not a JSON object of keys";
+        return false;
+    }
+
+    json& out_;
+    std::vector<std::string>& dropped_;
+    std::string key_;
+    size_t depth_ = 0;
+};
+
+}  // namespace
+
+bool PrefsStore::parse(std::string_view text, std::string& error,
+                       std::vector<std::string>* dropped) {
     values_ = json::object();
+    std::vector<std::string> droppedHere;
     if (text.size() > kMaxFileBytes) {
         error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return false;
     }
-    json parsed;
-    try {
-        parsed = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        error = e.what();
-        return false;
-    }
-    if (!parsed.is_object()) {
-        error = "not a JSON object of keys";
+    json parsed = json::object();
+    FlatReader reader(parsed, droppedHere);
+    if (!json::sax_parse(text.begin(), text.end(), &reader)) {
+        error = reader.error.empty() ? "not valid JSON" : reader.error;
         return false;
     }
     values_ = std::move(parsed);
+    if (dropped) *dropped = std::move(droppedHere);
     return true;
 }
 
@@ -160,28 +227,99 @@ std::string Prefs::defaultPath(std::string_view game) {
     return (base / std::string(game) / "prefs.json").string();
 }
 
-bool Prefs::open(const std::string& file) {
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// A save killed between writing its temp file and the rename leaves "<file>.tmp.<pid>"
+// behind. One whose writer is gone, or that has sat there longer than any save takes, is
+// litter; a copy of the game saving right now keeps its own.
+void removeStaleTemps(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path target(file);
+    const std::string prefix = target.filename().string() + ".tmp.";
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const pid_t writer = pid_t(std::stol(digits));
+        const bool writerGone = writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+        const bool old = std::time(nullptr) - st.st_mtime > 60;
+        if (writerGone || old) ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
+
+bool Prefs::open(const std::string& file, std::string* refusal) {
     State& s = state();
-    s.file = file;
+    s.file.clear();
     s.store.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT || !std::filesystem::exists(file)) return true;  // a first run
-        report(LogLevel::Error, "[prefs] cannot read " + file + ": " + errnoText() +
-                                    "; starting with empty preferences");
+    if (refusal) refusal->clear();
+    // Refuses the path: nothing read, nothing moved, and no save will write there.
+    auto refuse = [&](const std::string& why) {
+        const std::string line =
+            "[prefs] cannot use " + file + ": " + why + "; preferences are kept in memory only";
+        report(LogLevel::Error, line);
+        if (refusal) *refusal = line;
         return false;
+    };
+    // Non-blocking, so a pipe cannot hold the start-up; only a regular file is then read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // Nothing there yet (a folder on the way may be missing too): a first run.
+        if (errno != ENOENT && errno != ENOTDIR) return refuse(errnoText());
+        removeStaleTemps(file);
+        s.file = file;
+        return true;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(kindOf(st.st_mode));
     }
     std::string text;
     char buf[4096];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, size_t(in.gcount()));
-        if (text.size() > kMaxFileBytes) break;
+    bool readFailed = false;
+    while (text.size() <= kMaxFileBytes) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readFailed = true;
+        if (n <= 0) break;
+        text.append(buf, size_t(n));
     }
+    ::close(fd);
+    if (readFailed) return refuse(errnoText());
+    removeStaleTemps(file);
+    s.file = file;
     std::string why;
-    if (s.store.parse(text, why)) return true;
+    std::vector<std::string> dropped;
+    if (s.store.parse(text, why, &dropped)) {
+        for (const std::string& key : dropped)
+            report(LogLevel::Warning, "[prefs] " + file + ": \"" + key +
+                                          "\" holds a list or an object, not a value; dropped");
+        return true;
+    }
+    // Move aside only the file we read: if the path now names something else, leave it.
+    struct stat now {};
     std::string backup = backupName(file);
     std::error_code ec;
-    std::filesystem::rename(file, backup, ec);
+    if (::stat(file.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        std::filesystem::rename(file, backup, ec);
+    else
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
     report(LogLevel::Warning,
            "[prefs] " + file + " is unreadable (" + why + "); " +
                (ec ? "could not keep it aside (" + ec.message() + ")" : "kept as " + backup) +
@@ -213,9 +351,24 @@ bool Prefs::save(const PrefsStore& store, const std::string& file, std::string& 
             return false;
         }
     }
+    // The rename would replace whatever the path names; only a file of ours is replaced.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "cannot replace " + file + ": " + kindOf(st.st_mode);
+        return false;
+    }
+    const std::string text = store.serialize();
+    // A file the next start would refuse loses every preference: never write one.
+    PrefsStore check;
+    std::string why;
+    std::vector<std::string> dropped;
+    if (!check.parse(text, why, &dropped) || !dropped.empty()) {
+        error = "not saved: the preferences would make an unreadable file (" +
+                (why.empty() ? "nested values" : why) + ")";
+        return false;
+    }
     // One temp name per process, so two copies of the game never write into each other's.
     const std::string temp = file + ".tmp." + std::to_string(::getpid());
-    const std::string text = store.serialize();
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot write " + temp + ": " + errnoText();

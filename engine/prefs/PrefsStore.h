@@ -1,21 +1,24 @@
 // The preference store behind PlayerPrefs: values in memory, one small JSON file on disk.
-// The file is an object of keys; floats are JSON numbers with a fraction, integers whole
-// numbers, texts strings. Keys of any other type are kept and saved again but read as the
-// fallback asked for.
+// The file is one flat object of keys; floats are JSON numbers with a fraction, integers
+// whole numbers, texts strings. Other flat values (true, null) are kept and saved again but
+// read as the fallback asked for; a list or object under a key is dropped at load.
 #pragma once
 
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pf {
 
 class PrefsStore {
   public:
     // Replaces the values with those of a preference file's text; on failure the store is
-    // empty and `error` says why.
-    bool parse(std::string_view text, std::string& error);
+    // empty and `error` says why. Keys holding a list or an object are left out and named in
+    // `dropped`, however deep they go.
+    bool parse(std::string_view text, std::string& error,
+               std::vector<std::string>* dropped = nullptr);
     std::string serialize() const;  // the file's text, keys sorted
 
     float getFloat(std::string_view key, float fallback) const;
@@ -41,13 +44,17 @@ std::string defaultPath(std::string_view game = "HollowShift");
 // Loads PlayerPrefs from `file` and saves there from now on (the runner's --prefs FILE, or
 // defaultPath()). A missing file is an empty store. A corrupt or truncated one is moved
 // aside to "<file>.corrupt" (or .corrupt.1 ... .corrupt.9), reported once in the log, and
-// the store starts empty. False when the file could not be used as it was.
-bool open(const std::string& file);
+// the store starts empty. A path that is not a regular file (a folder, a device, a pipe) or
+// cannot be read is refused: reported, nothing moved, the store stays in memory only and
+// `refusal` (when given) holds the reported line. Stale temp files of killed saves are
+// removed. False when the file could not be used as it was.
+bool open(const std::string& file, std::string* refusal = nullptr);
 // Back to an empty store kept in memory only; Save() then reports false.
 void close();
 const std::string& file();
 PrefsStore& store();
 // The atomic save behind PlayerPrefs::Save: temp file, fsync, rename, fsync of the folder.
+// Refuses to replace anything but a regular file, and to write text the loader would refuse.
 bool save(const PrefsStore& store, const std::string& file, std::string& error);
 }  // namespace Prefs
 

@@ -1,6 +1,7 @@
 // The preference store: round trips, wrong types, corrupt files and a save cut short by a kill.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -117,8 +119,7 @@ TEST(Prefs, DeleteAndOverwrite) {
 TEST(Prefs, AValueOfTheWrongTypeReadsAsTheFallback) {
     PrefsWorld w;
     w.write(R"({"whole": 3, "fraction": 1.5, "text": "True", "flag": true, "nothing": null,
-               "list": [1], "nested": {"a": 1}, "tooBigForInt": 99999999999, "tooSmall": -99999999999,
-               "tooBigForFloat": 1e300})");
+               "tooBigForInt": 99999999999, "tooSmall": -99999999999, "tooBigForFloat": 1e300})");
     ASSERT_TRUE(Prefs::open(w.file.string()));
     struct Case {
         const char* key;
@@ -126,10 +127,9 @@ TEST(Prefs, AValueOfTheWrongTypeReadsAsTheFallback) {
         int asInt;
         const char* asText;
     } cases[] = {
-        {"whole", -1, 3, "-"},           {"fraction", 1.5f, -2, "-"},   {"text", -1, -2, "True"},
-        {"flag", -1, -2, "-"},           {"nothing", -1, -2, "-"},      {"list", -1, -2, "-"},
-        {"nested", -1, -2, "-"},         {"tooBigForInt", -1, -2, "-"}, {"tooSmall", -1, -2, "-"},
-        {"tooBigForFloat", -1, -2, "-"}, {"missing", -1, -2, "-"},
+        {"whole", -1, 3, "-"},     {"fraction", 1.5f, -2, "-"},     {"text", -1, -2, "True"},
+        {"flag", -1, -2, "-"},     {"nothing", -1, -2, "-"},        {"tooBigForInt", -1, -2, "-"},
+        {"tooSmall", -1, -2, "-"}, {"tooBigForFloat", -1, -2, "-"}, {"missing", -1, -2, "-"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1), c.asFloat) << c.key;
@@ -141,8 +141,155 @@ TEST(Prefs, AValueOfTheWrongTypeReadsAsTheFallback) {
     PlayerPrefs::SetInt("QualityLevel", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     Prefs::open(w.file.string());
-    EXPECT_TRUE(PlayerPrefs::HasKey("nested"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("flag"));
     EXPECT_EQ(PlayerPrefs::GetInt("whole", 0), 3);
+    EXPECT_TRUE(w.log.empty());
+}
+
+// Preferences are flat: a list or object under a key is dropped with a warning, however deep
+// it goes, and the rest of the file still loads.
+TEST(Prefs, NestedValuesAreDroppedAtLoad) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string brackets730 = std::string(730, '[') + "1" + std::string(730, ']');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"list",
+         R"({"A": 1, "list": [1, 2], "B": "x"})",
+         {"\"list\" holds a list or an object, not a value; dropped"}},
+        {"object",
+         R"({"nested": {"a": {"b": 1}}, "A": 1, "B": "x"})",
+         {"\"nested\" holds a list or an object, not a value; dropped"}},
+        {"100k deep",
+         R"({"A": 1, "deep": )" + deep + R"(, "B": "x"})",
+         {"\"deep\" holds a list or an object, not a value; dropped"}},
+        {"730 deep, twice",
+         R"({"d1": )" + brackets730 + R"(, "A": 1, "d2": )" + brackets730 + R"(, "B": "x"})",
+         {"\"d1\" holds a list or an object, not a value; dropped",
+          "\"d2\" holds a list or an object, not a value; dropped"}},
+        {"a flat value given again as a list",
+         R"({"A": 1, "B": "x", "C": 2, "C": [3]})",
+         {"\"C\" holds a list or an object, not a value; dropped"}},
+    };
+    for (const Case& c : cases) {
+        PrefsWorld w;
+        w.write(c.text);
+        EXPECT_TRUE(Prefs::open(w.file.string())) << c.name;
+        EXPECT_EQ(Prefs::store().size(), 2u) << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("A", 0), 1) << c.name;
+        EXPECT_EQ(PlayerPrefs::GetString("B"), "x") << c.name;
+        ASSERT_EQ(w.log.size(), c.warnings.size()) << c.name;
+        for (size_t i = 0; i < c.warnings.size(); ++i)
+            EXPECT_EQ(w.log[i], "[prefs] " + w.file.string() + ": " + c.warnings[i]) << c.name;
+        EXPECT_FALSE(fs::exists(w.file.string() + ".corrupt")) << c.name;
+        // What is saved is the flat rest, and the next start reads it without a word.
+        ASSERT_TRUE(PlayerPrefs::Save()) << c.name;
+        EXPECT_EQ(slurp(w.file), "{\n  \"A\": 1,\n  \"B\": \"x\"\n}\n") << c.name;
+        w.log.clear();
+        EXPECT_TRUE(Prefs::open(w.file.string())) << c.name;
+        EXPECT_TRUE(w.log.empty()) << c.name;
+    }
+}
+
+TEST(Prefs, ASaveTheNextStartWouldRefuseIsNotWritten) {
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    PlayerPrefs::SetInt("QualityLevel", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = slurp(w.file);
+    PlayerPrefs::SetString("Notes", std::string(2 << 20, 'x'));
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_EQ(w.log.size(), 1u);
+    EXPECT_EQ(w.log[0],
+              "[prefs] not saved: the preferences would make an unreadable file (larger than "
+              "1048576 bytes)");
+    EXPECT_EQ(slurp(w.file), before);
+    // Taking the oversized value back out saves again.
+    PlayerPrefs::DeleteKey("Notes");
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
+
+// Only a regular file is read or moved aside. The device is reached through a link in our
+// own folder, so even a faulty store could only ever rename the link.
+TEST(Prefs, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+    } cases[] = {
+        {"folder", "a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
+        {"pipe", "a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"device", "a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         [](const fs::path& p) { return fs::is_symlink(p) && fs::is_character_file(p); }},
+    };
+    for (const Case& c : cases) {
+        PrefsWorld w;
+        fs::create_directories(w.file.parent_path());
+        c.make(w.file);
+        // A store that blocks on the pipe fails here instead of hanging the suite.
+        ::alarm(20);
+        std::string refusal;
+        EXPECT_FALSE(Prefs::open(w.file.string(), &refusal)) << c.name;
+        ::alarm(0);
+        const std::string expected = "[prefs] cannot use " + w.file.string() + ": " + c.kind +
+                                     "; preferences are kept in memory only";
+        EXPECT_EQ(refusal, expected) << c.name;
+        ASSERT_EQ(w.log.size(), 1u) << c.name;
+        EXPECT_EQ(w.log[0], expected);
+        EXPECT_TRUE(c.stillThere(w.file)) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(w.file.string() + ".corrupt"))) << c.name;
+        // The game plays on with its settings in memory; no save goes near the path.
+        PlayerPrefs::SetInt("QualityLevel", 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("QualityLevel"), 1) << c.name;
+        EXPECT_FALSE(PlayerPrefs::Save()) << c.name;
+        EXPECT_TRUE(c.stillThere(w.file)) << c.name;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(Prefs, ASaveNeverReplacesWhatIsNotAFile) {
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    fs::create_directories(w.file / "inside");  // made after the open, before the save
+    PlayerPrefs::SetInt("QualityLevel", 1);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_EQ(w.log.size(), 1u);
+    EXPECT_EQ(w.log[0], "[prefs] cannot replace " + w.file.string() + ": a folder");
+    EXPECT_TRUE(fs::is_directory(w.file / "inside"));
+}
+
+// Saves killed before their rename leave temp files; the next open clears those whose writer
+// is gone, and nothing else.
+TEST(Prefs, OpenRemovesTheTempFilesOfKilledSaves) {
+    PrefsWorld w;
+    fs::create_directories(w.file.parent_path());
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string base = w.file.string();
+    struct Case {
+        std::string name;
+        bool folder;
+        bool removed;
+    } cases[] = {
+        {base + ".tmp." + std::to_string(gone), false, true},          // its writer is dead
+        {base + ".tmp." + std::to_string(::getpid()), false, true},    // ours, from before
+        {base + ".tmp." + std::to_string(::getppid()), false, false},  // a live writer's
+        {base + ".tmp.notes", false, false},
+        {base + ".tmp.", false, false},
+        {(w.file.parent_path() / "other.json.tmp.1").string(), false, false},
+        {base + ".tmp.999999999", true, false},  // not a file
+    };
+    for (const Case& c : cases) c.folder ? (void)fs::create_directories(c.name) : spit(c.name, "x");
+    w.write(R"({"QualityLevel": 2})");
+    ASSERT_TRUE(Prefs::open(base));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
+    EXPECT_EQ(PlayerPrefs::GetInt("QualityLevel"), 2);
     EXPECT_TRUE(w.log.empty());
 }
 
@@ -261,18 +408,21 @@ TEST(Prefs, AKillBetweenWriteAndRenameLeavesTheOldFileIntact) {
     KillOutcome k = saveInChild(w, true);
     EXPECT_TRUE(k.killed);
     EXPECT_EQ(k.fileText, before);
+    // The new values had been written in full; only the rename was missing.
+    auto temps = [&] {
+        std::vector<fs::path> found;
+        for (auto& e : fs::directory_iterator(w.file.parent_path()))
+            if (e.path().filename().string().rfind("prefs.json.tmp.", 0) == 0)
+                found.push_back(e.path());
+        return found;
+    };
+    ASSERT_EQ(temps().size(), 1u);
+    EXPECT_NE(slurp(temps()[0]).find("99.0"), std::string::npos);
     ASSERT_TRUE(Prefs::open(w.file.string()));
     EXPECT_EQ(PlayerPrefs::GetFloat("MouseSensitivity"), 50);
     EXPECT_EQ(PlayerPrefs::GetString("MotionBlur"), "True");
     EXPECT_TRUE(w.log.empty()) << "the old file is whole, nothing to report";
-    // The new values had been written in full; only the rename was missing.
-    bool sawTemp = false;
-    for (auto& e : fs::directory_iterator(w.file.parent_path()))
-        if (e.path().filename().string().rfind("prefs.json.tmp.", 0) == 0) {
-            sawTemp = true;
-            EXPECT_NE(slurp(e.path()).find("99.0"), std::string::npos);
-        }
-    EXPECT_TRUE(sawTemp);
+    EXPECT_TRUE(temps().empty()) << "the killed save's temp file is cleared at the next start";
 
     // The same save left alone replaces the file, and a later save of ours still works.
     KillOutcome done = saveInChild(w, false);
