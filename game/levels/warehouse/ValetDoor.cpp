@@ -1,0 +1,37 @@
+#include "game/levels/warehouse/ValetDoor.h"
+
+#include "game/conversation/Panels.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+void ValetDoor::Start() { panels::Show(E_UI, false); }
+
+void ValetDoor::Update() {
+    if (!IsInside || IsDone || !Input::GetKeyDown(Key::E)) return;
+    if (DoorIsLocked) {
+        // No sound and no prompt change: the locked valet door just does not give.
+        Debug::Log("DoorIsLocked");
+        return;
+    }
+    Interact();
+    IsDone = true;
+}
+
+void ValetDoor::Interact() { SceneManager::LoadScene("Warehouse3"); }
+
+void ValetDoor::OnTriggerEnter(Collider& other) { panels::Arrive(other, true, IsInside, E_UI); }
+
+// Anything leaving counts, and re-arms the door.
+void ValetDoor::OnTriggerExit(Collider& other) {
+    panels::Leave(other, false, IsInside, E_UI);
+    IsDone = false;
+}
+
+PF_REGISTER(ValetDoor, [](ClassBuilder<ValetDoor>& c) {
+    c.field("E_UI", &ValetDoor::E_UI);
+    c.field("DoorIsLocked", &ValetDoor::DoorIsLocked);
+    c.field("IsDone", &ValetDoor::IsDone);
+    c.step("Interact", &ValetDoor::Interact);
+});

@@ -1,0 +1,108 @@
+// The valet door: E only inside its volume and once per visit, the locked door that only logs,
+// and the way through to "Warehouse3" asked for at the end of the frame.
+#include "tests/warehouse/Warehouse.h"
+
+using namespace pf;
+
+namespace {
+struct Valet : GameWorld {
+    FakeCollider* player = nullptr;
+    FakeCollider* crate = nullptr;
+    GameObject* prompt = nullptr;
+    ValetDoor* door = nullptr;
+    Valet() : GameWorld("Warehouse2", kDt) {
+        engine.setSceneFactory({"Warehouse2", "Warehouse3"}, arrivals());
+        prompt = object("E_UI");
+        door = add<ValetDoor>(object("Valet"), "ValetDoor");
+        door->E_UI = prompt;
+        player = add<FakeCollider>(playerNamed(*this, "Player"), "FakeCollider");
+        crate = add<FakeCollider>(object("Crate"), "FakeCollider");
+    }
+};
+}  // namespace
+
+TEST(ValetDoor, WakesWithItsPromptHidden) {
+    Valet v;
+    v.prompt->SetActive(true);
+    v.frame();
+    EXPECT_FALSE(v.prompt->activeSelf());
+}
+
+TEST(ValetDoor, AnswersEOnlyInsideAndUnlocked) {
+    struct Case {
+        const char* how;
+        bool locked, enter, leave;
+        const char* scene;
+        int lockedLines;
+        bool done;
+    };
+    const Case cases[] = {
+        {"outside", false, false, false, "Warehouse2", 0, false},
+        {"inside", false, true, false, "Warehouse3", 0, true},
+        {"inside, locked", true, true, false, "Warehouse2", 1, false},
+        {"after leaving", false, true, true, "Warehouse2", 0, false},
+        {"locked, after leaving", true, true, true, "Warehouse2", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Valet v;
+        v.door->DoorIsLocked = c.locked;
+        v.frame();
+        if (c.enter) v.door->OnTriggerEnter(*v.player);
+        if (c.leave) v.door->OnTriggerExit(*v.player);
+        bool promptBefore = v.prompt->activeSelf();
+        v.press(Key::E);
+        EXPECT_EQ(v.engine.scene().name(), c.scene);
+        EXPECT_EQ(v.count("DoorIsLocked"), c.lockedLines);
+        if (std::string(c.scene) == "Warehouse2") {
+            EXPECT_EQ(v.door->IsDone, c.done);
+            // A locked door changes nothing it shows.
+            EXPECT_EQ(v.prompt->activeSelf(), promptBefore);
+        }
+    }
+}
+
+TEST(ValetDoor, LockedAnswersEveryPressAndOpensOnceUnlocked) {
+    Valet v;
+    v.door->DoorIsLocked = true;
+    v.frame();
+    v.door->OnTriggerEnter(*v.player);
+    for (int i = 0; i < 3; ++i) {
+        v.press(Key::E);
+        v.frame();
+    }
+    EXPECT_EQ(v.count("DoorIsLocked"), 3);
+    EXPECT_EQ(v.engine.scene().name(), "Warehouse2");
+    v.door->DoorIsLocked = false;  // as another script of the scene may do
+    v.press(Key::E);
+    EXPECT_EQ(v.engine.scene().name(), "Warehouse3");
+}
+
+TEST(ValetDoor, OthersDoNotOpenItButLeavingRearmsIt) {
+    Valet v;
+    v.frame();
+    v.door->OnTriggerEnter(*v.crate);
+    EXPECT_FALSE(v.door->IsInside);
+    EXPECT_FALSE(v.prompt->activeSelf());
+    v.door->OnTriggerEnter(*v.player);
+    EXPECT_TRUE(v.prompt->activeSelf());
+    v.door->IsDone = true;  // used on this visit
+    v.press(Key::E);
+    EXPECT_EQ(v.engine.scene().name(), "Warehouse2");
+    // The crate sliding out clears the door as if the player had left.
+    v.door->OnTriggerExit(*v.crate);
+    EXPECT_FALSE(v.door->IsInside);
+    EXPECT_FALSE(v.door->IsDone);
+    EXPECT_FALSE(v.prompt->activeSelf());
+}
+
+TEST(ValetDoor, TheLoadComesAtTheEndOfTheFrame) {
+    Valet v;
+    v.frame();
+    v.door->OnTriggerEnter(*v.player);
+    v.door->Interact();
+    EXPECT_EQ(v.engine.scene().name(), "Warehouse2");
+    EXPECT_TRUE(v.engine.loadPending());
+    v.frame();
+    EXPECT_EQ(v.engine.scene().name(), "Warehouse3");
+}
