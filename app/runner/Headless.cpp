@@ -70,7 +70,13 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
     engine.screenWidth = o.width;
     engine.screenHeight = o.height;
     engine.installServices({"Renderer"});
-    if (!o.prefs.empty()) Prefs::open(o.prefs);  // a bad file is reported in the log
+    // A corrupt file is reported in the log and the run goes on; a path that is no file at
+    // all is a mistake on the command line.
+    std::string refusal;
+    if (!o.prefs.empty() && !Prefs::open(o.prefs, &refusal) && !refusal.empty()) {
+        report(engine, refusal, true);
+        return kExitFailed;
+    }
 
     std::string error;
     if (hooks.installScenes) {

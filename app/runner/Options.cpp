@@ -11,6 +11,8 @@ namespace app {
 
 namespace {
 
+constexpr float kMinDt = 1.f / 1000, kMaxDt = 1.f / 5;
+
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
     if (text.empty()) return false;
@@ -88,9 +90,11 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
         } else if (arg == "--script") {
             o.script = text;
         } else if (arg == "--dt") {
-            // A frame longer than a second would make every timed step of the story jump.
-            if (!parseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1)
-                return fail("--dt wants seconds per frame, more than 0 and at most 1: " + text);
+            // Longer frames make the story's timed steps jump (the restaurant visit still
+            // plays at 1/5 s); shorter ones never add up to a wait of whole seconds.
+            if (!parseNumber(v, o.dt) || !(o.dt >= kMinDt && o.dt <= kMaxDt))
+                return fail("--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): " +
+                            text);
         } else if (arg == "--max-frames") {
             if (!parseNumber(v, o.maxFrames) || o.maxFrames < 0)
                 return fail("--max-frames wants a whole number of frames, 0 or more: " + text);
@@ -128,7 +132,7 @@ Runs the game in a window, or headless with a fixed time step.
   --scene NAME        the scene to start in (default: the first story scene
                       the build has, "MainMenu" once it exists)
   --script FILE       play an input script (see content/scripts/README.md)
-  --dt SECONDS        headless time step (default 0.016667)
+  --dt SECONDS        headless time step, 0.001 to 0.2 (default 0.016667)
   --max-frames N      stop after N frames
   --log FILE|-        where the log goes (default - : standard output)
   --seed N            seed of the game's random numbers (default 1)

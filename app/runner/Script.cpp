@@ -1,9 +1,14 @@
 #include "app/runner/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace app {
@@ -404,15 +409,33 @@ bool ParseScript(std::string_view text, Script& out, ParseError& error) {
 }
 
 bool LoadScript(const std::string& path, Script& out, ParseError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error.line = 0;
-        error.message = "cannot read script " + quote(path);
+    error.line = 0;
+    auto fail = [&](const std::string& why) {
+        error.message = "cannot read script " + quote(path) + why;
         return false;
+    };
+    // Non-blocking, so a pipe named by mistake cannot hang the run; only a file is a script.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail("");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? ": it is a folder" : ": not a regular file");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), out, error);
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return fail(std::string(": ") + std::strerror(errno));
+        }
+        if (n == 0) break;
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return ParseScript(text, out, error);
 }
 
 }  // namespace app

@@ -175,10 +175,17 @@ RunResult RunScript(const std::string& script, const std::string& scene, long ma
     o.scene = scene.empty() ? o.scene : scene;
     o.sceneGiven = !scene.empty();
     o.script = TempPath("script.txt");
-    o.log = TempPath("run.log");
     o.maxFrames = maxFrames;
     o.seed = seed;
     { std::ofstream(o.script, std::ios::binary) << script; }
+    RunResult r = RunWith(o);
+    std::remove(o.script.c_str());
+    return r;
+}
+
+RunResult RunWith(app::Options o) {
+    o.headless = true;
+    o.log = TempPath("run.log");
     std::FILE* err = std::tmpfile();
     app::RunHooks hooks;
     hooks.err = err;
@@ -195,7 +202,6 @@ RunResult RunScript(const std::string& script, const std::string& scene, long ma
     while ((n = std::fread(buf, 1, sizeof buf, err)) > 0) r.err.append(buf, n);
     std::fclose(err);
     r.log = ReadFile(o.log);
-    std::remove(o.script.c_str());
     std::remove(o.log.c_str());
     return r;
 }

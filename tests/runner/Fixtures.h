@@ -56,6 +56,8 @@ struct RunResult {
 // command line named no scene).
 RunResult RunScript(const std::string& script, const std::string& scene = "Yard",
                     long maxFrames = -1, uint64_t seed = 1);
+// Runs headless with these options on the tiny scenes, the log in a temporary file.
+RunResult RunWith(app::Options options);
 std::string TempPath(const std::string& leaf);
 std::string ReadFile(const std::string& path);
 

@@ -40,6 +40,13 @@ TEST(Options, GoodCommandLines) {
     EXPECT_FALSE(b.options.headless);
     EXPECT_EQ(b.options.maxFrames, -1);
 
+    // Both ends of the time step's range are fine.
+    for (auto [text, dt] : {std::pair{"0.001", 0.001f}, std::pair{"0.2", 0.2f}}) {
+        ParsedArgs d = parse({"--dt", text});
+        ASSERT_EQ(d.action, Action::Run) << text << ": " << d.error;
+        EXPECT_EQ(d.options.dt, dt) << text;
+    }
+
     EXPECT_EQ(parse({}).options.scene, "MainMenu");
     EXPECT_EQ(parse({"--help"}).action, Action::Help);
     EXPECT_EQ(parse({"--headless", "-h"}).action, Action::Help);
@@ -56,9 +63,15 @@ TEST(Options, BadCommandLinesSayWhat) {
         {{"headless"}, "unknown option headless"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene="}, "--scene needs a scene name"},
-        {{"--dt", "0"}, "--dt wants seconds per frame, more than 0 and at most 1: 0"},
-        {{"--dt", "fast"}, "--dt wants seconds per frame, more than 0 and at most 1: fast"},
-        {{"--dt", "inf"}, "--dt wants seconds per frame, more than 0 and at most 1: inf"},
+        {{"--dt", "0"}, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): 0"},
+        {{"--dt", "fast"}, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): fast"},
+        {{"--dt", "inf"}, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): inf"},
+        {{"--dt", "1e-30"}, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): 1e-30"},
+        {{"--dt", "0.0009"},
+         "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): 0.0009"},
+        {{"--dt", "0.21"}, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): 0.21"},
+        {{"--dt", "1"}, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): 1"},
+        {{"--dt", "nan"}, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): nan"},
         {{"--max-frames", "-5"}, "--max-frames wants a whole number of frames, 0 or more: -5"},
         {{"--max-frames", "99999999999999999999999"},
          "--max-frames wants a whole number of frames, 0 or more: 99999999999999999999999"},

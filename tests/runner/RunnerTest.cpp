@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 using namespace runnertest;
 using app::ScriptPlayer;
+namespace fs = std::filesystem;
 
 TEST(Runner, PassingScriptExitsZero) {
     RunResult r = RunScript(R"(# a day in the yard
@@ -113,6 +115,43 @@ TEST(Runner, ExitCodes) {
     EXPECT_EQ(bad.err,
               "script:2: key smash E: unknown key action \"smash\" (want down, up, tap, hold)\n");
     EXPECT_EQ(bad.log, "");
+}
+
+// Paths the run cannot use are failures before anything plays, never an empty success.
+TEST(Runner, ScriptAndPreferencePathsThatAreNotFilesExitOne) {
+    const std::string folder = TempPath("not-a-file");
+    fs::create_directories(folder);
+    struct Case {
+        const char* name;
+        app::Options options;
+        std::string err;
+    } cases[] = {
+        {"--script DIR",
+         [&] {
+             app::Options o;
+             o.script = folder;
+             return o;
+         }(),
+         "cannot read script \"" + folder + "\": it is a folder\n"},
+        {"--prefs DIR",
+         [&] {
+             app::Options o;
+             o.prefs = folder;
+             return o;
+         }(),
+         "[prefs] cannot use " + folder + ": a folder; preferences are kept in memory only\n"},
+    };
+    for (Case& c : cases) {
+        c.options.scene = "Yard";
+        c.options.sceneGiven = true;
+        c.options.maxFrames = 3;
+        RunResult r = RunWith(c.options);
+        EXPECT_EQ(r.exit, 1) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_TRUE(fs::is_directory(folder)) << c.name;
+        EXPECT_FALSE(fs::exists(folder + ".corrupt")) << c.name;
+    }
+    fs::remove_all(folder);
 }
 
 TEST(Runner, SameScriptSameLog) {

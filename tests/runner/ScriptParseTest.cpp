@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/runner/Script.h"
 
 using namespace app;
 using pf::Key;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -233,9 +237,30 @@ TEST(ScriptParse, BadLinesGiveExactErrors) {
     }
 }
 
-TEST(ScriptParse, MissingFileIsAClearError) {
-    Script s;
-    ParseError e;
-    EXPECT_FALSE(LoadScript("no/such/script.txt", s, e));
-    EXPECT_EQ(e.message, "cannot read script \"no/such/script.txt\"");
+// Only a regular file is a script: a folder or a pipe is a clear error, never an empty run.
+TEST(ScriptParse, APathThatIsNotAReadableFileIsAClearError) {
+    const fs::path dir = fs::temp_directory_path() / ("pf-script-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"no/such/script.txt", "cannot read script \"no/such/script.txt\""},
+        {(dir / "folder").string(),
+         "cannot read script \"" + (dir / "folder").string() + "\": it is a folder"},
+        {(dir / "pipe").string(),
+         "cannot read script \"" + (dir / "pipe").string() + "\": not a regular file"},
+    };
+    for (const Case& c : cases) {
+        Script s;
+        ParseError e;
+        ::alarm(20);  // a reader that blocks on the pipe fails here instead of hanging
+        EXPECT_FALSE(LoadScript(c.path, s, e)) << c.path;
+        ::alarm(0);
+        EXPECT_EQ(e.message, c.message);
+        EXPECT_EQ(e.line, 0);
+    }
+    fs::remove_all(dir);
 }
