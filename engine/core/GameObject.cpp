@@ -114,13 +114,7 @@ bool RoutineHandle::running() const {
 }
 
 void RoutineHandle::stop() {
-    if (!state_ || state_->done) return;
-    // A routine may stop itself from inside; its frame is then freed after it suspends.
-    if (state_->resuming) {
-        state_->done = true;
-    } else {
-        state_->release();
-    }
+    if (state_ && !state_->done) state_->stop();
 }
 
 void Event::Invoke() const {

@@ -15,8 +15,20 @@ struct RoutineState {
     // The armed form of the current wait: frame number or time at which it is over.
     int dueFrame = 0;
     double dueTime = 0;
+    // The frame number in which the current wait began; it is never over in that frame.
+    int armedFrame = 0;
     bool done = false;
     bool resuming = false;  // inside resume(): a stop only marks it done
+
+    // Every way of ending a routine comes here. A routine that stops itself (directly, by
+    // deactivating its object, by stopping all of its script's routines) is still executing,
+    // so its frame is freed by whoever resumed it, once it suspends.
+    void stop() {
+        if (resuming)
+            done = true;
+        else
+            release();
+    }
 
     ~RoutineState() { release(); }
     void release() {

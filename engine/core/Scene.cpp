@@ -292,6 +292,7 @@ void Scene::runDelayedCalls() {
 namespace {
 void arm(RoutineState& s, const TimeState& t, double sceneTime) {
     if (!s.frame || s.frame.done()) return;
+    s.armedFrame = t.frameCount;
     const Wait& w = s.frame.promise().wait;
     switch (w.kind) {
         case Wait::Kind::Frames:
@@ -310,6 +311,9 @@ void arm(RoutineState& s, const TimeState& t, double sceneTime) {
 
 bool ready(const RoutineState& s, const TimeState& t, double sceneTime) {
     constexpr double kEps = 1e-6;
+    // A wait begun in this frame (by a per-frame step, a delayed call or another routine)
+    // lasts at least until the next frame's routine step, even when it is already over.
+    if (s.armedFrame == t.frameCount) return false;
     const Wait& w = s.frame.promise().wait;
     switch (w.kind) {
         case Wait::Kind::Frames:
@@ -331,6 +335,13 @@ RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
     state->owner = &owner;
     state->ownerLife = owner.life();
     if (!state->frame) return RoutineHandle(state);
+    // Deactivation is what ends routines, so one started while inactive would never end.
+    if (!owner.alive() || !owner.gameObject().activeInHierarchy()) {
+        Debug::LogError("StartCoroutine: \"" + owner.gameObject().path() +
+                        "\" is inactive; the routine does not run");
+        state->release();
+        return RoutineHandle(state);
+    }
     routines_.push_back(state);
     // Runs at once up to its first wait.
     state->resuming = true;
@@ -345,8 +356,11 @@ RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
 }
 
 void Scene::stopRoutines(const Behaviour& owner) {
-    for (auto& r : routines_)
-        if (r->owner == &owner && !r->done) r->release();
+    // By index: freeing a frame runs the destructors of its locals, which may start routines.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& r = *routines_[i];
+        if (r.owner == &owner && !r.done) r.stop();
+    }
 }
 
 void Scene::runRoutines() {
@@ -355,7 +369,7 @@ void Scene::runRoutines() {
     for (size_t i = 0; i < n; ++i) {
         std::shared_ptr<RoutineState> s = routines_[i];  // kept while it runs
         if (s->done) continue;
-        if (!s->ownerLife->alive) {
+        if (!s->ownerLife->alive || !s->owner->gameObject().activeInHierarchy()) {
             s->release();
             continue;
         }
@@ -438,7 +452,7 @@ void Scene::flushDestroys() {
 void Scene::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    for (auto& r : routines_) r->release();
+    for (auto& r : routines_) r->stop();
     routines_.clear();
     delayed_.clear();
     for (size_t i = order_.size(); i-- > 0;) {
@@ -462,7 +476,7 @@ void Scene::unload() {
         o->life_->alive = false;
     }
     // OnDisable/OnDestroy steps may have scheduled more; none of it may outlive the objects.
-    for (auto& r : routines_) r->release();
+    for (auto& r : routines_) r->stop();
     routines_.clear();
     delayed_.clear();
     order_.clear();
