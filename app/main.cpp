@@ -27,9 +27,6 @@ int main(int argc, char** argv) {
             break;
     }
     app::Options& options = args.options;
-#ifdef PF_SOURCE_DIR
-    if (options.contentDir.empty()) options.contentDir = PF_SOURCE_DIR "/content";
-#endif
 #ifdef PF_HAVE_DESKTOP
     // A headless screenshot still needs GL: the desktop runs it in a hidden window with the
     // fixed step and no sound device.

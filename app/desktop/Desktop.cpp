@@ -7,21 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "app/runner/Headless.h"
-#include "app/runner/ScriptPlayer.h"
+#include "app/runner/GameRun.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/postfx/PostFx.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/InputRecorder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlInput.h"
-#include "engine/scene_io/SceneCatalog.h"
 
 namespace app {
 
@@ -30,12 +26,6 @@ using namespace pf;
 namespace {
 
 constexpr float kMaxStep = 0.1f;  // a stall (window drag, breakpoint) is not a leap in the game
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f && f != stdout && f != stderr) std::fclose(f);
-    }
-};
 
 int defaultQuality() {
     int n = QualityPresetCount();
@@ -62,10 +52,9 @@ class DesktopRun {
     bool interactive() const {
         return !o_.headless && o_.script.empty() && o_.screenshot.empty() && o_.maxFrames < 0;
     }
-    // Shows what went wrong where the player looks: stderr, and a message box when a person
-    // is at the window (never in automated runs, where a box would wait forever).
-    void fail(const std::string& what) {
-        std::fprintf(stderr, "%s\n", what.c_str());
+    // A message box for a failure when a person is at the window (never in automated runs,
+    // where a box would wait forever); the run has already printed it.
+    void showError(const std::string& what) {
         if (interactive())
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hollow Shift", what.c_str(),
                                      window_.window());
@@ -153,118 +142,60 @@ bool DesktopRun::screenshotDue(long frame) const {
 }
 
 int DesktopRun::run() {
-    Script script;
-    if (!o_.script.empty()) {
-        ParseError pe;
-        if (!LoadScript(o_.script, script, pe)) {
-            fail(pe.message);
-            return kExitFailed;
-        }
-    }
-    std::unique_ptr<std::FILE, FileCloser> logFile;
-    if (o_.log == "-") {
-        logFile.reset(stdout);
-    } else {
-        logFile.reset(std::fopen(o_.log.c_str(), "w"));
-        if (!logFile) {
-            fail("cannot write the log file \"" + o_.log + "\"");
-            return kExitFailed;
-        }
-    }
-
-    // Recording and scripts run at the fixed step of headless runs, so both runs agree.
-    const bool fixedStep = o_.headless || !o_.script.empty() || !o_.record.empty();
-    render::GlWindowOptions wo;
-    wo.width = o_.width;
-    wo.height = o_.height;
-    wo.hidden = o_.headless;
-    wo.resizable = o_.record.empty() && !o_.headless;
-    wo.fullscreen = o_.fullscreen && o_.record.empty() && !o_.headless;
-    wo.vsync = !o_.headless;
-    std::string error;
-    if (!window_.open(wo, error)) {
-        fail(error);
-        return kExitFailed;
-    }
-
     int exitCode = kExitOk;
     render::FrameStats stats;
-    // The player's settings live in their config folder; a hidden (headless) run keeps them
-    // in memory unless a file is named, as the headless runner does.
-    struct PrefsScope {
-        ~PrefsScope() { Prefs::close(); }
-    } prefsScope;
-    Prefs::close();
-    Random::InitState(o_.seed);
-    const std::string content = o_.contentDir.empty() ? "content" : o_.contentDir;
-    setContentRoot(content);
     {
-        SceneCatalog catalog;  // outlives the engine that loads from it
-        Engine engine;
+        GameRun game(o_, stderr);
+        game.onFailure = [this](const std::string& what) { showError(what); };
+        if (!game.open()) return game.exitCode();
+        Engine& engine = game.engine();
         engine_ = &engine;
-        engine.log().setFile(logFile.get());
-        engine.log().framePrefix = true;
-        engine.mobile = o_.touch;
+
+        // Recording and scripts run at the fixed step of headless runs, so both runs agree.
+        const bool fixedStep = o_.headless || !o_.script.empty() || !o_.record.empty();
+        render::GlWindowOptions wo;
+        wo.width = o_.width;
+        wo.height = o_.height;
+        wo.hidden = o_.headless;
+        wo.resizable = o_.record.empty() && !o_.headless;
+        wo.fullscreen = o_.fullscreen && o_.record.empty() && !o_.headless;
+        wo.vsync = !o_.headless;
+        std::string error;
+        if (!window_.open(wo, error)) {
+            game.fail(error);
+            return game.exitCode();
+        }
+
         // A desktop starts on a good preset; the settings screen applies the stored one.
         engine.qualityLevel = defaultQuality();
         engine.installServices();
         auto* inputSystem = engine.service<InputSystem>();
-        if (!inputSystem) {
-            fail("this build has no input service");
-            return kExitFailed;
+        Renderer* renderer = engine.service<Renderer>();
+        if (!inputSystem || !renderer) {
+            game.fail(inputSystem ? "this build has no renderer service"
+                                  : "this build has no input service");
+            return game.exitCode();
         }
         inputSystem->setTouchEmulation(o_.touch);
         input_ = std::make_unique<render::SdlInput>(*inputSystem,
                                                     o_.record.empty() ? nullptr : &recorder_);
         syncGeometry();
-        // A recording starts from empty settings, as its headless replay will.
-        std::string prefsFile = o_.prefs.empty() && !o_.headless ? Prefs::defaultPath() : o_.prefs;
-        if (!o_.record.empty()) {
-            if (!o_.prefs.empty())
-                std::fprintf(stderr,
-                             "--prefs is not used while recording: the replay starts "
-                             "from empty settings\n");
-            prefsFile.clear();
-        }
-        if (!prefsFile.empty()) Prefs::open(prefsFile);  // a bad file is reported in the log
-        Renderer* renderer = engine.service<Renderer>();
-        if (!renderer) {
-            fail("this build has no renderer service");
-            return kExitFailed;
-        }
-        renderer->setContentDir(content);
+        renderer->setContentDir(game.contentDir());
         renderer->setWindow(window_.window());
         if (auto* audio = engine.service<AudioSystem>(); audio && !o_.headless) {
             std::string why;
             if (!audio->openDevice(why)) engine.log().write(LogLevel::Warning, "no sound: " + why);
         }
-
-        if (!catalog.scan(content, error)) {
-            fail(error);
-            return kExitFailed;
-        }
-        catalog.install(engine);
-        // As headless: a script that opens with `scene load` names its own first scene, and
-        // the player exists before the first load so `expect log` sees its Awake lines.
-        bool scriptLoadsFirst = !o_.sceneGiven && !script.commands.empty() &&
-                                script.commands.front().op == Op::SceneLoad;
-        std::unique_ptr<ScriptPlayer> player;
-        if (!o_.script.empty()) {
-            player = std::make_unique<ScriptPlayer>(std::move(script), engine);
-            scriptPlaying_ = true;
-        }
-        if (!scriptLoadsFirst && !engine.loadSceneNow(StartScene(o_, engine.sceneNames()))) {
-            fail(engine.fatalError());
-            return kExitFailed;
-        }
-        if (!o_.record.empty()) {
-            if (!recorder_.open(o_.record,
-                                replayCommand(o_, engine.scene().name(), engine.screenWidth,
-                                              engine.screenHeight),
-                                error)) {
-                fail(error);
-                return kExitFailed;
-            }
+        if (!game.openPrefs(game.prefsFileFor(true)) || !game.installScenes() || !game.start())
+            return game.exitCode();
+        scriptPlaying_ = game.scriptPlaying();
+        if (!o_.record.empty() &&
+            !recorder_.open(
+                o_.record,
+                replayCommand(o_, engine.scene().name(), engine.screenWidth, engine.screenHeight),
+                error)) {
+            game.fail(error);
+            return game.exitCode();
         }
 
         const double freq = double(SDL_GetPerformanceFrequency());
@@ -275,16 +206,7 @@ int DesktopRun::run() {
             if (quit) break;
             syncGeometry();
             syncCursor();
-            if (player) {
-                ScriptPlayer::Status st = player->beforeFrame();
-                if (st == ScriptPlayer::Status::Failed) {
-                    fail(player->failure());
-                    exitCode = kExitFailed;
-                    break;
-                }
-                if (st == ScriptPlayer::Status::Finished) break;
-            }
-            if (o_.maxFrames >= 0 && frame >= o_.maxFrames) break;
+            if (!game.beforeFrame(frame)) break;
 
             Uint64 now = SDL_GetPerformanceCounter();
             float real = float(double(now - last) / freq);
@@ -292,10 +214,9 @@ int DesktopRun::run() {
             if (frame > 0) stats.add(real);
             float dt = fixedStep || frame == 0 ? o_.dt : std::clamp(real, 0.f, kMaxStep);
             engine.step(dt);
-            if (renderer && renderer->gpuFailed()) {
+            if (renderer->gpuFailed()) {
                 // Nothing can be shown: say so rather than play on in a black window.
-                fail(renderer->gpuError());
-                exitCode = kExitFailed;
+                game.fail(renderer->gpuError());
                 break;
             }
 
@@ -303,53 +224,25 @@ int DesktopRun::run() {
             if (screenshotDue(frame + 1)) {
                 render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
                 if (!render::WritePng(o_.screenshot, shot, error)) {
-                    fail(error);
-                    exitCode = kExitFailed;
+                    game.fail(error);
                     break;
                 }
                 std::fprintf(stderr, "screenshot of frame %ld written to %s\n", frame + 1,
                              o_.screenshot.c_str());
-                if (!player && o_.maxFrames < 0) quit = true;  // the shot was the point
+                if (!game.scriptPlaying() && o_.maxFrames < 0)
+                    quit = true;  // the shot was the point
             }
             window_.swap();
             recorder_.frameDone();
-
-            if (player) {
-                player->afterFrame(dt);
-                if (player->status() == ScriptPlayer::Status::Failed) {
-                    fail(player->failure());
-                    exitCode = kExitFailed;
-                    break;
-                }
-            }
-            if (engine.quitRequested()) {
-                const std::string& fatal = engine.fatalError();
-                if (player)
-                    player->interrupt(fatal.empty() ? "the game quit before the script ended"
-                                                    : fatal);
-                if (player && player->status() == ScriptPlayer::Status::Failed) {
-                    fail(player->failure());
-                    exitCode = kExitFailed;
-                } else if (!fatal.empty()) {
-                    fail(fatal);
-                    exitCode = kExitFailed;
-                }
-                break;
-            }
-            if (quit) break;
+            if (!game.afterFrame(dt) || quit) break;
         }
         if (!o_.screenshot.empty() && o_.atFrame < 0) {
             // No frame named: the last one drawn (still in the back buffer after a break).
             render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
-            if (!render::WritePng(o_.screenshot, shot, error)) {
-                fail(error);
-                exitCode = kExitFailed;
-            }
+            if (!render::WritePng(o_.screenshot, shot, error)) game.fail(error);
         }
-        if (recorder_.isOpen() && !recorder_.close(engine.scene().name(), error)) {
-            fail(error);
-            exitCode = kExitFailed;
-        }
+        if (recorder_.isOpen() && !recorder_.close(engine.scene().name(), error)) game.fail(error);
+        exitCode = game.exitCode();
         if (renderer->frameErrors() > 0) {
             std::fprintf(stderr, "the renderer reported GL errors in %d frames (see the log)\n",
                          renderer->frameErrors());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/runner/GameRun.h"
 #include "app/runner/Options.h"
 
 namespace pf {
@@ -13,13 +14,6 @@ class Engine;
 }
 
 namespace app {
-
-// Exit codes of the game executable.
-enum Exit : int {
-    kExitOk = 0,
-    kExitFailed = 1,  // failed expectation, bad script, content error, unknown scene
-    kExitUsage = 2,   // bad command line
-};
 
 struct RunHooks {
     // Installs the scene catalogue instead of scanning the content folder (tests build

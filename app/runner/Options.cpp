@@ -139,7 +139,7 @@ Runs the game in a window, or headless with a fixed time step.
   --prefs FILE        preference file to read and write
   --touch             run as a phone: touch controls (in a window the mouse is a finger)
   --classes           list every class scene files can use, with fields and steps
-  --content DIR       content folder (default: the source tree's content/)
+  --content DIR       content folder (default: content/ beside the game's bin/)
   --record FILE       window: write the session as an input script
   --screenshot FILE   write a PNG of frame --at-frame N (window)
   --width W --height H --fullscreen --frame-stats

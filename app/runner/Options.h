@@ -25,7 +25,7 @@ struct Options {
     bool framesStats = false;  // print frame-time percentiles at exit
     int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string contentDir;  // default: the source tree's content/
+    std::string contentDir;  // default: content/ beside the executable's folder
 };
 
 // What to do once the command line is read.

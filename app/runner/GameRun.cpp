@@ -1,0 +1,168 @@
+#include "app/runner/GameRun.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/runner/ScriptPlayer.h"
+#include "engine/core/Content.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace app {
+
+using namespace pf;
+
+namespace fs = std::filesystem;
+
+std::string ContentNextToExecutable() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path bin = exe.parent_path();
+    for (const fs::path& candidate :
+         {bin.parent_path() / "content", bin.parent_path() / "share" / "HollowShift" / "content"})
+        if (fs::is_directory(candidate / "scenes", ec)) return candidate.string();
+    return {};
+}
+
+void GameRun::FileCloser::operator()(std::FILE* f) const {
+    if (f && f != stdout && f != stderr) std::fclose(f);
+}
+
+GameRun::GameRun(const Options& options, std::FILE* err) : o_(options), err_(err ? err : stderr) {
+    Prefs::close();
+    Random::InitState(o_.seed);
+    content_ = o_.contentDir.empty() ? ContentNextToExecutable() : o_.contentDir;
+    // With no folder found, scenes built in code (tests) still read what they need from the
+    // working folder's content/.
+    setContentRoot(content_.empty() ? "content" : content_);
+    engine_.log().framePrefix = true;
+    engine_.mobile = o_.touch;
+    engine_.screenWidth = o_.width;
+    engine_.screenHeight = o_.height;
+}
+
+GameRun::~GameRun() {
+    player_.reset();
+    Prefs::close();
+}
+
+bool GameRun::open() {
+    if (!o_.script.empty()) {
+        ParseError pe;
+        if (!LoadScript(o_.script, script_, pe)) {
+            fail(pe.message);
+            return false;
+        }
+    }
+    if (o_.log == "-") {
+        log_.reset(stdout);
+    } else {
+        log_.reset(std::fopen(o_.log.c_str(), "w"));
+        if (!log_) {
+            fail("cannot write the log file \"" + o_.log + "\"");
+            return false;
+        }
+    }
+    engine_.log().setFile(log_.get());
+    return true;
+}
+
+std::string GameRun::prefsFileFor(bool window) const {
+    // A recording starts from empty settings, as its headless replay will.
+    if (!o_.record.empty()) {
+        if (!o_.prefs.empty())
+            std::fprintf(err_,
+                         "--prefs is not used while recording: the replay starts from empty "
+                         "settings\n");
+        return {};
+    }
+    if (!o_.prefs.empty()) return o_.prefs;
+    // A headless run must not read (or change) the settings of whoever runs it, or its log
+    // would depend on them.
+    return window && !o_.headless ? Prefs::defaultPath() : std::string();
+}
+
+bool GameRun::openPrefs(const std::string& file) {
+    if (file.empty()) return true;
+    std::string refusal;
+    if (Prefs::open(file, &refusal) || refusal.empty() || file != o_.prefs) return true;
+    fail(refusal, true);
+    return false;
+}
+
+bool GameRun::installScenes(const std::function<bool(Engine&, std::string&)>& install) {
+    std::string error;
+    if (install) {
+        if (install(engine_, error)) return true;
+    } else if (content_.empty()) {
+        error =
+            "no content folder next to the game (its bin/../content); name one with "
+            "--content DIR";
+    } else if (catalog_.scan(content_, error)) {
+        catalog_.install(engine_);
+        return true;
+    }
+    fail(error);
+    return false;
+}
+
+bool GameRun::start() {
+    // A script that opens with `scene load` names its own first scene, unless --scene does.
+    const bool scriptLoadsFirst =
+        !o_.sceneGiven && !script_.commands.empty() && script_.commands.front().op == Op::SceneLoad;
+    // Made before the first load, so `expect log` sees what the scene's Awake steps say.
+    if (!o_.script.empty()) player_ = std::make_unique<ScriptPlayer>(std::move(script_), engine_);
+    if (!scriptLoadsFirst && !engine_.loadSceneNow(StartScene(o_, engine_.sceneNames()))) {
+        fail(engine_.fatalError(), true);
+        return false;
+    }
+    return true;
+}
+
+bool GameRun::beforeFrame(long frame) {
+    if (player_) {
+        ScriptPlayer::Status st = player_->beforeFrame();
+        if (st == ScriptPlayer::Status::Failed) {
+            fail(player_->failure());
+            return false;
+        }
+        if (st == ScriptPlayer::Status::Finished) return false;
+    }
+    if (o_.maxFrames >= 0 && frame >= o_.maxFrames) {
+        std::fprintf(err_, "stopped after %ld frames (--max-frames)\n", frame);
+        return false;
+    }
+    return true;
+}
+
+bool GameRun::afterFrame(float dt) {
+    if (player_) {
+        player_->afterFrame(dt);
+        if (player_->status() == ScriptPlayer::Status::Failed) {
+            fail(player_->failure());
+            return false;
+        }
+    }
+    if (!engine_.quitRequested()) return true;
+    const std::string& fatal = engine_.fatalError();
+    // A script with commands left did not get to finish what it meant to check.
+    if (player_)
+        player_->interrupt(fatal.empty() ? "the game quit before the script ended" : fatal);
+    if (player_ && player_->status() == ScriptPlayer::Status::Failed)
+        fail(player_->failure());
+    else if (!fatal.empty())
+        fail(fatal, true);
+    return false;
+}
+
+void GameRun::fail(const std::string& what, bool alreadyLogged) {
+    exitCode_ = kExitFailed;
+    const bool logIsTerminal = !log_ || log_.get() == stdout || log_.get() == stderr;
+    if (!(alreadyLogged && logIsTerminal)) std::fprintf(err_, "%s\n", what.c_str());
+    if (!logIsTerminal && !alreadyLogged) engine_.log().write(LogLevel::Error, what);
+    if (onFailure) onFailure(what);
+}
+
+}  // namespace app

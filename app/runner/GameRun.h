@@ -1,0 +1,87 @@
+// One run of the game, as the headless runner and the desktop both make it: the input
+// script, the log, the seed, the content folder, the preferences, the scenes, the first
+// scene, the script's turn around each frame, and the tear-down. The desktop adds only its
+// window, renderer and sound around it.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/runner/Options.h"
+#include "app/runner/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/scene_io/SceneCatalog.h"
+
+namespace app {
+
+class ScriptPlayer;
+
+// Exit codes of the game executable.
+enum Exit : int {
+    kExitOk = 0,
+    kExitFailed = 1,  // failed expectation, bad script, content error, unknown scene
+    kExitUsage = 2,   // bad command line
+};
+
+// The content folder of a game that was not told one: "content" beside the executable's
+// folder (the build tree's bin/../content), else the installed share/HollowShift/content.
+// Empty when neither exists.
+std::string ContentNextToExecutable();
+
+class GameRun {
+  public:
+    // Seeds the game's random numbers, points content at the run's folder and starts with
+    // preferences in memory. `err` is where the person running it looks.
+    GameRun(const Options& options, std::FILE* err);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    pf::Engine& engine() { return engine_; }
+    const std::string& contentDir() const { return content_; }
+
+    // Reads the input script and opens the log. False (reported) when either cannot be used.
+    bool open();
+    // Opens the preference file (empty: in memory only). A corrupt file is logged and the
+    // run goes on; a path that is no file is a failure when the command line named it.
+    bool openPrefs(const std::string& file);
+    // The preference file of a run: the one named, else the player's own for a windowed
+    // game; a headless run or a recording keeps its settings in memory.
+    std::string prefsFileFor(bool window) const;
+    // Installs the scenes of the content folder, or those `install` puts in (tests).
+    bool installScenes(const std::function<bool(pf::Engine&, std::string&)>& install = {});
+    // Makes the script player and loads the first scene.
+    bool start();
+
+    // Around each frame: false when the run is over (see exitCode()). `frame` counts from 0.
+    bool beforeFrame(long frame);
+    bool afterFrame(float dt);
+    bool scriptPlaying() const { return player_ != nullptr; }
+    int exitCode() const { return exitCode_; }
+
+    // Reports what ended the run where the person running it looks, and into a log file;
+    // `alreadyLogged` lines are not repeated on a terminal that shows the log. The run's
+    // exit code becomes kExitFailed.
+    void fail(const std::string& what, bool alreadyLogged = false);
+    // The desktop also shows failures in a message box.
+    std::function<void(const std::string&)> onFailure;
+
+  private:
+    struct FileCloser {
+        void operator()(std::FILE* f) const;
+    };
+
+    const Options& o_;
+    std::FILE* err_;
+    std::string content_;
+    Script script_;
+    std::unique_ptr<std::FILE, FileCloser> log_;  // outlives the engine that writes to it
+    pf::SceneCatalog catalog_;                    // outlives the engine that loads from it
+    pf::Engine engine_;
+    std::unique_ptr<ScriptPlayer> player_;
+    int exitCode_ = kExitOk;
+};
+
+}  // namespace app
