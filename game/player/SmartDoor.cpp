@@ -6,13 +6,8 @@
 
 using namespace pf;
 
-void SmartDoor::Start() { defaultYRotation = transform().eulerAngles().y; }
-
 void SmartDoor::Update() {
-    // Eases toward the target and never quite stops.
-    Quat target = EulerToQuat({0, defaultYRotation + targetYRotation, 0});
-    pivot->setRotation(Nlerp(pivot->rotation(), target, smooth * Time::deltaTime()));
-
+    swing();
     bool inside = _Collider1 && _Collider1->IsInside;
     if (inside && !IsDone) {
         if (Input::GetKeyDown(Key::E) && !DoorIsLocked) {
@@ -25,37 +20,6 @@ void SmartDoor::Update() {
         // The player walked away from a door he did not open from the zone.
         ToggleDoor(player->position());
     }
-}
-
-void SmartDoor::ToggleDoor(const Vec3& pos) {
-    isOpen = !isOpen;
-    OpeningDoorSound->Play();
-    if (isOpen) {
-        // Swing away from whoever opens it; standing in the door's plane counts as in front.
-        float d = glm::dot(transform().position() - pos, transform().forward());
-        targetYRotation = d >= 0 ? -90.f : 90.f;
-    } else {
-        targetYRotation = 0;
-    }
-}
-
-void SmartDoor::Open(const Vec3& pos) {
-    if (!isOpen) ToggleDoor(pos);
-}
-
-void SmartDoor::Close(const Vec3& pos) {
-    if (isOpen) ToggleDoor(pos);
-}
-
-void SmartDoor::Interact() {
-    if (IsLocked) return;
-    ToggleDoor(player->position());
-}
-
-std::string_view SmartDoor::GetDescription() {
-    if (IsLocked) return "Door is locked";
-    if (isOpen) return "Press 'E' to close the door";
-    return "Press 'E' to open the door";
 }
 
 void SmartDoor::exitStairDoor() {
@@ -75,19 +39,9 @@ void SmartDoor::closeDoor() { ToggleDoor(player->position()); }
 
 PF_REGISTER(SmartDoor, [](ClassBuilder<SmartDoor>& c) {
     c.field("DoorHighlighter", &SmartDoor::DoorHighlighter).optional();
-    c.field("OpeningDoorSound", &SmartDoor::OpeningDoorSound);
-    c.field("LockedDoorSound", &SmartDoor::LockedDoorSound);
-    c.field("DoorIsLocked", &SmartDoor::DoorIsLocked);
-    c.field("IsDone", &SmartDoor::IsDone);
+    HingedDoor::describeLocks(c);
     c.field("_Collider1", &SmartDoor::_Collider1).optional();
-    c.field("IsLocked", &SmartDoor::IsLocked);
-    c.field("targetYRotation", &SmartDoor::targetYRotation);
-    c.field("smooth", &SmartDoor::smooth);
-    c.field("player", &SmartDoor::player);
-    c.field("defaultYRotation", &SmartDoor::defaultYRotation);
-    c.field("pivot", &SmartDoor::pivot);
-    c.field("isOpen", &SmartDoor::isOpen);
+    HingedDoor::describeSwing(c);
     c.step("exitStairDoor", &SmartDoor::exitStairDoor);
     c.step("closeDoor", &SmartDoor::closeDoor);
-    c.step("Interact", &SmartDoor::Interact);
 });

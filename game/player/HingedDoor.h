@@ -1,0 +1,60 @@
+// What every hinged door of the levels shares: the swing toward its target yaw, the side test
+// that makes it open away from the player, the locked flags and the description probe's
+// answers. SmartDoor and the checking exit door add their own zone and their E key.
+#pragma once
+
+#include <string_view>
+
+#include "game/player/IInteractable.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+
+class HingedDoor : public pf::Behaviour, public IInteractable {
+  public:
+    pf::AudioSource* OpeningDoorSound = nullptr;
+    pf::AudioSource* LockedDoorSound = nullptr;
+    bool DoorIsLocked = false;  // the zone's E answers as locked
+    bool IsDone = false;        // opened from the zone; cleared when the player leaves it
+    bool IsLocked = false;      // the probe cannot use it; set only in the scene
+    float targetYRotation = 0;  // 0 closed, -90 or +90 open
+    float smooth = 0;           // fraction of the remaining swing per second
+    pf::Transform* player = nullptr;
+    float defaultYRotation = 0;      // own world yaw at start
+    pf::Transform* pivot = nullptr;  // the hinge that turns
+    bool isOpen = false;
+
+    void Start() override;
+
+    void Interact() override;
+    std::string_view GetDescription() override;
+    void ToggleDoor(const pf::Vec3& pos);
+    void Open(const pf::Vec3& pos);
+    void Close(const pf::Vec3& pos);
+
+    // The fields before the door's zone, and those after it, in the order scenes list them.
+    template <class T>
+    static void describeLocks(pf::ClassBuilder<T>& c) {
+        c.field("OpeningDoorSound",
+                static_cast<pf::AudioSource * T::*>(&HingedDoor::OpeningDoorSound));
+        c.field("LockedDoorSound",
+                static_cast<pf::AudioSource * T::*>(&HingedDoor::LockedDoorSound));
+        c.field("DoorIsLocked", static_cast<bool T::*>(&HingedDoor::DoorIsLocked));
+        c.field("IsDone", static_cast<bool T::*>(&HingedDoor::IsDone));
+    }
+    template <class T>
+    static void describeSwing(pf::ClassBuilder<T>& c) {
+        c.field("IsLocked", static_cast<bool T::*>(&HingedDoor::IsLocked));
+        c.field("targetYRotation", static_cast<float T::*>(&HingedDoor::targetYRotation));
+        c.field("smooth", static_cast<float T::*>(&HingedDoor::smooth));
+        c.field("player", static_cast<pf::Transform * T::*>(&HingedDoor::player));
+        c.field("defaultYRotation", static_cast<float T::*>(&HingedDoor::defaultYRotation));
+        c.field("pivot", static_cast<pf::Transform * T::*>(&HingedDoor::pivot));
+        c.field("isOpen", static_cast<bool T::*>(&HingedDoor::isOpen));
+        c.step("Interact", static_cast<void (T::*)()>(&HingedDoor::Interact));
+    }
+
+  protected:
+    // First in every frame: eases the hinge toward its target; it never quite stops.
+    void swing();
+};
