@@ -10,6 +10,15 @@ void Say(pf::Text* label, const std::string& line) {
     if (label) label->text = line;
 }
 
+void SayAsPlayer(const std::string& line, pf::GameObject* subtitle, pf::GameObject* playerPanel,
+                 pf::Text* label, pf::GameObject* otherPanel, pf::GameObject* prompt) {
+    Show(otherPanel, false);
+    Show(prompt, false);
+    Show(subtitle, true);
+    Show(playerPanel, true);
+    Say(label, line);
+}
+
 bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt) {
     if (!other.CompareTag("Player") || !allowed) return false;
     Show(prompt, true);

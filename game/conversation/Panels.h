@@ -11,6 +11,10 @@
 namespace panels {
 void Show(pf::GameObject* panel, bool shown);
 void Say(pf::Text* label, const std::string& line);
+// The player's own line, as the keypads, the tool and the doors say it: the other speaker's
+// panel and the prompt hidden, the subtitle and the player's panel shown, the words written.
+void SayAsPlayer(const std::string& line, pf::GameObject* subtitle, pf::GameObject* playerPanel,
+                 pf::Text* label, pf::GameObject* otherPanel, pf::GameObject* prompt);
 
 // A prompt volume's trigger steps. Arrive: the "Player" collider came in and the script allows
 // it: `inside` set, prompt shown (true when it did). Leave: `inside` cleared and the prompt

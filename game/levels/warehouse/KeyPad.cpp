@@ -1,0 +1,179 @@
+#include "game/levels/warehouse/KeyPad.h"
+
+#include "game/conversation/Panels.h"
+#include "game/levels/warehouse/Thankyou.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/SmartDoor.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace {
+void showInterstitial() {
+    // The advert manager is not part of the game yet: the advert is skipped, never waited for.
+    Debug::Log("no advert manager: interstitial skipped");
+}
+}  // namespace
+
+void KeyPad::Start() { panels::Show(ValetTrigger, false); }
+
+void KeyPad::Update() {
+    if (pursuitMode()) {
+        turnWheels();
+        if (!IsDone && IsInside && code() == Password) {
+            showInterstitial();
+            SceneManager::LoadScene("AnimationChaseScene");
+        }
+        return;
+    }
+    if (Input::GetKeyDown(Key::E) && IsInside && !IsDone) sayLine();
+    // The line has no gate: Space inside dismisses it at once, even in the frame it shows.
+    if ((Input::GetKeyDown(Key::Space) || skippit) && IsInside) {
+        panels::Show(Subtitle, false);
+        FirstPersonController::SpeedM = 1;
+        skippit = false;
+    }
+    turnWheels();
+    if (!IsDone && IsInside && code() == Password) UnLock();
+}
+
+void KeyPad::turnWheels() {
+    turnWheel(D1, D1N, Key::T, tkeyKlick);
+    turnWheel(D2, D2N, Key::Y, ykeyKlick);
+    turnWheel(D3, D3N, Key::U, ukeyKlick);
+    turnWheel(D4, D4N, Key::I, ikeyKlick);
+}
+
+void KeyPad::turnWheel(GameObject* wheel, int& digit, Key key, bool& request) {
+    if (!IsInside || IsDone || !(Input::GetKeyDown(key) || request)) return;
+    Vec3 axis = pursuitMode() ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
+    wheel->transform().Rotate(axis, kWheelStep, true);
+    ClickSound->Play();
+    request = false;
+    digit = digit >= 9 ? 0 : digit + 1;
+}
+
+// The player's line; in safe mode it also makes the captive's second talk the next one.
+void KeyPad::sayLine() {
+    panels::SayAsPlayer(Text01, Subtitle, PlayerTextGB, PlayerText, DorvyTextGB, E);
+    FirstPersonController::SpeedM = 0;
+    if (safeMode()) {
+        _Thankyou->IsDone = false;
+        _Thankyou->SpeackN = 2;
+    }
+}
+
+void KeyPad::UnLock() {
+    Debug::Log("UnLocked!!");
+    panels::Show(bbuttins, false);
+    UnLockedSound->Play();
+    if (pursuitMode()) {
+        if (!IsSafeVallet) Debug::Log("ISVantle");
+    } else if (safeMode()) {
+        SceneManager::LoadScene("Warehouse3");
+    } else {
+        _Door_ThatwillGetUnLocked->DoorIsLocked = false;
+    }
+    IsDone = true;
+}
+
+// On a phone the line shows without freezing the player: the step always ends releasing him.
+void KeyPad::pad1() {
+    if (!pursuitMode()) {
+        Debug::Log("pad 1");
+        if (IsInside && !IsDone) {
+            if (!safeMode()) {
+                Debug::Log("pad 11");
+                panels::Show(bbuttins, true);
+            }
+            sayLine();
+        }
+    }
+    FirstPersonController::SpeedM = 1;
+}
+
+void KeyPad::TkeyKilcked() { tkeyKlick = true; }
+void KeyPad::YkeyKilcked() { ykeyKlick = true; }
+void KeyPad::UkeyKilcked() { ukeyKlick = true; }
+void KeyPad::IkeyKilcked() { ikeyKlick = true; }
+void KeyPad::skipit() { skippit = true; }
+
+void KeyPad::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player") || IsDone) return;
+    if (safeMode()) {
+        ComputerRoomSmartDoor->DoorIsLocked = false;
+        panels::Show(E, true);
+        panels::Show(bbuttins, true);
+    }
+    IsInside = true;
+}
+
+// In pursuit mode the player never counts as gone: the wheels keep answering.
+void KeyPad::OnTriggerExit(Collider&) {
+    if (!pursuitMode()) IsInside = false;
+    panels::Show(E, false);
+}
+
+namespace {
+// What each mode needs of the scene; the others may stay empty.
+std::string checkKeyPad(KeyPad& k) {
+    if (k.pursuitMode()) return "";
+    if (k.safeMode()) {
+        if (!k._Thankyou) return "KeyPad: _Thankyou is needed on a safe keypad";
+        if (!k.ComputerRoomSmartDoor)
+            return "KeyPad: ComputerRoomSmartDoor is needed on a safe keypad";
+        return "";
+    }
+    if (!k._Door_ThatwillGetUnLocked)
+        return "KeyPad: _Door_ThatwillGetUnLocked is needed on a door keypad";
+    return "";
+}
+}  // namespace
+
+PF_REGISTER(KeyPad, [](ClassBuilder<KeyPad>& c) {
+    c.group("Story");
+    c.field("Text01", &KeyPad::Text01);
+    c.field("_Thankyou", &KeyPad::_Thankyou).optional();
+    c.field("ComputerRoomSmartDoor", &KeyPad::ComputerRoomSmartDoor).optional();
+    c.field("ValetTrigger", &KeyPad::ValetTrigger).optional();
+    c.group("Lock");
+    c.field("Password", &KeyPad::Password);
+    c.field("IsSafeVallet", &KeyPad::IsSafeVallet);
+    c.field("IsVantle", &KeyPad::IsVantle);
+    c.field("_Door_ThatwillGetUnLocked", &KeyPad::_Door_ThatwillGetUnLocked).optional();
+    c.field("ClickSound", &KeyPad::ClickSound);
+    c.field("UnLockedSound", &KeyPad::UnLockedSound);
+    c.group("Conversation");
+    c.field("E", &KeyPad::E);
+    c.field("Subtitle", &KeyPad::Subtitle);
+    c.field("PlayerText", &KeyPad::PlayerText);
+    c.field("PlayerTextGB", &KeyPad::PlayerTextGB);
+    c.field("DorvyTextGB", &KeyPad::DorvyTextGB);
+    c.group("Wheels");
+    c.field("D1", &KeyPad::D1);
+    c.field("D2", &KeyPad::D2);
+    c.field("D3", &KeyPad::D3);
+    c.field("D4", &KeyPad::D4);
+    c.field("D1N", &KeyPad::D1N);
+    c.field("D2N", &KeyPad::D2N);
+    c.field("D3N", &KeyPad::D3N);
+    c.field("D4N", &KeyPad::D4N);
+    c.group("State");
+    c.field("IsInside", &KeyPad::IsInside);
+    c.field("IsDone", &KeyPad::IsDone);
+    c.field("bbuttins", &KeyPad::bbuttins);
+    c.field("ukeyKlick", &KeyPad::ukeyKlick);
+    c.field("tkeyKlick", &KeyPad::tkeyKlick);
+    c.field("ikeyKlick", &KeyPad::ikeyKlick);
+    c.field("ykeyKlick", &KeyPad::ykeyKlick);
+    c.field("skippit", &KeyPad::skippit);
+    c.check(checkKeyPad);
+    c.step("TkeyKilcked", &KeyPad::TkeyKilcked);
+    c.step("YkeyKilcked", &KeyPad::YkeyKilcked);
+    c.step("UkeyKilcked", &KeyPad::UkeyKilcked);
+    c.step("IkeyKilcked", &KeyPad::IkeyKilcked);
+    c.step("skipit", &KeyPad::skipit);
+    c.step("pad1", &KeyPad::pad1);
+    c.step("UnLock", &KeyPad::UnLock);
+});
