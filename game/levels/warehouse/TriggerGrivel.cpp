@@ -1,0 +1,90 @@
+#include "game/levels/warehouse/TriggerGrivel.h"
+
+#include "game/conversation/Panels.h"
+#include "game/levels/warehouse/PickUpTool.h"
+#include "game/player/FirstPersonController.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace {
+void showRewarded() {
+    // The advert manager is not part of the game yet: the advert is skipped, never waited for.
+    Debug::Log("no advert manager: rewarded advert skipped");
+}
+}  // namespace
+
+TriggerGrivel::TriggerGrivel() {
+    table = {
+        // With the tool the first E breaks the lock; no gate opens, so the cell stays at 1.
+        Step(1, {1, 2}, [this] { breakLock(); }).when([this] { return toolInHand(); }),
+        Line(1, {1}, Player, Text01),
+        Line(2, {1}, Other, Text02),
+        Line(3, {1}, Other, Text03),
+        Line(4, {1}, Player, Text04),
+        Line(5, {1}, Other, Text05),
+        Line(6, {1}, Player, Text06),
+        Line(7, {1}, Other, Text07),
+        Close(8, {1}).after([this] { SpeackN = 2; }),
+    };
+}
+
+bool TriggerGrivel::toolInHand() const { return _PickUpTool->HasTool; }
+
+void TriggerGrivel::Start() {
+    panels::Show(Thankyou, false);
+    panels::Show(AnimGrivel, false);
+    panels::Show(newDoor, false);
+    panels::Show(newLock, false);
+    panels::Show(NormalGrivel, true);
+}
+
+void TriggerGrivel::breakLock() {
+    ToolAnimation->SetBool("Hit", true);
+    Invoke("SetAnimOff", kSwing);
+    SpamStoperSubNumber = true;
+    FirstPersonController::SpeedM = 1;
+    ShatterSound->Play();
+    Debug::Log("Break lock");
+    IsDone = true;
+    panels::Show(oldDoor, false);
+    panels::Show(oldLock, false);
+    panels::Show(newDoor, true);
+    panels::Show(newLock, true);
+    panels::Show(NormalGrivel, false);
+    panels::Show(AnimGrivel, true);
+    Invoke("TThankYou", kThanks);
+    _PickUpTool->IsDone = false;  // the tool may go back now
+}
+
+void TriggerGrivel::SetAnimOff() { ToolAnimation->SetBool("Hit", false); }
+
+void TriggerGrivel::TThankYou() {
+    panels::Show(Thankyou, true);
+    showRewarded();
+}
+
+PF_REGISTER(TriggerGrivel, [](ClassBuilder<TriggerGrivel>& c) {
+    c.group("Lines");
+    c.field("Text01", &TriggerGrivel::Text01);
+    c.field("Text02", &TriggerGrivel::Text02);
+    c.field("Text03", &TriggerGrivel::Text03);
+    c.field("Text04", &TriggerGrivel::Text04);
+    c.field("Text05", &TriggerGrivel::Text05);
+    c.field("Text06", &TriggerGrivel::Text06);
+    c.field("Text07", &TriggerGrivel::Text07);
+    c.group("Scene");
+    c.field("_PickUpTool", &TriggerGrivel::_PickUpTool);
+    c.field("Thankyou", &TriggerGrivel::Thankyou);
+    c.field("NormalGrivel", &TriggerGrivel::NormalGrivel);
+    c.field("AnimGrivel", &TriggerGrivel::AnimGrivel);
+    c.field("oldLock", &TriggerGrivel::oldLock);
+    c.field("oldDoor", &TriggerGrivel::oldDoor);
+    c.field("newLock", &TriggerGrivel::newLock);
+    c.field("newDoor", &TriggerGrivel::newDoor);
+    c.field("ShatterSound", &TriggerGrivel::ShatterSound);
+    c.field("ToolAnimation", &TriggerGrivel::ToolAnimation);
+    ConversationBeat::describeBeat(c, {.openStep = "freeUpCharacter"});
+    c.step("SetAnimOff", &TriggerGrivel::SetAnimOff);
+    c.step("TThankYou", &TriggerGrivel::TThankYou);
+});

@@ -1,0 +1,53 @@
+#include "game/levels/warehouse/computerRoomSystem.h"
+
+#include "game/conversation/Panels.h"
+#include "game/conversation/Trigger.h"
+#include "game/player/FirstPersonController.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+void computerRoomSystem::Start() {
+    if (isDone) {
+        Debug::Log("ISWORKING??");
+        panels::Show(ComputerGB, true);
+    } else {
+        panels::Show(PC_UI, false);
+        panels::Show(ComputerGB, false);
+    }
+}
+
+void computerRoomSystem::Update() {
+    // The prompt follows the zone, once each way; after use it is left alone.
+    if (_Trigger->IsInside) {
+        if (!spamStoper && !isDone) {
+            spamStoper = true;
+            panels::Show(E, true);
+        }
+    } else if (spamStoper && !isDone) {
+        spamStoper = false;
+        panels::Show(E, false);
+    }
+    if (Input::GetKeyDown(Key::E) && _Trigger->IsInside && !isDone) Interact();
+}
+
+void computerRoomSystem::Interact() {
+    if (!_Trigger->IsInside || isDone) return;
+    FirstPersonController::SpeedM = 0;
+    panels::Show(E, false);
+    Cursor::setLockState(CursorLockMode::None);
+    Cursor::setVisible(true);
+    panels::Show(PC_UI, true);
+    isDone = true;
+}
+
+PF_REGISTER(computerRoomSystem, [](ClassBuilder<computerRoomSystem>& c) {
+    c.field("ComputerGB", &computerRoomSystem::ComputerGB);
+    c.field("PC_UI", &computerRoomSystem::PC_UI);
+    c.field("E", &computerRoomSystem::E);
+    c.field("_Trigger", &computerRoomSystem::_Trigger);
+    c.field("spamStoper", &computerRoomSystem::spamStoper);
+    c.field("isDone", &computerRoomSystem::isDone);
+    c.step("Interact", &computerRoomSystem::Interact);
+});
