@@ -1,4 +1,7 @@
 // The platform's free functions, answered by the current engine.
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "platform/input.h"
 
@@ -11,7 +14,23 @@ float time() { return float(Engine::current().time().time); }
 float timeSinceLevelLoad() { return Engine::current().scene().time(); }
 float unscaledTime() { return float(Engine::current().time().unscaledTime); }
 float timeScale() { return Engine::current().time().timeScale; }
-void setTimeScale(float scale) { Engine::current().time().timeScale = scale < 0 ? 0 : scale; }
+void setTimeScale(float scale) {
+    TimeState& t = Engine::current().time();
+    // A NaN or negative scale would make every pending delay due at once and stall the
+    // second-waits for good; an infinite one does both on the next frame.
+    if (!(scale >= 0) || std::isinf(scale)) {
+        char given[32], kept[32];
+        if (std::isnan(scale))
+            std::snprintf(given, sizeof given, "NaN");
+        else
+            std::snprintf(given, sizeof given, "%g", double(scale));
+        std::snprintf(kept, sizeof kept, "%g", double(t.timeScale));
+        Debug::LogError(std::string("setTimeScale: ") + given +
+                        " is not a time scale (a number of 0 or more); keeping " + kept);
+        return;
+    }
+    t.timeScale = scale;
+}
 int frameCount() { return Engine::current().time().frameCount; }
 }  // namespace Time
 
