@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/listeners.h"
 #include "platform/routine.h"
 #include "platform/types.h"
 
@@ -202,9 +203,16 @@ struct Event {
         std::string step;       // registered public step
     };
     std::vector<Binding> bindings;
-    std::vector<std::function<void()>> listeners;  // added in code
-    void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
+    // Listeners added in code. A listener may add or remove listeners while the event runs: an
+    // added one is first called next time, a removed one is not called again.
+    int AddListener(std::function<void()> f) { return listeners_.add(std::move(f)); }  // its id
+    void RemoveListener(int id) { listeners_.remove(id); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
     void Invoke() const;  // every binding, then every listener
+
+  private:
+    mutable ListenerList<> listeners_;
 };
 
 // Frame time. Scaled values stand still at time scale 0; unscaled ones keep running.

@@ -133,7 +133,7 @@ void Event::Invoke() const {
             Debug::LogError("event: no step " + b.component + "." + b.step + " on \"" +
                             b.target->path() + "\"");
     }
-    for (auto& f : listeners) f();
+    listeners_.call();
 }
 
 }  // namespace pf

@@ -1,7 +1,5 @@
 #include "engine/core/Log.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 
 namespace pf {
@@ -22,19 +20,13 @@ void Log::write(LogLevel level, std::string_view line) {
         std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
         std::fflush(out_);
     }
-    // Observers may remove themselves while being told.
-    for (size_t i = 0; i < observers_.size(); ++i) observers_[i].second(level, line);
+    observers_.call(level, line);
 }
 
 int Log::addObserver(std::function<void(LogLevel, std::string_view)> f) {
-    observers_.emplace_back(nextId_, std::move(f));
-    return nextId_++;
+    return observers_.add(std::move(f));
 }
 
-void Log::removeObserver(int id) {
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                    [id](auto& o) { return o.first == id; }),
-                     observers_.end());
-}
+void Log::removeObserver(int id) { observers_.remove(id); }
 
 }  // namespace pf

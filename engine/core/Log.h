@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/listeners.h"
+
 namespace pf {
 
 enum class LogLevel { Info, Warning, Error };
@@ -17,14 +19,14 @@ class Log {
     bool framePrefix = false;
     void setFile(std::FILE* out) { out_ = out; }  // null = no text output
     void write(LogLevel level, std::string_view line);
-    // Observers see the bare line (no prefix), e.g. the runner's `expect log`.
+    // Observers see the bare line (no prefix), e.g. the runner's `expect log`. One added by an
+    // observer while a line is told first sees the next line; one removed is not told again.
     int addObserver(std::function<void(LogLevel, std::string_view)> f);
     void removeObserver(int id);
 
   private:
     std::FILE* out_ = stdout;
-    std::vector<std::pair<int, std::function<void(LogLevel, std::string_view)>>> observers_;
-    int nextId_ = 1;
+    ListenerList<LogLevel, std::string_view> observers_;
     std::string buffer_;
 };
 
