@@ -69,6 +69,11 @@ struct StepInfo {
     std::function<void(pf::Component*)> call;
 };
 
+// Which per-frame steps a class has: the frame calls a script only in the phases it uses.
+struct FrameSteps {
+    bool update = true, lateUpdate = true, gui = true;
+};
+
 struct ClassInfo {
     std::string name;
     const std::type_info* type = nullptr;
@@ -78,6 +83,7 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<StepInfo> steps;
     bool singlePerObject = false;
+    FrameSteps frameSteps;  // set where the class registers; all of them when unknown
     // Content check once a scene's fields and references are set: "" or the error to report.
     std::function<std::string(pf::Component*)> check;
 
@@ -141,6 +147,20 @@ void describeValue(FieldInfo& f) {
         f.type = FieldType::Enum;
     } else {
         f.type = PlainFieldType<T>();
+    }
+}
+
+// A step counts as the class's own when the class or a base below Behaviour declares it: only
+// then does naming it through the class give a member of a type other than Behaviour.
+template <class T>
+constexpr FrameSteps FrameStepsOf() {
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        using Plain = void (Behaviour::*)();
+        return {!std::is_same_v<decltype(&T::Update), Plain>,
+                !std::is_same_v<decltype(&T::LateUpdate), Plain>,
+                !std::is_same_v<decltype(&T::OnGUI), Plain>};
+    } else {
+        return {false, false, false};
     }
 }
 
@@ -280,6 +300,7 @@ std::vector<const ClassInfo*> all();                // sorted by name
     static const bool PF_CONCAT(pfRegistered_, __LINE__) = ::pf::Registry::add(    \
         NAME, typeid(T), [] { return std::unique_ptr<::pf::Component>(new T()); }, \
         [](::pf::ClassInfo& info) {                                                \
+            info.frameSteps = ::pf::detail::FrameStepsOf<T>();                     \
             ::pf::ClassBuilder<T> builder(info);                                   \
             (__VA_ARGS__)(builder);                                                \
         })

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/RoutineState.h"
@@ -151,54 +150,13 @@ void Scene::propagateActive(GameObject& object, bool parentActive) {
         propagateActive(object.transform_.children_[i]->gameObject(), now);
 }
 
-namespace {
-
-// Whether `b`'s class overrides the virtual step `pmf` of Behaviour, by comparing its vtable
-// slot with Behaviour's own. A frame then skips the empty steps of classes that leave them
-// out, which is most of them (LateUpdate, OnGUI). Only on ABIs whose member-pointer layout we
-// know; elsewhere every step counts as overridden, which is merely slower.
-template <class Fn>
-bool overrides(const Behaviour& b, Fn pmf) {
-#if defined(__GXX_ABI_VERSION) && \
-    (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__))
-    struct Rep {
-        uintptr_t ptr;
-        ptrdiff_t adj;
-    };
-    static_assert(sizeof(Fn) == sizeof(Rep), "unexpected member pointer layout");
-    Rep r;
-    std::memcpy(&r, &pmf, sizeof r);
-#if defined(__aarch64__) || defined(__arm__)
-    // ARM keeps the virtual flag in adj and the slot offset in ptr.
-    if (!(r.adj & 1)) return true;
-    uintptr_t offset = r.ptr;
-#else
-    // Elsewhere ptr is 1 + the slot's byte offset for a virtual function.
-    if (!(r.ptr & 1)) return true;
-    uintptr_t offset = r.ptr - 1;
-#endif
-    auto slot = [offset](const Behaviour& obj) {
-        const char* vtable;
-        std::memcpy(&vtable, static_cast<const void*>(&obj), sizeof vtable);
-        const void* fn;
-        std::memcpy(&fn, vtable + offset, sizeof fn);
-        return fn;
-    };
-    static const Behaviour plain;
-    return slot(b) != slot(plain);
-#else
-    (void)b, (void)pmf;
-    return true;
-#endif
-}
-
-}  // namespace
-
 void Scene::track(Behaviour& b) {
+    // Most classes leave out LateUpdate and OnGUI; their scripts stay off those lists.
+    const FrameSteps steps = b.classInfo() ? b.classInfo()->frameSteps : FrameSteps{};
     unstarted_.push_back(&b);
-    if (overrides(b, &Behaviour::Update)) updaters_.push_back(&b);
-    if (overrides(b, &Behaviour::LateUpdate)) lateUpdaters_.push_back(&b);
-    if (overrides(b, &Behaviour::OnGUI)) guiUsers_.push_back(&b);
+    if (steps.update) updaters_.push_back(&b);
+    if (steps.lateUpdate) lateUpdaters_.push_back(&b);
+    if (steps.gui) guiUsers_.push_back(&b);
 }
 
 // A script steps while its OnEnable has run and its OnDisable has not since: exactly while it

@@ -114,3 +114,24 @@ TEST(FrameDispatch, StepsFollowEnabledActiveAndDestroyed) {
         EXPECT_EQ(g_calls, frames[i].calls) << "frame " << i;
     }
 }
+
+// Decided where each class registers, from its type alone.
+TEST(FrameDispatch, TheClassTableKnowsWhichFrameStepsEachClassHas) {
+    struct Case {
+        const char* cls;
+        bool update, lateUpdate, gui;
+    };
+    const Case cases[] = {
+        {"DispatchBase", true, false, false},
+        {"DispatchDerived", true, false, true},
+        {"DispatchMixed", false, true, false},
+        {"DispatchQuiet", false, false, false},
+    };
+    for (const Case& c : cases) {
+        const ClassInfo* info = Registry::find(c.cls);
+        ASSERT_NE(info, nullptr) << c.cls;
+        EXPECT_EQ(info->frameSteps.update, c.update) << c.cls;
+        EXPECT_EQ(info->frameSteps.lateUpdate, c.lateUpdate) << c.cls;
+        EXPECT_EQ(info->frameSteps.gui, c.gui) << c.cls;
+    }
+}
