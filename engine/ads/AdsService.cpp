@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 
 namespace pf {
 
@@ -16,6 +17,11 @@ const char* kindName(AdsService::Kind k) {
 
 // Handlers a script attached before any SDK existed still need somewhere to live.
 Ads::Events g_looseEvents[2];
+bool g_warnedNoSdk = false;  // said once per run
+PF_PROCESS_RESET([] {
+    for (Ads::Events& e : g_looseEvents) e = Ads::Events{};
+    g_warnedNoSdk = false;
+});
 
 }  // namespace
 
@@ -185,9 +191,8 @@ namespace {
 AdsService* sdk() {
     AdsService* a = AdsService::current();
     if (!a) {
-        static bool warned = false;
-        if (!warned && Engine::currentOrNull()) {
-            warned = true;
+        if (!g_warnedNoSdk && Engine::currentOrNull()) {
+            g_warnedNoSdk = true;
             Debug::LogError("[ads] no AdsService is running; adverts are off");
         }
     }

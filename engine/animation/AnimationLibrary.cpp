@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Content.h"
+#include "engine/core/ProcessState.h"
 #include "platform/content.h"
 
 namespace pf::anim {
@@ -18,8 +19,14 @@ struct Library {
     Cache<Clip> clips;
 };
 
-Library& library() {
+Library& cache() {
     static Library l;
+    return l;
+}
+PF_PROCESS_RESET([] { cache() = Library{}; });
+
+Library& library() {
+    Library& l = cache();
     if (l.root != contentRoot()) {
         l.root = contentRoot();
         l.controllers.clear();

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSourceImpl.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 
 namespace pf {
 
@@ -29,6 +30,10 @@ float sane(float v, float lo, float hi, float otherwise) {
 // Listener values asked for while no audio service runs (tools, bare tests).
 float g_looseVolume = 1;
 bool g_loosePaused = false;
+PF_PROCESS_RESET([] {
+    g_looseVolume = 1;
+    g_loosePaused = false;
+});
 
 }  // namespace
 

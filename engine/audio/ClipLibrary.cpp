@@ -12,6 +12,7 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 
 namespace pf {
 
@@ -75,6 +76,7 @@ Library& library() {
     static Library l;
     return l;
 }
+PF_PROCESS_RESET([] { library() = Library{}; });
 
 void reportToLog(const std::string& error) {
     if (Engine* e = Engine::currentOrNull()) {

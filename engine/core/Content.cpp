@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ProcessState.h"
 #include "platform/content.h"
 
 namespace pf {
@@ -12,6 +13,7 @@ std::string& root() {
     static std::string folder = "content";
     return folder;
 }
+PF_PROCESS_RESET([] { root() = "content"; });
 
 // Content names come from scene files; keep them inside the content folder.
 bool staysInside(std::string_view path) {

@@ -1,12 +1,14 @@
 // The game's random numbers: splitmix64, one stream for the whole run.
 #include <cstdint>
 
+#include "engine/core/ProcessState.h"
 #include "platform/engine.h"
 
 namespace pf::Random {
 
 namespace {
 uint64_t g_state = 1;
+PF_PROCESS_RESET([] { g_state = 1; });
 
 uint64_t next() {
     uint64_t z = (g_state += 0x9e3779b97f4a7c15ull);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "platform/graphics.h"
 #include "platform/registry.h"
 
@@ -30,6 +31,10 @@ std::vector<PostProcessLayer*>& layers() {
     static std::vector<PostProcessLayer*> v;
     return v;
 }
+PF_PROCESS_RESET([] {
+    volumes().clear();
+    layers().clear();
+});
 
 template <class T>
 void leave(std::vector<T*>& list, T* item) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene_io/SceneLoader.h"
 
 namespace pf {
@@ -22,6 +23,7 @@ std::function<AudioClip*(std::string_view)>& clipResolver() {
     static std::function<AudioClip*(std::string_view)> resolver;
     return resolver;
 }
+PF_PROCESS_RESET([] { clipResolver() = nullptr; });
 }  // namespace
 
 void SetAudioClipResolver(std::function<AudioClip*(std::string_view)> resolver) {

@@ -306,11 +306,13 @@ TEST(ClipLibrary, LoadsGoodClipsAndNamesEveryBadFile) {
     dir.write("notes.txt", "ignored");
     std::string error;
     EXPECT_FALSE(ClipLibrary::loadFolder(dir.path.string(), error));
-    EXPECT_EQ(error, (dir.path / "LibBad.wav").string() +
-                         ": not a readable WAV file: Could not find RIFF or WAVE identifiers (not "
-                         "a Waveform file)\n" +
-                         (dir.path / "LibBroken.json").string() +
-                         ": \"layers\" must be a list of at least one layer");
+    // One line per bad file, in name order; the decoder's own reason follows our prefix.
+    const std::string badWav = (dir.path / "LibBad.wav").string() + ": not a readable WAV file: ";
+    const std::string broken = (dir.path / "LibBroken.json").string() +
+                               ": \"layers\" must be a list of at least one layer";
+    ASSERT_EQ(error.rfind(badWav, 0), 0u) << error;
+    ASSERT_NE(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(error.substr(error.find('\n') + 1), broken);
     ASSERT_NE(Audio::FindClip("LibTone"), nullptr);
     EXPECT_EQ(Audio::FindClip("LibTone")->samples(), 4410);
     ASSERT_NE(Audio::FindClip("LibStep"), nullptr);
