@@ -1,0 +1,79 @@
+#include "game/levels/warehouse/ExitWarehouse.h"
+
+#include "game/conversation/Panels.h"
+#include "game/levels/restaurant/PattyPickUp.h"
+#include "game/player/FirstPersonController.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+using panels::Show;
+
+void ExitWarehouse::Start() {
+    Show(FadeInScreen, false);
+    DoorSound->Play();
+}
+
+void ExitWarehouse::Update() {
+    // No gate: the line goes as soon as Space comes. It also frees a player in the fade, who
+    // may then walk until the load.
+    if (IsInside && (Input::GetKeyDown(Key::Space) || skippit)) {
+        Show(Subtitle, false);
+        FirstPersonController::SpeedM = 1;
+        skippit = false;
+    }
+    if (Input::GetKeyDown(Key::E) && IsInside && !isDone) exitDoor();
+}
+
+void ExitWarehouse::exitDoor() {
+    if (!IsInside || isDone) return;
+    if (_PattyPickUp->HasPatty) {
+        Debug::Log("Spaming?");
+        Show(FadeInScreen, true);
+        FirstPersonController::SpeedM = 0;
+        Invoke("ExitingWarehouse", kFadeSeconds);
+        DoorSound->Play();
+        Show(E_UI, false);
+        isDone = true;
+        return;
+    }
+    Show(E_UI, false);
+    Show(Subtitle, true);
+    Show(PlayerGB, true);
+    panels::Say(PlayerText, Text01);
+    isDone = true;
+    FirstPersonController::SpeedM = 0;
+}
+
+void ExitWarehouse::skip() { skippit = true; }
+
+void ExitWarehouse::ExitingWarehouse() {
+    SceneManager::LoadScene("level3");
+    // Seen by the next scene: the load comes at the end of the frame.
+    FirstPersonController::SpeedM = 1;
+}
+
+void ExitWarehouse::OnTriggerEnter(Collider& other) {
+    panels::Arrive(other, !IsInside, IsInside, E_UI);
+}
+
+void ExitWarehouse::OnTriggerExit(Collider& other) {
+    panels::Leave(other, false, IsInside, E_UI);
+    Show(Subtitle, false);
+    isDone = false;
+}
+
+PF_REGISTER(ExitWarehouse, [](ClassBuilder<ExitWarehouse>& c) {
+    c.field("Text01", &ExitWarehouse::Text01);
+    c.field("_PattyPickUp", &ExitWarehouse::_PattyPickUp);
+    c.field("E_UI", &ExitWarehouse::E_UI);
+    c.field("IsInside", &ExitWarehouse::IsInside);
+    c.field("FadeInScreen", &ExitWarehouse::FadeInScreen);
+    c.field("DoorSound", &ExitWarehouse::DoorSound);
+    c.field("Subtitle", &ExitWarehouse::Subtitle);
+    c.field("PlayerGB", &ExitWarehouse::PlayerGB);
+    c.field("PlayerText", &ExitWarehouse::PlayerText);
+    c.step("exitDoor", &ExitWarehouse::exitDoor);
+    c.step("skip", &ExitWarehouse::skip);
+    c.step("ExitingWarehouse", &ExitWarehouse::ExitingWarehouse);
+});

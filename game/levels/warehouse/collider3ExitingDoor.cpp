@@ -1,0 +1,10 @@
+#include "game/levels/warehouse/collider3ExitingDoor.h"
+
+#include "game/levels/warehouse/exitingTheWearhouse.h"
+
+void collider3ExitingDoor::rearm() { _SmartDoor->IsDone = false; }
+
+PF_REGISTER(collider3ExitingDoor, [](pf::ClassBuilder<collider3ExitingDoor>& c) {
+    c.field("_SmartDoor", &collider3ExitingDoor::_SmartDoor);
+    PresenceZone::describeZone(c, true);
+});

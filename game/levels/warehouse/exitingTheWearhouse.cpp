@@ -1,0 +1,33 @@
+#include "game/levels/warehouse/exitingTheWearhouse.h"
+
+#include "game/levels/warehouse/collider3ExitingDoor.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+exitingTheWearhouse::exitingTheWearhouse() {
+    table = {
+        Line(1, {}, Player, Text01),
+        // The player steps off and back on before the door answers again.
+        Close(2, {}).after([this] { _Collider1->IsInside = false; }),
+    };
+}
+
+// The door's own volume is its zone's, not a trigger of its own.
+bool exitingTheWearhouse::mayOpen() const { return _Collider1->IsInside && !IsDone; }
+
+void exitingTheWearhouse::onOpened() {
+    LockedDoorSound->Play();
+    IsDone = true;
+}
+
+PF_REGISTER(exitingTheWearhouse, [](ClassBuilder<exitingTheWearhouse>& c) {
+    c.field("Text01", &exitingTheWearhouse::Text01);
+    // Space only: the door has no on-screen skip.
+    ConversationBeat::describeBeat(c, {.skipRequest = nullptr,
+                                       .skipStep = nullptr,
+                                       .otherPanel = "OtherTextGB",
+                                       .otherText = nullptr});
+    c.field("LockedDoorSound", &exitingTheWearhouse::LockedDoorSound);
+    c.field("_Collider1", &exitingTheWearhouse::_Collider1);
+});
