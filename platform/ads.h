@@ -40,6 +40,11 @@ struct Events {
     RewardEvent rewardReceived;  // rewarded only
 };
 
+// An advertising setting given outside the scene, by the field name it replaces ("sdkKey",
+// "InterAdUnitId", "RewardedAdUnitId"): from the environment, else the run's config file.
+// Empty when neither gives one; the scene's stored value then stands.
+std::string Setting(std::string_view name);
+
 void SetInitializedCallback(std::function<void()> callback);  // called once the SDK is up
 void SetSdkKey(std::string_view key);
 void Initialize();             // may be called more than once

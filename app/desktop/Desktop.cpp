@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/runner/Adverts.h"
 #include "app/runner/GameRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -186,7 +187,11 @@ int DesktopRun::run() {
             std::string why;
             if (!audio->openDevice(why)) engine.log().write(LogLevel::Warning, "no sound: " + why);
         }
-        if (!game.openPrefs(game.prefsFileFor(true)) || !game.installScenes() || !game.start())
+        // The player closes an advert, unless a script plays or a recording is made: then it
+        // closes itself after its time, as in the headless replay.
+        const bool playerClosesAdverts = !fixedStep;
+        if (!game.openPrefs(game.prefsFileFor(true)) ||
+            !OpenAdverts(game, o_, playerClosesAdverts) || !game.installScenes() || !game.start())
             return game.exitCode();
         scriptPlaying_ = game.scriptPlaying();
         if (!o_.record.empty() &&

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/ads/AdsService.h"
 #include "game/menus/SceneFlow.h"
 
 namespace app {
@@ -75,9 +76,9 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
-            "--scene", "--script", "--dt",     "--max-frames", "--log",
-            "--seed",  "--prefs",  "--record", "--screenshot", "--at-frame",
-            "--width", "--height", "--content"};
+            "--scene", "--script", "--dt",      "--max-frames", "--log",
+            "--seed",  "--prefs",  "--record",  "--screenshot", "--at-frame",
+            "--width", "--height", "--content", "--ads",        "--ads-config"};
         bool known = false;
         for (std::string_view k : kWithValue) known = known || arg == k;
         if (!known) return fail("unknown option " + std::string(arg));
@@ -119,6 +120,14 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
                 return fail(std::string(arg) + " wants pixels between 16 and 16384: " + text);
         } else if (arg == "--content") {
             o.contentDir = text;
+        } else if (arg == "--ads") {
+            pf::AdsService::Settings unused;
+            std::string why;
+            if (!pf::AdsService::ParseSettings(text, unused, why)) return fail("--ads: " + why);
+            o.ads = text;
+        } else if (arg == "--ads-config") {
+            if (text.empty()) return fail("--ads-config wants a file path");
+            o.adsConfig = text;
         }
     }
     return r;
@@ -140,6 +149,12 @@ Runs the game in a window, or headless with a fixed time step.
   --touch             run as a phone: touch controls (in a window the mouse is a finger)
   --classes           list every class scene files can use, with fields and steps
   --content DIR       content folder (default: content/ beside the game's bin/)
+  --ads sim[:K=V,...]  the simulated advert SDK: fill=0..1 (1), latency=1.5s (0),
+                      duration=5s, close=3s (window's close control), fail=N and
+                      showfail=N (first loads/shows of each kind fail), seed=N (1)
+  --ads-config FILE   advert settings (sdkKey, InterAdUnitId, RewardedAdUnitId) as
+                      JSON; default $HS_ADS_CONFIG; HS_ADS_SDK_KEY, HS_ADS_INTER_UNIT
+                      and HS_ADS_REWARDED_UNIT override both
   --record FILE       window: write the session as an input script
   --screenshot FILE   write a PNG of frame --at-frame N (window)
   --width W --height H --fullscreen --frame-stats

@@ -25,7 +25,9 @@ struct Options {
     bool framesStats = false;  // print frame-time percentiles at exit
     int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string contentDir;  // default: content/ beside the executable's folder
+    std::string contentDir;   // default: content/ beside the executable's folder
+    std::string ads = "sim";  // the advertising SDK and how it behaves (see --help)
+    std::string adsConfig;    // file of advert settings; empty = $HS_ADS_CONFIG, if set
 };
 
 // What to do once the command line is read.

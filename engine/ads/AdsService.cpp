@@ -1,6 +1,12 @@
 #include "engine/ads/AdsService.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
@@ -23,11 +29,161 @@ PF_PROCESS_RESET([] {
     g_warnedNoSdk = false;
 });
 
+// The settings the environment may give, by the field they replace.
+struct SettingName {
+    std::string_view field;
+    const char* env;
+};
+constexpr SettingName kSettings[] = {
+    {"sdkKey", "HS_ADS_SDK_KEY"},
+    {"InterAdUnitId", "HS_ADS_INTER_UNIT"},
+    {"RewardedAdUnitId", "HS_ADS_REWARDED_UNIT"},
+};
+
+bool parseDouble(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// "1.5s", "1500ms" or a bare number of seconds.
+bool parseSeconds(std::string_view text, float& out) {
+    double scale = 1;
+    if (text.ends_with("ms")) {
+        scale = 0.001;
+        text.remove_suffix(2);
+    } else if (text.ends_with("s")) {
+        text.remove_suffix(1);
+    }
+    double v;
+    if (!parseDouble(text, v) || v < 0 || v * scale > 3600) return false;
+    out = float(v * scale);
+    return true;
+}
+
+template <class T>
+bool parseWhole(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 }  // namespace
+
+std::string MaskedForLog(std::string_view secret) {
+    // Enough to tell two settings apart, never enough to use one.
+    if (secret.size() < 12) return "****";
+    return std::string(secret.substr(0, 4)) + "****";
+}
 
 AdsService* AdsService::current() {
     Engine* e = Engine::currentOrNull();
     return e ? e->service<AdsService>() : nullptr;
+}
+
+bool AdsService::ParseSettings(std::string_view text, Settings& out, std::string& error) {
+    Settings s;
+    if (!text.starts_with("sim")) {
+        error = "adverts: only the simulated SDK exists, as sim or sim:key=value,...: " +
+                std::string(text);
+        return false;
+    }
+    text.remove_prefix(3);
+    if (!text.empty()) {
+        if (text.front() != ':') {
+            error = "adverts: settings follow sim and a colon: sim" + std::string(text);
+            return false;
+        }
+        text.remove_prefix(1);
+    }
+    while (!text.empty()) {
+        size_t comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        size_t eq = item.find('=');
+        std::string_view key = item.substr(0, eq);
+        std::string_view value = eq == std::string_view::npos ? "" : item.substr(eq + 1);
+        auto bad = [&](const char* wants) {
+            error = "adverts: " + std::string(key) + " wants " + wants + ": " + std::string(item);
+            return false;
+        };
+        double d;
+        if (key == "fill") {
+            if (!parseDouble(value, d) || d < 0 || d > 1) return bad("a chance from 0 to 1");
+            s.fill = float(d);
+        } else if (key == "latency") {
+            if (!parseSeconds(value, s.latency)) return bad("seconds (1.5s or 1500ms)");
+        } else if (key == "duration") {
+            if (!parseSeconds(value, s.duration)) return bad("seconds (5s)");
+        } else if (key == "close") {
+            if (!parseSeconds(value, s.closeAfter)) return bad("seconds (3s)");
+        } else if (key == "fail") {
+            if (!parseWhole(value, s.failLoads) || s.failLoads < 0)
+                return bad("a number of loads, 0 or more");
+        } else if (key == "showfail") {
+            if (!parseWhole(value, s.failShows) || s.failShows < 0)
+                return bad("a number of shows, 0 or more");
+        } else if (key == "seed") {
+            if (!parseWhole(value, s.seed)) return bad("a whole number 0 or more");
+        } else {
+            error = "adverts: unknown setting " + std::string(key) +
+                    " (fill, latency, duration, close, fail, showfail, seed)";
+            return false;
+        }
+    }
+    out = s;
+    return true;
+}
+
+void AdsService::configure(const Settings& s) {
+    settings_ = s;
+    random_.seed(s.seed);
+    for (int k = 0; k < 2; ++k) {
+        if (s.failLoads > 0) loadFailures_[k] = {s.failLoads, {204, "No fill"}};
+        if (s.failShows > 0) showFailures_[k] = {s.failShows, {-23, "Display failed"}};
+    }
+}
+
+bool AdsService::loadSettingsFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "adverts: cannot read the settings file " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (!j.is_object()) {
+        error = "adverts: the settings file " + path + " is not a JSON object";
+        return false;
+    }
+    std::map<std::string, std::string, std::less<>> given;
+    for (auto& [key, value] : j.items()) {
+        bool known = false;
+        for (const SettingName& n : kSettings) known = known || n.field == key;
+        // Values are never repeated here: they are secrets.
+        if (!known) {
+            error = "adverts: the settings file " + path + " has an unknown key " + key +
+                    " (sdkKey, InterAdUnitId, RewardedAdUnitId)";
+            return false;
+        }
+        if (!value.is_string() || value.get<std::string>().empty()) {
+            error = "adverts: " + key + " in " + path + " wants a non-empty text";
+            return false;
+        }
+        given[key] = value.get<std::string>();
+    }
+    given_ = std::move(given);
+    return true;
+}
+
+std::string AdsService::setting(std::string_view name) const {
+    for (const SettingName& n : kSettings) {
+        if (n.field != name) continue;
+        if (const char* env = std::getenv(n.env); env && *env) return env;
+    }
+    auto it = given_.find(name);
+    return it == given_.end() ? std::string() : it->second;
 }
 
 void AdsService::failNextLoads(Kind kind, int count, Ads::ErrorInfo error) {
@@ -40,9 +196,21 @@ void AdsService::failNextShows(Kind kind, int count, Ads::ErrorInfo error) {
 
 bool AdsService::click(Kind kind) {
     if (!showing() || showing_.kind != kind) return false;
-    post(1, kind, Event::Clicked, showing_.adUnitId);
+    post(1, 0, kind, Event::Clicked, showing_.adUnitId);
     return true;
 }
+
+bool AdsService::close() {
+    if (!showing()) return false;
+    post(1, 0, showing_.kind, Event::Hidden, showing_.adUnitId);
+    if (showing_.kind == Kind::Rewarded)
+        post(1, 0, showing_.kind, Event::RewardReceived, showing_.adUnitId);
+    return true;
+}
+
+double AdsService::now() const { return Engine::currentOrNull() ? Time::unscaledTime() : 0.0; }
+
+double AdsService::showingFor() const { return showing() ? now() - showing_.shownAt : 0.0; }
 
 void AdsService::setInitializedCallback(std::function<void()> callback) {
     onInitialized_ = std::move(callback);
@@ -53,8 +221,9 @@ void AdsService::initialize() {
         Debug::LogError("[ads] cannot initialise: no SDK key set");
         return;
     }
+    Debug::Log("[ads] initialise, key " + MaskedForLog(sdkKey_));
     initializing_ = true;
-    post(initFrames, Kind::Interstitial, Event::Initialized, {});
+    post(initFrames, 0, Kind::Interstitial, Event::Initialized, {});
 }
 
 AdsService::State& AdsService::state(Kind kind, std::string_view adUnitId) {
@@ -70,24 +239,34 @@ AdsService::State AdsService::stateOf(Kind kind, std::string_view adUnitId) cons
     return it == units.end() ? State::None : it->second;
 }
 
+bool AdsService::draw(float chance) {
+    // 53 bits of the stream: the same on every platform, unlike the standard distributions.
+    double u = double(random_() >> 11) * (1.0 / 9007199254740992.0);
+    return u < chance;
+}
+
 void AdsService::load(Kind kind, std::string_view adUnitId) {
     if (adUnitId.empty()) {
-        post(1, kind, Event::LoadFailed, adUnitId, {-5603, "No ad unit id"});
+        post(1, 0, kind, Event::LoadFailed, adUnitId, {-5603, "No ad unit id"});
         return;
     }
     if (!initialized_ && !initializing_) {
-        post(1, kind, Event::LoadFailed, adUnitId, {-5601, "SDK not initialised"});
+        post(1, 0, kind, Event::LoadFailed, adUnitId, {-5601, "SDK not initialised"});
         return;
     }
     State& s = state(kind, adUnitId);
     if (s != State::None) return;  // already loading, ready or on screen
     s = State::Loading;
+    Debug::Log(std::string("[ads] ") + kindName(kind) + " load " + MaskedForLog(adUnitId));
     Failures& f = loadFailures_[int(kind)];
+    bool fills = draw(settings_.fill);
     if (f.count > 0) {
         --f.count;
-        post(loadFrames, kind, Event::LoadFailed, adUnitId, f.error);
+        post(loadFrames, settings_.latency, kind, Event::LoadFailed, adUnitId, f.error);
+    } else if (!fills) {
+        post(loadFrames, settings_.latency, kind, Event::LoadFailed, adUnitId, {204, "No fill"});
     } else {
-        post(loadFrames, kind, Event::Loaded, adUnitId);
+        post(loadFrames, settings_.latency, kind, Event::Loaded, adUnitId);
     }
 }
 
@@ -99,7 +278,7 @@ void AdsService::show(Kind kind, std::string_view adUnitId) {
     State& s = state(kind, adUnitId);
     Failures& f = showFailures_[int(kind)];
     if (s != State::Ready || showing()) {
-        post(1, kind, Event::DisplayFailed, adUnitId,
+        post(1, 0, kind, Event::DisplayFailed, adUnitId,
              showing() ? Ads::ErrorInfo{-23, "Another advert is showing"}
                        : Ads::ErrorInfo{-24, "No advert is ready"});
         return;
@@ -107,37 +286,48 @@ void AdsService::show(Kind kind, std::string_view adUnitId) {
     if (f.count > 0) {
         --f.count;
         s = State::None;  // the loaded advert is spent
-        post(1, kind, Event::DisplayFailed, adUnitId, f.error);
+        Debug::Log(std::string("[ads] ") + kindName(kind) + " failed to show " +
+                   MaskedForLog(adUnitId));
+        post(1, 0, kind, Event::DisplayFailed, adUnitId, f.error);
         return;
     }
     s = State::Showing;
-    showing_ = {kind, std::string(adUnitId)};
-    Debug::Log(std::string("[ads] ") + kindName(kind) + " shown " + std::string(adUnitId));
-    post(1, kind, Event::Displayed, adUnitId);
-    if (kind == Kind::Rewarded) {
-        post(1, kind, Event::RevenuePaid, adUnitId);
-        post(showFrames, kind, Event::RewardReceived, adUnitId);
-    }
-    post(showFrames, kind, Event::Hidden, adUnitId);
+    showing_ = {kind, std::string(adUnitId), now()};
+    Debug::Log(std::string("[ads] ") + kindName(kind) + " shown " + MaskedForLog(adUnitId));
+    post(1, 0, kind, Event::Displayed, adUnitId);
+    if (kind == Kind::Rewarded) post(1, 0, kind, Event::RevenuePaid, adUnitId);
+    if (!settings_.closesItself) return;  // the player closes it
+    if (kind == Kind::Rewarded)
+        post(showFrames, settings_.duration, kind, Event::RewardReceived, adUnitId);
+    post(showFrames, settings_.duration, kind, Event::Hidden, adUnitId);
 }
 
-void AdsService::post(int inFrames, Kind kind, Event event, std::string_view adUnitId,
-                      Ads::ErrorInfo error) {
-    Pending p{frame_ + std::max(1, inFrames), seq_++,          kind, event,
-              std::string(adUnitId),          std::move(error)};
-    auto at =
-        std::upper_bound(queue_.begin(), queue_.end(), p, [](const Pending& a, const Pending& b) {
-            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-        });
-    queue_.insert(at, std::move(p));
+void AdsService::post(int inFrames, double inSeconds, Kind kind, Event event,
+                      std::string_view adUnitId, Ads::ErrorInfo error) {
+    queue_.push_back({frame_ + std::max(1, inFrames), now() + std::max(0.0, inSeconds), seq_++,
+                      kind, event, std::string(adUnitId), std::move(error)});
 }
 
 void AdsService::earlyUpdate() {
     ++frame_;
-    // Handlers may load or show again; what they post lands in a later frame.
-    while (!queue_.empty() && queue_.front().due <= frame_) {
-        Pending p = std::move(queue_.front());
-        queue_.erase(queue_.begin());
+    const double t = now();
+    // Due events in the order they come due, then the order they were posted. Handlers may
+    // load or show again; what they post is due a frame later at the soonest.
+    auto due = [&](const Pending& p) { return p.dueFrame <= frame_ && p.dueTime <= t + 1e-9; };
+    auto sooner = [](const Pending& a, const Pending& b) {
+        if (a.dueTime != b.dueTime) return a.dueTime < b.dueTime;
+        if (a.dueFrame != b.dueFrame) return a.dueFrame < b.dueFrame;
+        return a.seq < b.seq;
+    };
+    auto firstDue = [&] {
+        auto best = queue_.end();
+        for (auto it = queue_.begin(); it != queue_.end(); ++it)
+            if (due(*it) && (best == queue_.end() || sooner(*it, *best))) best = it;
+        return best;
+    };
+    for (auto it = firstDue(); it != queue_.end(); it = firstDue()) {
+        Pending p = std::move(*it);
+        queue_.erase(it);
         deliver(p);
     }
 }
@@ -154,11 +344,16 @@ void AdsService::deliver(const Pending& p) {
         case Event::Loaded:
             if (stateOf(p.kind, p.adUnitId) != State::Loading) return;
             state(p.kind, p.adUnitId) = State::Ready;
+            Debug::Log(std::string("[ads] ") + kindName(p.kind) + " loaded " +
+                       MaskedForLog(p.adUnitId));
             if (ev.loaded) ev.loaded(p.adUnitId, info);
             return;
         case Event::LoadFailed:
             if (!p.adUnitId.empty() && stateOf(p.kind, p.adUnitId) == State::Loading)
                 state(p.kind, p.adUnitId) = State::None;
+            Debug::Log(std::string("[ads] ") + kindName(p.kind) + " failed to load " +
+                       MaskedForLog(p.adUnitId) + ": " + std::to_string(p.error.code) + " " +
+                       p.error.message);
             if (ev.loadFailed) ev.loadFailed(p.adUnitId, p.error);
             return;
         case Event::Displayed:
@@ -174,11 +369,15 @@ void AdsService::deliver(const Pending& p) {
             if (ev.revenuePaid) ev.revenuePaid(p.adUnitId, info);
             return;
         case Event::RewardReceived:
+            if (stateOf(p.kind, p.adUnitId) != State::Showing) return;  // closed already
             if (ev.rewardReceived) ev.rewardReceived(p.adUnitId, Ads::Reward{"Reward", 1}, info);
             return;
         case Event::Hidden:
+            if (stateOf(p.kind, p.adUnitId) != State::Showing) return;  // closed already
             state(p.kind, p.adUnitId) = State::None;
             showing_ = {};
+            Debug::Log(std::string("[ads] ") + kindName(p.kind) + " hidden " +
+                       MaskedForLog(p.adUnitId));
             if (ev.hidden) ev.hidden(p.adUnitId, info);
             return;
     }
@@ -200,6 +399,11 @@ AdsService* sdk() {
 }
 
 }  // namespace
+
+std::string Ads::Setting(std::string_view name) {
+    if (AdsService* a = AdsService::current()) return a->setting(name);
+    return AdsService().setting(name);  // the environment still counts
+}
 
 void Ads::SetInitializedCallback(std::function<void()> callback) {
     if (AdsService* a = sdk()) a->setInitializedCallback(std::move(callback));

@@ -23,6 +23,10 @@ struct AdsWorld {
         engine.log().addObserver([this](LogLevel, std::string_view l) { log.emplace_back(l); });
         engine.installServices();
         engine.setScene(std::make_unique<Scene>("Ads"));
+        // Counted in frames only: no latency, and an advert up for its least time.
+        AdsService::Settings s;
+        s.duration = 0;
+        sdk().configure(s);
         sdk().loadFrames = 3;
         sdk().showFrames = 5;
     }
@@ -69,6 +73,11 @@ struct AdsWorld {
         Ads::SetSdkKey("test-key");
         Ads::Initialize();
     }
+    int shown() const {
+        int n = 0;
+        for (auto& l : log) n += l.find(" shown ") != std::string::npos;
+        return n;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.step(1.f / 60);
     }
@@ -91,7 +100,8 @@ TEST(Ads, InterstitialLoadsShowsAndHidesInLaterFrames) {
     EXPECT_FALSE(Ads::IsInterstitialReady("inter-1")) << "a shown advert is spent";
     ASSERT_NE(w.sdk().showing(), nullptr);
     EXPECT_EQ(w.sdk().showing()->adUnitId, "inter-1");
-    EXPECT_EQ(w.log, Lines{"[ads] interstitial shown inter-1"});
+    EXPECT_EQ(w.log, (Lines{"[ads] initialise, key ****", "[ads] interstitial load ****",
+                            "[ads] interstitial loaded ****", "[ads] interstitial shown ****"}));
     w.frames(6);
     EXPECT_EQ(w.events,
               (Lines{"3:i.loaded:inter-1", "5:i.displayed:inter-1", "9:i.hidden:inter-1"}));
@@ -108,7 +118,7 @@ TEST(Ads, RewardedEventsComeInOrder) {
     ASSERT_TRUE(Ads::IsRewardedReady("rew-1"));
     EXPECT_FALSE(Ads::IsInterstitialReady("rew-1")) << "kinds are separate";
     Ads::ShowRewarded("rew-1");
-    EXPECT_EQ(w.log, Lines{"[ads] rewarded shown rew-1"});
+    EXPECT_EQ(w.log.back(), "[ads] rewarded shown ****");
     w.frames(5);
     EXPECT_EQ(w.events, (Lines{"3:r.loaded:rew-1", "4:r.displayed:rew-1", "4:r.revenuePaid:rew-1",
                                "8:r.rewardReceived:rew-1", "8:r.hidden:rew-1"}));
@@ -126,7 +136,7 @@ TEST(Ads, ShowingWhatIsNotReadyFailsQuietlyAndShowsNothing) {
     EXPECT_EQ(w.events,
               (Lines{"1:i.displayFailed(No advert is ready):inter-1",
                      "2:i.displayFailed(No advert is ready):inter-1", "3:i.loaded:inter-1"}));
-    EXPECT_TRUE(w.log.empty()) << "nothing was shown";
+    EXPECT_EQ(w.shown(), 0) << "nothing was shown";
     EXPECT_EQ(w.sdk().showing(), nullptr);
 }
 
@@ -177,7 +187,8 @@ TEST(Ads, ADisplayFailureSpendsTheAdvert) {
     w.frames(1);
     EXPECT_EQ(w.events.back(), "4:r.displayFailed(Display failed):rew-1");
     EXPECT_FALSE(Ads::IsRewardedReady("rew-1"));
-    EXPECT_TRUE(w.log.empty());
+    EXPECT_EQ(w.shown(), 0);
+    EXPECT_EQ(w.log.back(), "[ads] rewarded failed to show ****");
 }
 
 TEST(Ads, TheSdkMustBeStartedWithAKey) {
@@ -187,7 +198,7 @@ TEST(Ads, TheSdkMustBeStartedWithAKey) {
     w.frames(1);
     EXPECT_EQ(w.events, Lines{"1:i.loadFailed(-5601 SDK not initialised):inter-1"});
     Ads::Initialize();
-    EXPECT_EQ(w.log, Lines{"[ads] cannot initialise: no SDK key set"});
+    EXPECT_EQ(w.log.back(), "[ads] cannot initialise: no SDK key set");
     Ads::LoadInterstitial("");
     w.frames(1);
     EXPECT_EQ(w.events.back(), "2:i.loadFailed(-5603 No ad unit id):");
