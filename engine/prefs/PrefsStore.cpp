@@ -64,7 +64,11 @@ class FlatReader : public nlohmann::json_sax<json> {
     template <class V>
     bool scalar(V&& v) {
         if (depth_ == 0) return notAnObject();
-        if (depth_ == 1) out_[key_] = std::forward<V>(v);
+        if (depth_ == 1) {
+            // A key given again with a flat value is not lost after all.
+            std::erase(dropped_, key_);
+            out_[key_] = std::forward<V>(v);
+        }
         return true;
     }
     bool open() {

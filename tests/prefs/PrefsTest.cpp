@@ -172,6 +172,8 @@ TEST(Prefs, NestedValuesAreDroppedAtLoad) {
         {"a flat value given again as a list",
          R"({"A": 1, "B": "x", "C": 2, "C": [3]})",
          {"\"C\" holds a list or an object, not a value; dropped"}},
+        // The last value of a key wins: a list given before a flat value loses nothing.
+        {"a list given again as a flat value", R"({"A": [0], "B": "x", "A": 1})", {}},
     };
     for (const Case& c : cases) {
         PrefsWorld w;
