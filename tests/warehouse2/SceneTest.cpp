@@ -1,0 +1,127 @@
+// The second warehouse and the loading bay as content: they load and wake without a complaint,
+// every talk has its words, and the rooms, doors and keypads are wired the way the story needs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/scene_io/SceneLoader.h"
+#include "tests/warehouse2/Warehouse2.h"
+
+using namespace pf;
+
+namespace {
+
+template <class T>
+std::vector<T*> all(Scene& scene) {
+    std::vector<T*> out;
+    for (GameObject* o : scene.objects())
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+}
+
+struct Loaded {
+    Engine engine;
+    std::vector<std::string> problems, log;
+    std::string error;
+    explicit Loaded(const std::string& file) {
+        FirstPersonController::ResetStatics();
+        setContentRoot("content");
+        engine.log().setFile(nullptr);
+        engine.log().addObserver([this](LogLevel level, std::string_view line) {
+            (level != LogLevel::Info ? problems : log).emplace_back(line);
+        });
+        engine.installServices({"Renderer"});
+        SceneLoader loader("content");
+        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
+        if (scene) engine.setScene(std::move(scene));
+    }
+    ~Loaded() { FirstPersonController::ResetStatics(); }
+};
+
+}  // namespace
+
+TEST(Warehouse2Scene, LoadsWiredForTheRescueAndTheSafe) {
+    Loaded l("Warehouse2.json");
+    ASSERT_TRUE(l.error.empty()) << l.error;
+    for (int i = 0; i < 5; ++i) l.engine.step(1.f / 60);
+    EXPECT_TRUE(l.problems.empty()) << l.problems.front();
+    Scene& s = l.engine.scene();
+    EXPECT_EQ(s.name(), "Warehouse2");
+    auto cells = all<TriggerGrivel>(s);
+    auto tools = all<PickUpTool>(s);
+    auto thanks = all<Thankyou>(s);
+    auto pads = all<KeyPad>(s);
+    auto exits = all<checkIfEverythingIsDone>(s);
+    auto hiding = all<SmartOpz2>(s);
+    auto computers = all<computerRoomSystem>(s);
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_EQ(tools.size(), 1u);
+    ASSERT_EQ(thanks.size(), 1u);
+    ASSERT_EQ(pads.size(), 2u);
+    ASSERT_EQ(exits.size(), 1u);
+    ASSERT_EQ(hiding.size(), 1u);
+    ASSERT_EQ(computers.size(), 1u);
+    // The rescue's links run both ways.
+    EXPECT_EQ(cells[0]->_PickUpTool, tools[0]);
+    EXPECT_EQ(tools[0]->_TriggerGrivel, cells[0]);
+    EXPECT_EQ(cells[0]->Thankyou, &thanks[0]->gameObject());
+    EXPECT_EQ(thanks[0]->OldGrivelTrigger, &cells[0]->gameObject());
+    EXPECT_EQ(exits[0]->_PickUpTool, tools[0]);
+    EXPECT_EQ(exits[0]->_Thankyou, thanks[0]);
+    EXPECT_EQ(hiding[0]->_SmallCorridorSmartDoor, exits[0]);
+    // Every line of every talk has its words.
+    for (const std::string* line :
+         {&cells[0]->Text01, &cells[0]->Text02, &cells[0]->Text03, &cells[0]->Text04,
+          &cells[0]->Text05, &cells[0]->Text06, &cells[0]->Text07, &tools[0]->Text01,
+          &pads[0]->Text01, &pads[1]->Text01, &exits[0]->Text01, &exits[0]->Text02})
+        EXPECT_FALSE(line->empty());
+    // The thanks get theirs when the broken lock first shows them.
+    thanks[0]->gameObject().SetActive(true);
+    for (const std::string* line : {&thanks[0]->Text01, &thanks[0]->Text02, &thanks[0]->Text03,
+                                    &thanks[0]->Text04, &thanks[0]->Text05, &thanks[0]->Text06})
+        EXPECT_FALSE(line->empty());
+    thanks[0]->gameObject().SetActive(false);
+    // One keypad opens a door, the other is the safe; both are reachable codes.
+    KeyPad* door = pads[0]->IsSafeVallet ? pads[1] : pads[0];
+    KeyPad* safe = pads[0]->IsSafeVallet ? pads[0] : pads[1];
+    EXPECT_FALSE(door->IsSafeVallet || door->IsVantle);
+    EXPECT_TRUE(safe->IsSafeVallet && !safe->IsVantle);
+    EXPECT_TRUE(door->_Door_ThatwillGetUnLocked->DoorIsLocked);
+    EXPECT_TRUE(safe->ComputerRoomSmartDoor->DoorIsLocked);
+    EXPECT_EQ(safe->_Thankyou, thanks[0]);
+    for (KeyPad* k : {door, safe}) {
+        EXPECT_GE(k->Password, 0);
+        EXPECT_LE(k->Password, 9999);
+        EXPECT_NE(k->code(), k->Password);
+        EXPECT_FALSE(k->bbuttins->activeSelf());
+    }
+    // As the level opens: the captive locked up, the thanks and the follower put away, only the
+    // big room shown, the exit door locked.
+    EXPECT_FALSE(thanks[0]->gameObject().activeSelf());
+    EXPECT_FALSE(thanks[0]->FollowingGrivel->activeSelf());
+    EXPECT_TRUE(cells[0]->NormalGrivel->activeSelf());
+    EXPECT_FALSE(cells[0]->AnimGrivel->activeSelf());
+    EXPECT_FALSE(tools[0]->ToolOnPlayerHand->activeSelf());
+    EXPECT_TRUE(exits[0]->DoorIsLocked);
+    EXPECT_TRUE(hiding[0]->BigRoom->activeSelf());
+    for (GameObject* room : {hiding[0]->Corridor, hiding[0]->WareHouse, hiding[0]->SmallRoom,
+                             hiding[0]->SmallCorridor})
+        EXPECT_FALSE(room->activeSelf()) << room->name;
+    EXPECT_FALSE(computers[0]->PC_UI->activeSelf());
+    EXPECT_TRUE(FirstPersonController::Instance.alive());
+}
+
+TEST(Warehouse2Scene, TheLoadingBayIsSomewhereToArrive) {
+    Loaded l("Warehouse3.json");
+    ASSERT_TRUE(l.error.empty()) << l.error;
+    for (int i = 0; i < 5; ++i) l.engine.step(1.f / 60);
+    EXPECT_TRUE(l.problems.empty()) << l.problems.front();
+    EXPECT_EQ(l.engine.scene().name(), "Warehouse3");
+    EXPECT_EQ(l.log.front(), "arrived in Warehouse3");
+    EXPECT_TRUE(FirstPersonController::Instance.alive());
+}
