@@ -48,10 +48,9 @@ TEST(WarehouseScript, TheExitRefusesWithoutThePatty) {
     EXPECT_EQ(run.lines(chatter), story);
 }
 
-TEST(WarehouseScript, TheValetRoomLockedDoorLogsAndTheOpenOneAsksForWarehouse3) {
+TEST(WarehouseScript, TheValetRoomLockedDoorLogsAndTheOpenOneGoesToWarehouse3) {
     Playthrough run = Playthrough::play("--script content/scripts/warehouse/valet.txt");
-    // Until "Warehouse3" is built, going through is the engine's unknown-scene error.
-    EXPECT_EQ(run.exitCode, 1) << run.said;
-    EXPECT_NE(run.said.find("unknown scene \"Warehouse3\""), std::string::npos) << run.said;
+    EXPECT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.count("arrived in Warehouse3"), 1);
     EXPECT_EQ(run.count("DoorIsLocked"), 2);
 }
