@@ -308,7 +308,7 @@ json parse(std::string_view textIn, const std::string& file) {
         // The library's message carries the line and column.
         std::string what = e.what();
         if (size_t p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        fail(file, what);
+        fail(file, "malformed JSON: " + what);
     }
 }
 

@@ -339,7 +339,7 @@ TEST(AnimatorContent, BadFilesAreClearErrors) {
                "]}";
     };
     const std::vector<Case> cases = {
-        {"not json", "{\"controller\": ", "parse error"},
+        {"not json", "{\"controller\": ", "malformed JSON: "},
         {"no states", R"({"controller": "T", "states": []})", "needs at least one state"},
         {"unknown key", R"({"controller": "T", "sates": []})", "unknown key \"sates\""},
         {"unknown state", R"({"controller": "T", "states": [{"name": "A"}],
@@ -432,7 +432,7 @@ TEST(AnimatorContent, SceneChecksNameTheObjectAndTheProblem) {
         {"Good", true, ""},
         {"Good", false, "event step \"AtEnd\" is on no behaviour of this object"},
         {"Lost", true, "no child \"Gate\""},
-        {"Broken", true, "Broken.controller.json: parse error"},
+        {"Broken", true, "Broken.controller.json: malformed JSON: "},
         {"Missing", true, "no file Missing.controller.json"},
         {"../Good", true, "bad controller name"},
         {"", true, "no controller named"},

@@ -32,8 +32,10 @@ TEST(SoundDefinition, AToneAtItsRateAndLength) {
     EXPECT_EQ(c->channels(), 1);
     EXPECT_EQ(c->samples(), 24000);
     EXPECT_FLOAT_EQ(c->length(), 0.5f);
-    for (int i : {0, 5, 12, 30, 47})
-        EXPECT_NEAR(c->data()[i], 0.5 * std::sin(2 * M_PI * 1000 * i / 48000.0), 1e-5) << i;
+    // 48 samples to a cycle: sample 12 is the crest, 30 is 5/8 of the way round.
+    const std::pair<int, float> want[] = {
+        {0, 0}, {5, 0.304381f}, {12, 0.5f}, {30, -0.353553f}, {47, -0.065263f}};
+    for (auto [i, v] : want) EXPECT_NEAR(c->data()[i], v, 1e-5) << i;
 }
 
 TEST(SoundDefinition, WaveShapes) {

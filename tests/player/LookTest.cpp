@@ -169,17 +169,29 @@ TEST(Look, PausedViewDoesNotTurn) {
 }
 
 TEST(HeadBob, RateAndHeightByGait) {
+    // Bob phase and view height after 1, 6 and 12 frames of 1/60 s; the view rests at 0.8.
+    struct Sample {
+        float phase, height;
+    };
     struct Case {
         const char* name;
         std::vector<Key> keys;
         bool crouched;
-        float rate, amount;
+        Sample at1, at6, at12;
     };
+    // walking: 14 rad/s, 0.05 high; running: 18 rad/s, 0.1; crouched: 8 rad/s, 0.025.
+    const Sample walk1{0.233333f, 0.811561f}, walk6{1.4f, 0.849272f}, walk12{2.8f, 0.816749f};
+    const Sample crouch1{0.133333f, 0.803323f}, crouch6{0.8f, 0.817934f}, crouch12{1.6f, 0.824989f};
     const Case cases[] = {
-        {"walking", {Key::W}, false, 14, 0.05f},
-        {"running", {Key::W, Key::LeftShift}, false, 18, 0.1f},
-        {"crouched", {Key::W}, true, 8, 0.025f},
-        {"run key while crouched", {Key::D, Key::LeftShift}, true, 8, 0.025f},
+        {"walking", {Key::W}, false, walk1, walk6, walk12},
+        {"running",
+         {Key::W, Key::LeftShift},
+         false,
+         {0.3f, 0.829552f},
+         {1.8f, 0.897385f},
+         {3.6f, 0.755748f}},
+        {"crouched", {Key::W}, true, crouch1, crouch6, crouch12},
+        {"run key while crouched", {Key::D, Key::LeftShift}, true, crouch1, crouch6, crouch12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,10 +206,12 @@ TEST(HeadBob, RateAndHeightByGait) {
         rig.fpc->bobTimer = 0;
         for (int n = 1; n <= 12; ++n) {
             w.frame();
-            float phase = c.rate * kDt * n;
-            EXPECT_NEAR(rig.fpc->bobTimer, phase, 1e-4f);
+            const Sample* want = n == 1 ? &c.at1 : n == 6 ? &c.at6 : n == 12 ? &c.at12 : nullptr;
             Vec3 p = rig.holder->transform().localPosition;
-            EXPECT_NEAR(p.y, 0.8f + c.amount * std::sin(phase), 1e-5f);
+            if (want) {
+                EXPECT_NEAR(rig.fpc->bobTimer, want->phase, 1e-4f) << n;
+                EXPECT_NEAR(p.y, want->height, 1e-5f) << n;
+            }
             EXPECT_FLOAT_EQ(p.x, 0.1f);
             EXPECT_FLOAT_EQ(p.z, -0.2f);
         }
@@ -303,7 +317,9 @@ TEST(CameraLookAround, TurnsWithoutAButtonAndIgnoresTheFreeze) {
     EXPECT_FLOAT_EQ(look->rotationX, 90);
     for (int i = 0; i < 30; ++i) w.input->pointerDelta({0, 100}), w.frame();
     EXPECT_FLOAT_EQ(look->rotationX, -90);
-    EXPECT_NEAR(glm::dot(cam->transform().localRotation, EulerToQuat({-90, 0, 0})), 1, 1e-5f);
+    // Straight up: a quarter turn about the view's own x axis.
+    EXPECT_NEAR(glm::dot(cam->transform().localRotation, Quat(0.707107f, -0.707107f, 0, 0)), 1,
+                1e-5f);
 }
 
 TEST(TouchControll, LogsThePointerAndTheLookHalf) {

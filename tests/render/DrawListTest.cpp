@@ -196,7 +196,7 @@ TEST_F(DrawListTest, SpotConeHasASoftRimInsideItsAngle) {
     l->intensity = 2;
     const DrawList& d = build();
     ASSERT_EQ(d.lights.size(), 1u);
-    EXPECT_NEAR(d.lights[0].cosOuter, std::cos(glm::radians(30.f)), 1e-5);
+    EXPECT_NEAR(d.lights[0].cosOuter, 0.866025f, 1e-5);  // half of the 60 degree cone
     EXPECT_GT(d.lights[0].cosInner, d.lights[0].cosOuter);
     EXPECT_LT(d.lights[0].cosInner, 1);
     EXPECT_EQ(d.lights[0].color, Vec3(2, 1, 0.5f));
