@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
+  glslang-tools
   libstb-dev fonts-dejavu-core
 )
 
