@@ -28,13 +28,6 @@ namespace {
 
 constexpr float kMaxStep = 0.1f;  // a stall (window drag, breakpoint) is not a leap in the game
 
-int defaultQuality() {
-    int n = QualityPresetCount();
-    for (int i = 0; i < n; ++i)
-        if (std::string(QualityPresetAt(i).name) == "High") return i;
-    return std::max(0, n - 2);
-}
-
 std::string replayCommand(const Options& o, const std::string& scene, int width, int height) {
     char dt[32];
     std::snprintf(dt, sizeof dt, "%.9g", double(o.dt));
@@ -167,8 +160,6 @@ int DesktopRun::run() {
             return game.exitCode();
         }
 
-        // A desktop starts on a good preset; the settings screen applies the stored one.
-        engine.qualityLevel = defaultQuality();
         engine.installServices();
         auto* inputSystem = engine.service<InputSystem>();
         Renderer* renderer = engine.service<Renderer>();

@@ -41,6 +41,8 @@ GameRun::GameRun(const Options& options, std::FILE* err) : o_(options), err_(err
     engine_.mobile = o_.touch;
     engine_.screenWidth = o_.width;
     engine_.screenHeight = o_.height;
+    // The player's settings choose the quality preset, unless this run fixes one.
+    engine_.qualityOverride = o_.quality;
 }
 
 GameRun::~GameRun() {
@@ -92,15 +94,17 @@ bool GameRun::openPrefs(const std::string& file) {
     return false;
 }
 
-bool GameRun::installScenes(const std::function<bool(Engine&, std::string&)>& install) {
+bool GameRun::installScenes(const std::function<bool(Engine&, std::string&)>& install,
+                            const std::vector<std::string>& story) {
     std::string error;
     if (install) {
+        story_ = story;
         if (install(engine_, error)) return true;
     } else if (content_.empty()) {
         error =
             "no content folder next to the game (its bin/../content); name one with "
             "--content DIR";
-    } else if (catalog_.scan(content_, error)) {
+    } else if (catalog_.scan(content_, error) && catalog_.readStory(story_, error)) {
         catalog_.install(engine_);
         return true;
     }
@@ -114,7 +118,7 @@ bool GameRun::start() {
         !o_.sceneGiven && !script_.commands.empty() && script_.commands.front().op == Op::SceneLoad;
     // Made before the first load, so `expect log` sees what the scene's Awake steps say.
     if (!o_.script.empty()) player_ = std::make_unique<ScriptPlayer>(std::move(script_), engine_);
-    if (!scriptLoadsFirst && !engine_.loadSceneNow(StartScene(o_, engine_.sceneNames()))) {
+    if (!scriptLoadsFirst && !engine_.loadSceneNow(StartScene(o_, story_))) {
         fail(engine_.fatalError(), true);
         return false;
     }

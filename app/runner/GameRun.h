@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/runner/Options.h"
 #include "app/runner/Script.h"
@@ -50,8 +51,11 @@ class GameRun {
     // The preference file of a run: the one named, else the player's own for a windowed
     // game; a headless run or a recording keeps its settings in memory.
     std::string prefsFileFor(bool window) const;
-    // Installs the scenes of the content folder, or those `install` puts in (tests).
-    bool installScenes(const std::function<bool(pf::Engine&, std::string&)>& install = {});
+    // Installs the scenes of the content folder and reads the story's scene list, checked
+    // against them: a story scene without a scene file fails the run now, not when the player
+    // gets there. Tests put in their own scenes with `install` and name their `story`.
+    bool installScenes(const std::function<bool(pf::Engine&, std::string&)>& install = {},
+                       const std::vector<std::string>& story = {});
     // Makes the script player and loads the first scene.
     bool start();
 
@@ -80,6 +84,7 @@ class GameRun {
     std::unique_ptr<std::FILE, FileCloser> log_;  // outlives the engine that writes to it
     pf::SceneCatalog catalog_;                    // outlives the engine that loads from it
     pf::Engine engine_;
+    std::vector<std::string> story_;  // the story's scenes in order; the first opens the game
     std::unique_ptr<ScriptPlayer> player_;
     int exitCode_ = kExitOk;
 };

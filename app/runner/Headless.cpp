@@ -10,7 +10,7 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
     if (!run.open()) return run.exitCode();
     run.engine().installServices({"Renderer"});
     if (!run.openPrefs(run.prefsFileFor(false)) || !OpenAdverts(run, o, false) ||
-        !run.installScenes(hooks.installScenes) || !run.start())
+        !run.installScenes(hooks.installScenes, hooks.story) || !run.start())
         return run.exitCode();
     for (long frame = 0; run.beforeFrame(frame); ++frame) {
         run.engine().step(o.dt);

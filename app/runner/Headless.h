@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/runner/GameRun.h"
 #include "app/runner/Options.h"
@@ -19,7 +20,8 @@ struct RunHooks {
     // Installs the scene catalogue instead of scanning the content folder (tests build
     // scenes in code). False, with `error`, when it cannot.
     std::function<bool(pf::Engine&, std::string& error)> installScenes;
-    std::FILE* err = stderr;  // failures and notes for the person running it
+    std::vector<std::string> story;  // the story's order among those scenes (first = start)
+    std::FILE* err = stderr;         // failures and notes for the person running it
 };
 
 int RunHeadless(const Options& options, const RunHooks& hooks = {});

@@ -6,9 +6,12 @@
 #include <string_view>
 
 #include "engine/ads/AdsService.h"
-#include "game/menus/SceneFlow.h"
+#include "engine/postfx/PostFx.h"
 
 namespace app {
+
+using pf::QualityPresetAt;
+using pf::QualityPresetCount;
 
 namespace {
 
@@ -21,6 +24,14 @@ bool parseNumber(std::string_view text, T& out) {
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
     return true;
+}
+
+// "Very Low", "Low", ... for messages.
+std::string presetNames() {
+    std::string out;
+    for (int i = 0; i < QualityPresetCount(); ++i)
+        out += std::string(i ? ", " : "") + "\"" + QualityPresetAt(i).name + "\"";
+    return out;
 }
 
 }  // namespace
@@ -76,9 +87,9 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
-            "--scene", "--script", "--dt",      "--max-frames", "--log",
-            "--seed",  "--prefs",  "--record",  "--screenshot", "--at-frame",
-            "--width", "--height", "--content", "--ads",        "--ads-config"};
+            "--scene",   "--script", "--dt",         "--max-frames", "--log",   "--seed",
+            "--prefs",   "--record", "--screenshot", "--at-frame",   "--width", "--height",
+            "--content", "--ads",    "--ads-config", "--quality"};
         bool known = false;
         for (std::string_view k : kWithValue) known = known || arg == k;
         if (!known) return fail("unknown option " + std::string(arg));
@@ -128,6 +139,11 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
         } else if (arg == "--ads-config") {
             if (text.empty()) return fail("--ads-config wants a file path");
             o.adsConfig = text;
+        } else if (arg == "--quality") {
+            o.quality = -1;
+            for (int i = 0; i < QualityPresetCount(); ++i)
+                if (text == QualityPresetAt(i).name) o.quality = i;
+            if (o.quality < 0) return fail("--quality wants one of " + presetNames() + ": " + text);
         }
     }
     return r;
@@ -138,8 +154,8 @@ std::string Usage(const std::string& program) {
 Runs the game in a window, or headless with a fixed time step.
 
   --headless          no window, no sound device; fixed time step
-  --scene NAME        the scene to start in (default: the first story scene
-                      the build has, "MainMenu" once it exists)
+  --scene NAME        the scene to start in (default: the first of the story's
+                      scenes in content/story.json, "MainMenu")
   --script FILE       play an input script (see content/scripts/README.md)
   --dt SECONDS        headless time step, 0.001 to 0.2 (default 0.016667)
   --max-frames N      stop after N frames
@@ -155,6 +171,8 @@ Runs the game in a window, or headless with a fixed time step.
   --ads-config FILE   advert settings (sdkKey, InterAdUnitId, RewardedAdUnitId) as
                       JSON; default $HS_ADS_CONFIG; HS_ADS_SDK_KEY, HS_ADS_INTER_UNIT
                       and HS_ADS_REWARDED_UNIT override both
+  --quality NAME      draw at this quality preset ("Very Low" ... "Ultra"), whatever the
+                      settings say
   --record FILE       window: write the session as an input script
   --screenshot FILE   write a PNG of frame --at-frame N (window)
   --width W --height H --fullscreen --frame-stats
@@ -165,11 +183,9 @@ Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.
 )";
 }
 
-std::string StartScene(const Options& o, const std::vector<std::string>& known) {
-    if (o.sceneGiven) return o.scene;
-    for (std::string_view name : SceneFlow::kStoryScenes)
-        if (std::find(known.begin(), known.end(), name) != known.end()) return std::string(name);
-    return o.scene;  // nothing of the story is there: the load reports the known scenes
+std::string StartScene(const Options& o, const std::vector<std::string>& story) {
+    if (o.sceneGiven || story.empty()) return o.scene;
+    return story.front();
 }
 
 }  // namespace app

@@ -28,6 +28,7 @@ struct Options {
     std::string contentDir;   // default: content/ beside the executable's folder
     std::string ads = "sim";  // the advertising SDK and how it behaves (see --help)
     std::string adsConfig;    // file of advert settings; empty = $HS_ADS_CONFIG, if set
+    int quality = -1;         // --quality: this run's preset index, whatever the settings say
 };
 
 // What to do once the command line is read.
@@ -44,8 +45,8 @@ ParsedArgs ParseArgs(int argc, const char* const* argv);
 // The --help text.
 std::string Usage(const std::string& program);
 
-// Without --scene the game starts at the first story scene the build contains ("MainMenu"
-// once the menus exist). Returns the name to load.
-std::string StartScene(const Options& o, const std::vector<std::string>& known);
+// Without --scene the game starts at the first scene of the story's list. Returns the name to
+// load.
+std::string StartScene(const Options& o, const std::vector<std::string>& story);
 
 }  // namespace app

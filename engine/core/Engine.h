@@ -69,7 +69,8 @@ class Engine {
     bool cursorVisible = true;
     int cursorLock = 0;
     int screenWidth = 1280, screenHeight = 720;
-    int qualityLevel = 0;
+    int qualityLevel = 0;      // the preset the game chose (settings)
+    int qualityOverride = -1;  // a run's fixed preset (--quality); -1 = the game's choice
     bool mobile = false;
 
   private:

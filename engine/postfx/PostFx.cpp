@@ -65,7 +65,8 @@ const QualityPreset& QualityPresetAt(int index) {
 }
 
 const QualityPreset& CurrentQualityPreset() {
-    return QualityPresetAt(Engine::current().qualityLevel);
+    const Engine& e = Engine::current();
+    return QualityPresetAt(e.qualityOverride >= 0 ? e.qualityOverride : e.qualityLevel);
 }
 
 namespace QualitySettings {

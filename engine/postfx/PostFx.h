@@ -20,7 +20,8 @@ struct QualityPreset {
 
 int QualityPresetCount();
 const QualityPreset& QualityPresetAt(int index);  // clamped to the table
-const QualityPreset& CurrentQualityPreset();      // of Engine::qualityLevel
+// Of Engine::qualityOverride when a run fixes one, else of Engine::qualityLevel.
+const QualityPreset& CurrentQualityPreset();
 
 // The effect layer that applies: on the drawing camera's object (enabled camera of highest
 // depth), else the first enabled one; null when the scene has none.

@@ -86,6 +86,47 @@ std::unique_ptr<Scene> SceneCatalog::load(const std::string& name, std::string& 
     return scene;
 }
 
+bool SceneCatalog::readStory(std::vector<std::string>& order, std::string& error) const {
+    order.clear();
+    SceneLoader loader(contentDir_);
+    const std::string path = contentDir_ + "/story.json";
+    const std::string shown = loader.displayName(path);
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        error = shown + ": cannot read the story's scene list";
+        return false;
+    }
+    json::Node root;
+    json::ParseError pe;
+    if (!json::Parse(text, root, pe)) {
+        error = shown + ":" + std::to_string(pe.line) + ": " + pe.what;
+        return false;
+    }
+    auto fail = [&](int line, const std::string& why) {
+        error = shown + ":" + std::to_string(line) + ": " + why;
+        order.clear();
+        return false;
+    };
+    if (root.kind != json::Node::Kind::Object) return fail(root.line, "not a JSON object");
+    for (const json::Node& member : root.items)
+        if (member.key != "story") return fail(member.line, "unknown key \"" + member.key + "\"");
+    const json::Node* story = root.find("story");
+    if (!story || story->kind != json::Node::Kind::Array)
+        return fail(story ? story->line : root.line, "\"story\" must be a list of scene names");
+    for (const json::Node& name : story->items) {
+        if (name.kind != json::Node::Kind::String || name.text.empty())
+            return fail(name.line, "a scene name must be a text, not " + json::Describe(name));
+        if (std::find(order.begin(), order.end(), name.text) != order.end())
+            return fail(name.line, "scene \"" + name.text + "\" is listed twice");
+        if (!files_.count(name.text))
+            return fail(name.line, "scene \"" + name.text + "\" has no scene file in " +
+                                       loader.displayName(contentDir_ + "/scenes"));
+        order.push_back(name.text);
+    }
+    if (order.empty()) return fail(story->line, "the story lists no scene");
+    return true;
+}
+
 void SceneCatalog::install(Engine& engine) const {
     SceneCatalog copy = *this;
     engine.setSceneFactory(names_, [copy](const std::string& name, std::string& error) {

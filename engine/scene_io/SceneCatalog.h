@@ -24,6 +24,12 @@ class SceneCatalog {
     // Engine::setSceneFactory with these names; a failed load reaches the Engine's fatal error.
     void install(Engine& engine) const;
 
+    // The story's scenes in the order a player meets them, from <contentDir>/story.json
+    // ({"story": ["MainMenu", ...]}), read after scan(). False, with one error naming the file
+    // and line, when the file is missing or bad, lists no scene or a scene twice, or names a
+    // scene that has no scene file.
+    bool readStory(std::vector<std::string>& order, std::string& error) const;
+
   private:
     std::string contentDir_;
     std::vector<std::string> names_;

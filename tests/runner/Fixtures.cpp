@@ -193,6 +193,7 @@ RunResult RunWith(app::Options o) {
         InstallScenes(e);
         return true;
     };
+    hooks.story = {"Warehouse"};
     RunResult r;
     r.exit = app::RunHeadless(o, hooks);
     std::fflush(err);

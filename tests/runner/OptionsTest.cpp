@@ -48,6 +48,10 @@ TEST(Options, GoodCommandLines) {
     }
 
     EXPECT_EQ(parse({}).options.scene, "MainMenu");
+    // A run's own quality preset, by name; without one the settings choose.
+    EXPECT_EQ(parse({}).options.quality, -1);
+    EXPECT_EQ(parse({"--quality", "Very Low"}).options.quality, 0);
+    EXPECT_EQ(parse({"--quality=Very High"}).options.quality, 4);
     EXPECT_EQ(parse({"--help"}).action, Action::Help);
     EXPECT_EQ(parse({"--headless", "-h"}).action, Action::Help);
     EXPECT_EQ(parse({"--classes"}).action, Action::Classes);
@@ -79,6 +83,9 @@ TEST(Options, BadCommandLinesSayWhat) {
         {{"--width", "5"}, "--width wants pixels between 16 and 16384: 5"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--log="}, "--log wants a file path or -"},
+        {{"--quality", "high"},
+         "--quality wants one of \"Very Low\", \"Low\", \"Medium\", \"High\", \"Very High\", "
+         "\"Ultra\": high"},
     };
     for (const Case& c : cases) {
         ParsedArgs a = parse(c.args);
@@ -90,6 +97,6 @@ TEST(Options, BadCommandLinesSayWhat) {
 TEST(Options, UsageNamesEveryFlag) {
     std::string u = Usage("game");
     for (const char* flag : {"--headless", "--scene", "--script", "--dt", "--max-frames", "--log",
-                             "--seed", "--prefs", "--touch", "--classes", "--help"})
+                             "--seed", "--prefs", "--touch", "--classes", "--quality", "--help"})
         EXPECT_NE(u.find(flag), std::string::npos) << flag;
 }

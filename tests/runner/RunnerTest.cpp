@@ -104,7 +104,7 @@ TEST(Runner, ExitCodes) {
     EXPECT_EQ(unknown.err,
               "unknown scene \"Attic\"; known scenes: \"Maze\", \"Warehouse\", \"Yard\"\n");
     // With no --scene, a script that opens with `scene load` starts there; else the game
-    // starts at the first story scene the build has (here "Warehouse", the only one).
+    // starts at the story's first scene (here "Warehouse").
     RunResult own = RunScript("scene load Yard\nexpect scene Yard\nwait 1f", "");
     EXPECT_EQ(own.exit, 0) << own.err;
     RunResult story = RunScript("expect scene Warehouse\nwait 1f", "");

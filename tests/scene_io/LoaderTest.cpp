@@ -432,4 +432,47 @@ TEST_F(CatalogTest, DuplicateAndNamelessScenesAreErrors) {
     EXPECT_EQ(error, "nowhere/scenes: no scenes folder");
 }
 
+TEST_F(CatalogTest, StoryOrderIsCheckedAgainstTheSceneFiles) {
+    write("scenes/Menu.json", R"({"scene": "MainMenu", "objects": []})");
+    write("scenes/story/End.json", R"({"scene": "EndAnimationWarehouse 1", "objects": []})");
+    write("scenes/story/Yard.json", R"({"scene": "Yard", "objects": []})");
+    SceneCatalog catalog;
+    std::string error;
+    ASSERT_TRUE(catalog.scan(dir.string(), error)) << error;
+    const std::string file = dir.filename().string() + "/story.json";
+    struct Case {
+        const char* text;  // story.json, or null for none
+        std::vector<std::string> order;
+        std::string error;  // after the file's name
+    };
+    const Case cases[] = {
+        {"// the menu first\n{\"story\": [\"MainMenu\", \"EndAnimationWarehouse 1\"]}",
+         {"MainMenu", "EndAnimationWarehouse 1"},
+         ""},
+        {nullptr, {}, ": cannot read the story's scene list"},
+        {"{\"story\": [\"MainMenu\",\n \"Warehouse9\"]}",
+         {},
+         ":2: scene \"Warehouse9\" has no scene file in " + dir.filename().string() + "/scenes"},
+        {"{\"story\": [\"Yard\", \"Yard\"]}", {}, ":1: scene \"Yard\" is listed twice"},
+        {"{\"story\": []}", {}, ":1: the story lists no scene"},
+        {"{\"story\": [\"Yard\", 3]}", {}, ":1: a scene name must be a text, not the number 3"},
+        {"{\"story\": \"Yard\"}", {}, ":1: \"story\" must be a list of scene names"},
+        {"{\"story\": [\"Yard\"],\n \"first\": \"Yard\"}", {}, ":2: unknown key \"first\""},
+        {"[\"Yard\"]", {}, ":1: not a JSON object"},
+        {"{\"story\": [\"Yard\"", {}, ":1: truncated JSON: unexpected end of file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(no file)");
+        std::filesystem::remove(dir / "story.json");
+        if (c.text) write("story.json", c.text);
+        std::vector<std::string> order = {"left over"};
+        bool ok = catalog.readStory(order, error);
+        EXPECT_EQ(ok, c.error.empty()) << error;
+        EXPECT_EQ(order, c.order);
+        if (!c.error.empty()) {
+            EXPECT_EQ(error, file + c.error);
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,118 @@
+#include "game/menus/MainMenuUiControler.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace {
+
+void fadeDown(AudioSource& source, float perSecond) {
+    source.setVolume(std::max(0.f, source.volume() - Time::deltaTime() * perSecond));
+}
+
+}  // namespace
+
+void MainMenuUiControler::Start() {
+    // A game quit to the menu from a pause comes back with its clock and sound running.
+    AudioListener::setVolume(1);
+    Time::setTimeScale(1);
+    Skl->SetActive(false);
+    PellixSC->SetActive(false);
+    SettingSC->SetActive(false);
+    DownSC->SetActive(false);
+    MainMenuSC->SetActive(true);
+}
+
+void MainMenuUiControler::Update() {
+    // Whatever else locked it, the menu is used with a free pointer.
+    Cursor::setLockState(CursorLockMode::None);
+    Cursor::setVisible(true);
+    if (musicDown_) {
+        fadeDown(*Music, 0.1f * 2);
+        Click->setMute(true);
+        OverMouse->setMute(true);
+    }
+    if (SongmusicDown_) fadeDown(*AnimationMusic, 0.07f * 2.5f);
+}
+
+// Not latched: a second press within the first two seconds runs a second chain, advert
+// included; the first chain's load ends the scene and the second with it.
+void MainMenuUiControler::StartAniamtion() {
+    DownSC->SetActive(true);
+    CameraAnim->SetBool("GoDown", true);
+    musicDown_ = true;
+    Invoke("TurnOffMainMenu", kMenuFades);
+    Invoke("StartAnimationMusic2", kMenuFades);
+}
+
+void MainMenuUiControler::TurnOffMainMenu() { MainMenuSC->SetActive(false); }
+
+void MainMenuUiControler::StartAnimationMusic2() {
+    Skl->SetActive(true);
+    Invoke("CamAnimationMoreDown", kCameraGoesDown);
+}
+
+void MainMenuUiControler::CamAnimationMoreDown() {
+    if (bubbleParticles) bubbleParticles->TriggerBubbles();
+    CameraAnim->SetBool("GoDownM", true);
+    SongmusicDown_ = true;
+    Invoke("SetPellixSCTrue", kCardShows);
+}
+
+void MainMenuUiControler::SetPellixSCTrue() {
+    PellixSC->SetActive(true);
+    Invoke("StartTheGame", kScreenFades);
+}
+
+void MainMenuUiControler::StartTheGame() {
+    ExitFadeIn->SetActive(true);
+    musicDown_ = true;
+    Invoke("GoNextLevel", kCardLoads);
+}
+
+void MainMenuUiControler::GoNextLevel() { SceneManager::LoadScene("StartStoryB"); }
+
+void MainMenuUiControler::Settings() {
+    CameraAnim->SetBool("GoSettings", true);
+    SettingSC->SetActive(true);
+}
+
+void MainMenuUiControler::Back() {
+    CameraAnim->SetBool("GoSettings", false);
+    Invoke("TurnOffSettings", kSettingsTurnBack);
+}
+
+void MainMenuUiControler::TurnOffSettings() { SettingSC->SetActive(false); }
+
+void MainMenuUiControler::TurnDownMusicSong() { SongmusicDown_ = true; }
+
+void MainMenuUiControler::Exit() { Application::Quit(); }
+
+PF_REGISTER(MainMenuUiControler, [](ClassBuilder<MainMenuUiControler>& c) {
+    using M = MainMenuUiControler;
+    c.group("Panels");
+    c.field("MainMenuSC", &M::MainMenuSC).field("SettingSC", &M::SettingSC);
+    c.field("DownSC", &M::DownSC).field("PellixSC", &M::PellixSC);
+    c.field("Skl", &M::Skl).field("ExitFadeIn", &M::ExitFadeIn);
+    c.group("Sound");
+    c.field("Music", &M::Music).field("AnimationMusic", &M::AnimationMusic);
+    c.field("OverMouse", &M::OverMouse).field("Click", &M::Click);
+    c.group("Camera");
+    c.field("CameraAnim", &M::CameraAnim);
+    c.field("bubbleParticles", &M::bubbleParticles).optional();
+    c.step("StartAniamtion", &M::StartAniamtion);
+    c.step("Settings", &M::Settings);
+    c.step("Back", &M::Back);
+    c.step("Exit", &M::Exit);
+    c.step("TurnDownMusicSong", &M::TurnDownMusicSong);
+    c.step("StartAnimationMusic2", &M::StartAnimationMusic2);
+    c.step("CamAnimationMoreDown", &M::CamAnimationMoreDown);
+    c.step("SetPellixSCTrue", &M::SetPellixSCTrue);
+    c.step("StartTheGame", &M::StartTheGame);
+    c.step("GoNextLevel", &M::GoNextLevel);
+    c.step("TurnOffMainMenu", &M::TurnOffMainMenu);
+    c.step("TurnOffSettings", &M::TurnOffSettings);
+});

@@ -1,0 +1,186 @@
+#include "game/menus/SettingsManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "game/player/FirstPersonController.h"
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+void storeSwitch(std::string_view key, bool on) {
+    PlayerPrefs::SetString(key, on ? "True" : "False");
+}
+
+PostProcessLayer::Antialiasing antiAliasingFor(bool on) {
+    return on ? PostProcessLayer::Antialiasing::TAA : PostProcessLayer::Antialiasing::None;
+}
+
+}  // namespace
+
+bool SettingsManager::ReadSwitch(std::string_view key) {
+    return sameText(PlayerPrefs::GetString(key, "False"), "True");
+}
+
+std::string SettingsManager::Percent(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    if (ec != std::errc()) return "?%";
+    return std::string(text, end) + "%";
+}
+
+void SettingsManager::Start() {
+    FPS_Manager = GameObject::FindWithTag("FPS");
+    if (!FPS_Manager) Debug::LogError("SettingsManager: no active object tagged \"FPS\"");
+    LoadSettings();
+    // Attached after loading, so setting the switches while loading stores nothing.
+    _Toggle_MotionBlur->onValueChanged.AddListener(
+        [this] { OnMotionBlurChanged(_Toggle_MotionBlur->isOn()); });
+    _Toggle_AntiAnalis->onValueChanged.AddListener(
+        [this] { OnAntiAnalisChanged(_Toggle_AntiAnalis->isOn()); });
+    _Toggle_AmbientOcclusion->onValueChanged.AddListener(
+        [this] { OnAmbientOcclusionChanged(_Toggle_AmbientOcclusion->isOn()); });
+    _Toggle_ShowFPS->onValueChanged.AddListener(
+        [this] { OnShowFpsChanged(_Toggle_ShowFPS->isOn()); });
+}
+
+void SettingsManager::LoadSettings() {
+    // A slider clamps what it is given and hands the clamped value to its handler, which
+    // applies and stores it: a stored value out of range is never applied as it stands.
+    float sensitivity = PlayerPrefs::GetFloat(SettingMouseSensitivity, kFirstRunSensitivity);
+    FirstPersonController::CamSpeedM = sensitivity / 100;
+    SensText->text = Percent(sensitivity);
+    volumeSlider->setValue(sensitivity);
+
+    bool blur = ReadSwitch(SettingMotionBlur);
+    _MotionBlur = &PPV->profile.motionBlur;
+    _MotionBlur->enabled = blur;
+    _Toggle_MotionBlur->setIsOn(blur);
+    if (set2()) (_MotionBlur2 = &PPV2->profile.motionBlur)->enabled = blur;
+    if (set3()) (_MotionBlur3 = &PPV3->profile.motionBlur)->enabled = blur;
+
+    bool antiAliasing = ReadSwitch(SettingAntiAnalis);
+    setAntiAliasing(antiAliasing);
+    _Toggle_AntiAnalis->setIsOn(antiAliasing);
+
+    bool occlusion = ReadSwitch(SettingAmbientOcclusion);
+    _AmbientOcclusion = &PPV->profile.ambientOcclusion;
+    if (set2()) (_AmbientOcclusion2 = &PPV2->profile.ambientOcclusion)->enabled = occlusion;
+    if (set3()) (_AmbientOcclusion3 = &PPV3->profile.ambientOcclusion)->enabled = occlusion;
+    _AmbientOcclusion->enabled = occlusion;
+    _Toggle_AmbientOcclusion->setIsOn(occlusion);
+
+    bool fps = ReadSwitch(SettingShowFps);
+    showFps(fps);
+    _Toggle_ShowFPS->setIsOn(fps);
+
+    int presets = int(QualitySettings::names().size());
+    int quality = std::clamp(PlayerPrefs::GetInt(SettingQualityLevel, 0), 0, presets - 1);
+    QualitySettings::SetQualityLevel(quality);
+    _DropDown_QualityLevel->setValue(quality);
+
+    float volume = PlayerPrefs::GetFloat(SettingAudioVolume, kFirstRunVolume);
+    AudioListener::setVolume(Clamp(volume / 100, 0, 1));
+    VolumeText->text = Percent(volume);
+    AudioSlider->setValue(volume);
+}
+
+void SettingsManager::MouseSensitivity(float value) {
+    FirstPersonController::CamSpeedM = value / 100;
+    SensText->text = Percent(value);
+    PlayerPrefs::SetFloat(SettingMouseSensitivity, value);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::AudioVolume(float value) {
+    AudioSlider->setValue(value);
+    value = AudioSlider->value();  // what the slider holds, should it have clamped
+    AudioListener::setVolume(Clamp(value / 100, 0, 1));
+    VolumeText->text = Percent(value);
+    PlayerPrefs::SetFloat(SettingAudioVolume, value);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::ChangeLevel(int value) {
+    QualitySettings::SetQualityLevel(value);
+    PlayerPrefs::SetInt(SettingQualityLevel, QualitySettings::GetQualityLevel());
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::OnMotionBlurChanged(bool on) {
+    _MotionBlur = &PPV->profile.motionBlur;
+    if (set2()) (_MotionBlur2 = &PPV2->profile.motionBlur)->enabled = on;
+    if (set3()) (_MotionBlur3 = &PPV3->profile.motionBlur)->enabled = on;
+    _MotionBlur->enabled = on;
+    storeSwitch(SettingMotionBlur, on);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::OnAntiAnalisChanged(bool on) {
+    setAntiAliasing(on);
+    storeSwitch(SettingAntiAnalis, on);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::OnAmbientOcclusionChanged(bool on) {
+    _AmbientOcclusion = &PPV->profile.ambientOcclusion;
+    if (set2()) (_AmbientOcclusion2 = &PPV2->profile.ambientOcclusion)->enabled = on;
+    if (set3()) (_AmbientOcclusion3 = &PPV3->profile.ambientOcclusion)->enabled = on;
+    _AmbientOcclusion->enabled = on;
+    storeSwitch(SettingAmbientOcclusion, on);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::OnShowFpsChanged(bool on) {
+    showFps(on);
+    storeSwitch(SettingShowFps, on);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::BackToMenu() { Application::Quit(); }
+
+void SettingsManager::setAntiAliasing(bool on) {
+    PPL->antialiasingMode = antiAliasingFor(on);
+    if (set2()) PPL2->antialiasingMode = antiAliasingFor(on);
+    if (set3()) PPL3->antialiasingMode = antiAliasingFor(on);
+}
+
+void SettingsManager::showFps(bool on) {
+    if (FPS_Manager) FPS_Manager->SetActive(on);
+}
+
+PF_REGISTER(SettingsManager, [](ClassBuilder<SettingsManager>& c) {
+    using S = SettingsManager;
+    c.group("Effects");
+    c.field("PPV", &S::PPV).field("PPL", &S::PPL);
+    c.field("PPV2", &S::PPV2).optional().field("PPL2", &S::PPL2).optional();
+    c.field("PPV3", &S::PPV3).optional().field("PPL3", &S::PPL3).optional();
+    c.group("Controls");
+    c.field("volumeSlider", &S::volumeSlider).field("AudioSlider", &S::AudioSlider);
+    c.field("SensText", &S::SensText).field("VolumeText", &S::VolumeText);
+    c.field("_Toggle_MotionBlur", &S::_Toggle_MotionBlur);
+    c.field("_Toggle_AntiAnalis", &S::_Toggle_AntiAnalis);
+    c.field("_Toggle_AmbientOcclusion", &S::_Toggle_AmbientOcclusion);
+    c.field("_Toggle_ShowFPS", &S::_Toggle_ShowFPS);
+    c.field("_DropDown_QualityLevel", &S::_DropDown_QualityLevel);
+    c.group("");
+    c.field("FPS_Manager", &S::FPS_Manager).optional();  // found at start; a stored one is replaced
+    // Bound in the scene to the sliders' and the drop-down's change events.
+    c.step("MouseSensitivity", &S::sensitivitySliderChanged);
+    c.step("AudioVolume", &S::volumeSliderChanged);
+    c.step("ChangeLevel", &S::qualityChosen);
+    c.step("BackToMenu", &S::BackToMenu);
+    c.step("LoadSettings", &S::LoadSettings);
+});

@@ -1,0 +1,82 @@
+// The settings screen: look sensitivity, volume, quality and four switches (motion blur,
+// anti-aliasing, ambient occlusion, the frame counter). Every choice is kept in the preference
+// store, saved as soon as it changes, and applied again whenever a scene with the screen starts.
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/postfx.h"
+#include "platform/ui.h"
+
+class SettingsManager : public pf::Behaviour {
+  public:
+    // Preference keys; the four switches are stored as the text "True" or "False".
+    static constexpr std::string_view SettingMouseSensitivity = "MouseSensitivity";
+    static constexpr std::string_view SettingMotionBlur = "MotionBlur";
+    static constexpr std::string_view SettingAntiAnalis = "AntiAnalis";
+    static constexpr std::string_view SettingAmbientOcclusion = "AmbientOcclusion";
+    static constexpr std::string_view SettingShowFps = "ShowFps";
+    static constexpr std::string_view SettingQualityLevel = "QualityLevel";
+    static constexpr std::string_view SettingAudioVolume = "AudioVolume";
+    // A new player (nothing stored) gets the normal look speed and full volume, not a view
+    // that cannot turn and no sound.
+    static constexpr float kFirstRunSensitivity = 100;
+    static constexpr float kFirstRunVolume = 100;
+
+    // The effects as last taken from the profiles of the volumes in use.
+    pf::PostProfile::AmbientOcclusion* _AmbientOcclusion = nullptr;
+    pf::PostProfile::AmbientOcclusion* _AmbientOcclusion2 = nullptr;
+    pf::PostProfile::AmbientOcclusion* _AmbientOcclusion3 = nullptr;
+    pf::PostProfile::MotionBlur* _MotionBlur = nullptr;
+    pf::PostProfile::MotionBlur* _MotionBlur2 = nullptr;
+    pf::PostProfile::MotionBlur* _MotionBlur3 = nullptr;
+    pf::GameObject* FPS_Manager = nullptr;  // the active object tagged "FPS", found at start
+
+    // Set 1 is required; sets 2 and 3 count only when both their volume and layer are set.
+    pf::PostProcessVolume* PPV = nullptr;
+    pf::PostProcessLayer* PPL = nullptr;
+    pf::PostProcessVolume* PPV2 = nullptr;
+    pf::PostProcessLayer* PPL2 = nullptr;
+    pf::PostProcessVolume* PPV3 = nullptr;
+    pf::PostProcessLayer* PPL3 = nullptr;
+
+    pf::Slider* volumeSlider = nullptr;  // look sensitivity, 100 = the normal look speed
+    pf::Slider* AudioSlider = nullptr;   // listener volume in percent
+    pf::Text* SensText = nullptr;
+    pf::Text* VolumeText = nullptr;
+    pf::Toggle* _Toggle_MotionBlur = nullptr;
+    pf::Toggle* _Toggle_AntiAnalis = nullptr;
+    pf::Toggle* _Toggle_AmbientOcclusion = nullptr;
+    pf::Toggle* _Toggle_ShowFPS = nullptr;
+    pf::Dropdown* _DropDown_QualityLevel = nullptr;
+
+    void Start() override;
+    void LoadSettings();
+
+    // Handlers of the controls; each saves the store.
+    void MouseSensitivity(float value);
+    void AudioVolume(float value);
+    void ChangeLevel(int value);
+    void OnMotionBlurChanged(bool on);
+    void OnAntiAnalisChanged(bool on);
+    void OnAmbientOcclusionChanged(bool on);
+    void OnShowFpsChanged(bool on);
+    void BackToMenu();  // quits the application
+
+    // The same handlers as the scene binds them: they read the control that changed.
+    void sensitivitySliderChanged() { MouseSensitivity(volumeSlider->value()); }
+    void volumeSliderChanged() { AudioVolume(AudioSlider->value()); }
+    void qualityChosen() { ChangeLevel(_DropDown_QualityLevel->value()); }
+
+    // "True" or "False", read back without regard to case; anything else is false.
+    static bool ReadSwitch(std::string_view key);
+    // A slider's read-out: the value in its shortest form and "%" (50 -> "50%").
+    static std::string Percent(float value);
+
+  private:
+    bool set2() const { return PPV2 && PPL2; }
+    bool set3() const { return PPV3 && PPL3; }
+    void setAntiAliasing(bool on);
+    void showFps(bool on);
+};

@@ -1,0 +1,8 @@
+#include "game/menus/StartFinish.h"
+
+#include "platform/registry.h"
+
+void StartFinish::Play() { pf::SceneManager::LoadScene("MainMenu"); }
+
+PF_REGISTER(StartFinish,
+            [](pf::ClassBuilder<StartFinish>& c) { c.step("Play", &StartFinish::Play); });

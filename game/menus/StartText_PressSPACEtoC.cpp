@@ -1,0 +1,32 @@
+#include "game/menus/StartText_PressSPACEtoC.h"
+
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+void StartText_PressSPACEtoC::Start() {
+    CanSkip = false;
+    Invoke("CanBeSkipd", kClosedSeconds);
+    SkipUI->SetActive(false);
+}
+
+void StartText_PressSPACEtoC::Update() {
+    if (!CanSkip) return;
+    if (!SpamStoper) {
+        SkipUI->SetActive(true);
+        SpamStoper = true;
+    }
+    if (Input::GetKeyDown(Key::Space)) StartTheGame();
+}
+
+void StartText_PressSPACEtoC::CanBeSkipd() { CanSkip = true; }
+
+void StartText_PressSPACEtoC::StartTheGame() { SceneManager::LoadScene("SampleScene"); }
+
+PF_REGISTER(StartText_PressSPACEtoC, [](ClassBuilder<StartText_PressSPACEtoC>& c) {
+    c.field("CanSkip", &StartText_PressSPACEtoC::CanSkip);
+    c.field("SkipUI", &StartText_PressSPACEtoC::SkipUI);
+    c.step("CanBeSkipd", &StartText_PressSPACEtoC::CanBeSkipd);
+    c.step("StartTheGame", &StartText_PressSPACEtoC::StartTheGame);
+});

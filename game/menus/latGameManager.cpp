@@ -1,0 +1,81 @@
+#include "game/menus/latGameManager.h"
+
+#include "platform/input.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace {
+
+constexpr Key kChord[] = {Key::LeftAlt, Key::Q, Key::G, Key::Z, Key::O, Key::P};
+
+bool chordHeld() {
+    for (Key k : kChord)
+        if (!Input::GetKey(k)) return false;
+    return true;
+}
+
+void freeCursor() {
+    Cursor::setLockState(CursorLockMode::None);
+    Cursor::setVisible(true);
+}
+
+}  // namespace
+
+void latGameManager::Start() {
+    freeCursor();
+    HoldBs->SetActive(true);
+    for (GameObject* q : {AreUSureUWantToExit, SoUAreNotSure, ByNoUMenNo, OkChill})
+        q->SetActive(false);
+}
+
+void latGameManager::Update() {
+    // Every frame the chord is held: answering while holding it starts the questions over.
+    if (!chordHeld()) return;
+    freeCursor();
+    Debug::Log("Are You Sure?");
+    HoldBs->SetActive(false);
+    AreUSureUWantToExit->SetActive(true);
+    SpeackN = 1;
+}
+
+void latGameManager::Yes() { answer(true); }
+
+void latGameManager::No() { answer(false); }
+
+void latGameManager::answer(bool yes) {
+    switch (SpeackN) {
+        case 1:
+            SoUAreNotSure->SetActive(true);
+            AreUSureUWantToExit->SetActive(false);
+            SpeackN = 2;
+            break;
+        case 2:
+            SoUAreNotSure->SetActive(false);
+            ByNoUMenNo->SetActive(true);
+            SpeackN = 3;
+            break;
+        case 3:
+            OkChill->SetActive(true);
+            ByNoUMenNo->SetActive(false);
+            SpeackN = 4;
+            break;
+        case 4:
+            if (yes) Application::Quit();
+            break;
+        default:
+            break;  // no question open yet
+    }
+}
+
+PF_REGISTER(latGameManager, [](ClassBuilder<latGameManager>& c) {
+    using L = latGameManager;
+    c.field("HoldBs", &L::HoldBs);
+    c.field("AreUSureUWantToExit", &L::AreUSureUWantToExit);
+    c.field("SoUAreNotSure", &L::SoUAreNotSure);
+    c.field("ByNoUMenNo", &L::ByNoUMenNo);
+    c.field("OkChill", &L::OkChill);
+    c.field("SpeackN", &L::SpeackN);
+    c.step("Yes", &L::Yes);
+    c.step("No", &L::No);
+});
