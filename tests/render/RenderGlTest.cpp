@@ -243,11 +243,13 @@ TEST_F(RenderGlTest, AGlErrorIsLoggedAndCounted) {
 }
 
 TEST_F(RenderGlTest, TheQualityPresetSetsTheSceneResolution) {
-    for (int level : {0, QualityPresetCount() - 1}) {
+    // "Very Low" draws the scene at half the window's width, "Ultra" at all of it.
+    const std::pair<int, int> cases[] = {{0, 160}, {5, 320}};
+    ASSERT_EQ(kW, 320);
+    for (auto [level, width] : cases) {
         engine->qualityLevel = level;
         frames(1);
-        int expected = int(std::lround(float(kW) * QualityPresetAt(level).resolutionScale));
-        EXPECT_EQ(renderer->renderWidth(), expected) << QualityPresetAt(level).name;
+        EXPECT_EQ(renderer->renderWidth(), width) << "quality " << level;
     }
 }
 
