@@ -93,7 +93,7 @@ TEST(SoundDefinition, LengthDefaultsToTheLastLayersEnd) {
                                     "repeat": {"count": 2, "every": 0.5}}]})");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->frequency(), 44100);
-    EXPECT_EQ(c->samples(), int(std::lround(0.8 * 44100)));
+    EXPECT_EQ(c->samples(), 35280);  // 0.8 s at 44.1 kHz
 }
 
 TEST(SoundDefinition, NoiseIsRepeatableBySeedAndStaysInRange) {
