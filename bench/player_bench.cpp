@@ -1,7 +1,7 @@
 // The player's frame. One FirstPersonController::Update (input, movement with collide and
 // slide, look, head bob, the focus probe's ray, footsteps, gravity) set against the engine's
 // frame over 1,000 other behaviours in the same scene, and the heap allocations of a steady
-// frame with the player walking into a focused crate (target: 0), counted by the new below.
+// frame with the player walking into a focused crate (target: 0), counted at malloc.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchMain.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene_io/SceneCatalog.h"
@@ -49,7 +50,7 @@ struct Yard {
         engine.installServices({"Renderer"});
         input = engine.service<InputSystem>();
         SceneCatalog catalog;
-        if (!catalog.scan(PF_SOURCE_DIR "/content", error)) return;
+        if (!catalog.scan(bench::contentFolder(), error)) return;
         catalog.install(engine);
         if (!engine.loadSceneNow("PlayerYard")) {
             error = engine.fatalError();
@@ -75,7 +76,7 @@ struct Yard {
 // One controller frame on its own.
 void BM_ControllerUpdate(benchmark::State& state) {
     Yard y(0);
-    if (!y.error.empty()) return state.SkipWithError(y.error.c_str());
+    if (!y.error.empty()) return bench::fail(state, y.error);
     for (auto _ : state) y.fpc->Update();
 }
 BENCHMARK(BM_ControllerUpdate);
@@ -84,7 +85,7 @@ BENCHMARK(BM_ControllerUpdate);
 // hand once per frame), timed side by side; share = controller / engine frame.
 void BM_ControllerVsEngineFrame(benchmark::State& state) {
     Yard y(int(state.range(0)));
-    if (!y.error.empty()) return state.SkipWithError(y.error.c_str());
+    if (!y.error.empty()) return bench::fail(state, y.error);
     y.fpc->setEnabled(false);
     using Clock = std::chrono::steady_clock;
     double frameNs = 0, controllerNs = 0;
@@ -104,7 +105,7 @@ void BM_ControllerVsEngineFrame(benchmark::State& state) {
     state.counters["controller_us"] = controllerNs / n / 1000;
     state.counters["share"] = frameNs > 0 ? controllerNs / frameNs : 0;
     state.counters["allocs_per_frame"] = double(made) / n;
-    if (made != 0) state.SkipWithError("a steady-state player frame allocated");
+    if (made != 0) bench::fail(state, "a steady-state player frame allocated");
 }
 BENCHMARK(BM_ControllerVsEngineFrame)->Arg(1000);
 
@@ -126,14 +127,14 @@ BENCHMARK(BM_EngineDispatchOnly)->Arg(1000);
 // alone, from the same spot.
 void BM_MoverMoveOnly(benchmark::State& state) {
     Yard y(0);
-    if (!y.error.empty()) return state.SkipWithError(y.error.c_str());
+    if (!y.error.empty()) return bench::fail(state, y.error);
     for (auto _ : state) y.fpc->playerMover->Move(Vec3(0, -0.008f, 0.05f));
 }
 BENCHMARK(BM_MoverMoveOnly);
 
 void BM_ProbeRayOnly(benchmark::State& state) {
     Yard y(0);
-    if (!y.error.empty()) return state.SkipWithError(y.error.c_str());
+    if (!y.error.empty()) return bench::fail(state, y.error);
     Camera* cam = y.fpc->playerCamera;
     for (auto _ : state) {
         RaycastHit hit;
@@ -145,4 +146,4 @@ BENCHMARK(BM_ProbeRayOnly);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PF_BENCHMARK_MAIN()

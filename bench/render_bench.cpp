@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchMain.h"
 #include "engine/core/Engine.h"
 #include "engine/postfx/PostFx.h"
 #include "engine/render/DrawList.h"
@@ -20,21 +21,29 @@ namespace {
 
 using namespace pf;
 
-// The content scene with the most shapes, loaded into `engine`; "" when none loads.
-std::string loadHeaviestScene(Engine& engine, SceneCatalog& catalog) {
-    std::string error;
-    if (!catalog.scan(PF_SOURCE_DIR "/content", error)) return "";
+// The content scene with the most shapes, loaded into `engine`; "" and `error` when the
+// content cannot be read or any of its scenes fails to load (measuring a smaller scene
+// instead would pass unnoticed).
+std::string loadHeaviestScene(Engine& engine, SceneCatalog& catalog, std::string& error) {
+    if (!catalog.scan(bench::contentFolder(), error)) return "";
     catalog.install(engine);
     std::string best;
     size_t most = 0;
     for (const std::string& name : catalog.names()) {
         std::unique_ptr<Scene> s = catalog.load(name, error);
-        if (!s) continue;
+        if (!s) return "";
         size_t shapes = 0;
         for (GameObject* o : s->objects()) shapes += o->GetComponents<MeshRenderer>().size();
         if (shapes > most) most = shapes, best = name;
     }
-    if (best.empty() || !engine.loadSceneNow(best)) return "";
+    if (best.empty()) {
+        error = bench::contentFolder() + " has no scene with shapes";
+        return "";
+    }
+    if (!engine.loadSceneNow(best)) {
+        error = engine.fatalError();
+        return "";
+    }
     return best;
 }
 
@@ -82,11 +91,9 @@ void BM_BuildDrawList_HeaviestContentScene(benchmark::State& state) {
     Engine engine;
     engine.log().setFile(nullptr);
     engine.installServices({"Renderer"});
-    std::string name = loadHeaviestScene(engine, catalog);
-    if (name.empty()) {
-        state.SkipWithError("no content scene loads");
-        return;
-    }
+    std::string error;
+    std::string name = loadHeaviestScene(engine, catalog, error);
+    if (name.empty()) return bench::fail(state, error);
     state.SetLabel(name);
     measureBuild(state, engine.scene());
 }
@@ -157,4 +164,4 @@ BENCHMARK(BM_SoftwareGlFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PF_BENCHMARK_MAIN()

@@ -178,6 +178,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     Vec3 dir = direction / len;
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     FilteredRay cb(from, to, mask, triggers, nullptr);
+    ++stats_.rays;
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) {
@@ -214,6 +215,7 @@ bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
     } cb;
     cb.mask = mask;
     cb.triggers = triggers;
+    ++stats_.contactTests;
     world_->contactTest(&probe, cb);
     return cb.found;
 }
@@ -227,6 +229,7 @@ bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec
     btTransform a(btQuaternion::getIdentity(), toBt(from)),
         b(btQuaternion::getIdentity(), toBt(to));
     SolidSweep cb(a.getOrigin(), b.getOrigin(), self);
+    ++stats_.sweeps;
     world_->convexSweepTest(&shape, a, b, cb, 0);
     if (!cb.hasHit()) return false;
     hit.body = Body::of(cb.m_hitCollisionObject);
@@ -244,6 +247,7 @@ bool PhysicsWorld::raySolid(const Vec3& from, const Vec3& to, const Body& self,
     settle();
     btVector3 a = toBt(from), b = toBt(to);
     FilteredRay cb(a, b, LayerMask::all(), QueryTriggers::Ignore, &self);
+    ++stats_.rays;
     world_->rayTest(a, b, cb);
     if (!cb.hasHit()) return false;
     hit.body = Body::of(cb.m_collisionObject);
@@ -275,6 +279,7 @@ void PhysicsWorld::penetrations(Body& self, std::vector<Contact>& out) const {
     } cb;
     cb.self = &self;
     cb.out = &out;
+    ++stats_.contactTests;
     world_->contactTest(&self.object_, cb);
 }
 
@@ -294,9 +299,10 @@ void PhysicsWorld::collectTriangles(const std::function<bool(const Body&)>& incl
 void PhysicsWorld::updateTriggers() {
     // Leftovers of deactivated or destroyed colliders first, in the order they went.
     if (!pendingExits_.empty()) {
-        std::vector<Pair> exits;
-        exits.swap(pendingExits_);
-        for (const Pair& p : exits) deliver(p, false, true);
+        // Swapped out, so that colliders switched off by these handlers queue for next time.
+        leftovers_.clear();
+        leftovers_.swap(pendingExits_);
+        for (const Pair& p : leftovers_) deliver(p, false, true);
     }
 
     scratch_.clear();
@@ -322,20 +328,22 @@ void PhysicsWorld::updateTriggers() {
         } cb;
         cb.self = m;
         cb.out = &scratch_;
+        ++stats_.contactTests;
         world_->contactTest(&m->object_, cb);
     }
     std::sort(scratch_.begin(), scratch_.end());
     scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
 
-    std::vector<Pair> exits, enters;
+    exits_.clear();
+    enters_.clear();
     std::set_difference(active_.begin(), active_.end(), scratch_.begin(), scratch_.end(),
-                        std::back_inserter(exits));
+                        std::back_inserter(exits_));
     std::set_difference(scratch_.begin(), scratch_.end(), active_.begin(), active_.end(),
-                        std::back_inserter(enters));
-    if (exits.empty() && enters.empty()) return;
-    for (const Pair& p : exits) active_.erase(std::lower_bound(active_.begin(), active_.end(), p));
-    for (const Pair& p : exits) deliver(p, false, false);
-    for (const Pair& p : enters) {
+                        std::back_inserter(enters_));
+    if (exits_.empty() && enters_.empty()) return;
+    for (const Pair& p : exits_) active_.erase(std::lower_bound(active_.begin(), active_.end(), p));
+    for (const Pair& p : exits_) deliver(p, false, false);
+    for (const Pair& p : enters_) {
         // An earlier handler may have switched one of them off.
         if (p.a->world_ != this || p.b->world_ != this || p.a->id() != p.ida || p.b->id() != p.idb)
             continue;
@@ -351,7 +359,9 @@ void PhysicsWorld::deliver(const Pair& pair, bool enter, bool toInactive) {
     auto tell = [&](Body& at, Body& other) {
         GameObject& o = at.collider().gameObject();
         if (!o.alive() || (!toInactive && !o.activeInHierarchy())) return;
-        std::vector<Behaviour*> listeners;
+        // The components as they were when the event came (a handler may add or remove some).
+        std::vector<Behaviour*>& listeners = listeners_;
+        listeners.clear();
         for (auto& c : o.components())
             if (c->alive())
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) listeners.push_back(b);

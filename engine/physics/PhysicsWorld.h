@@ -61,6 +61,14 @@ class PhysicsWorld final : public System {
 
     btCollisionWorld& bullet() { return *world_; }
 
+    // Queries made so far (for benchmarks: sweeps per move, contact tests per frame).
+    struct Stats {
+        long sweeps = 0;        // convex sweeps
+        long rays = 0;          // ray casts
+        long contactTests = 0;  // overlap tests of one object or sphere against the world
+    };
+    const Stats& stats() const { return stats_; }
+
   private:
     struct Pair {
         Body* a;  // lower id
@@ -88,8 +96,12 @@ class PhysicsWorld final : public System {
     bool loading_ = false;
     std::vector<Pair> active_;        // overlaps whose enter was sent, sorted
     std::vector<Pair> pendingExits_;  // left by deactivation or destroy; sent next earlyUpdate
-    std::vector<Pair> scratch_;
+    std::vector<Pair> scratch_;       // this frame's overlaps
+    // Kept between frames so that trigger events allocate nothing once they have grown.
+    std::vector<Pair> leftovers_, exits_, enters_;
+    std::vector<Behaviour*> listeners_;
     const Scene* unloading_ = nullptr;
+    mutable Stats stats_;
 };
 
 }  // namespace pf::physics
