@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/physics/Convert.h"
 #include "engine/physics/GreyboxMesh.h"
@@ -34,6 +35,19 @@ btBvhTriangleMeshShape& unitMesh(MeshRenderer::Shape s) {
 }
 
 bool positive(float f) { return finite(f) && f > 0; }
+
+// The world scale read back from a turning transform wobbles in its last bits; a shape
+// rebuilt for that would cost an allocation a frame while turning and change nothing.
+bool sameSize(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * std::max(std::fabs(a), std::fabs(b));
+}
+bool sameSize(const Vec3& a, const Vec3& b) {
+    return sameSize(a.x, b.x) && sameSize(a.y, b.y) && sameSize(a.z, b.z);
+}
+bool sameSize(const WorldDims& a, const WorldDims& b) {
+    return sameSize(a.halfExtents, b.halfExtents) && sameSize(a.radius, b.radius) &&
+           sameSize(a.height, b.height) && sameSize(a.meshScale, b.meshScale);
+}
 
 float fixSize(float f) {
     return positive(f) ? f : (finite(f) && f < 0 ? std::max(-f, kMinSize) : kMinSize);
@@ -173,6 +187,8 @@ void Body::rebuildShape(const WorldDims& w) {
     object_.setCollisionShape(next.get());
     shape_ = std::move(next);
     dims_ = w;
+    builtKind_ = desc_.kind;
+    builtMesh_ = desc_.mesh;
     shapeBuilt_ = true;
 }
 
@@ -200,7 +216,9 @@ bool Body::sync(bool force) {
     }
     desc_ = d;
     WorldDims w = computeDims(d, scale);
-    if (!shapeBuilt_ || !(w == dims_)) rebuildShape(w);
+    bool sameShape = desc_.kind == builtKind_ &&
+                     (desc_.kind != ShapeDesc::Kind::Mesh || desc_.mesh == builtMesh_);
+    if (!shapeBuilt_ || !sameShape || !sameSize(w, dims_)) rebuildShape(w);
     object_.setWorldTransform(btTransform(toBt(glm::normalize(rot)), toBt(origin)));
     takeSnapshot();
     if (world_) world_->placed(*this);

@@ -109,6 +109,8 @@ class Body {
     ShapeDesc desc_;
     WorldDims dims_;
     bool shapeBuilt_ = false;
+    ShapeDesc::Kind builtKind_ = ShapeDesc::Kind::Box;  // of the shape Bullet holds
+    MeshRenderer::Shape builtMesh_ = MeshRenderer::Shape::Cube;
     bool poseBad_ = false;  // a non-finite transform was refused (warned once)
     ShapeDesc warnedDesc_;  // last desc a size warning was given for
     bool warned_ = false;

@@ -363,4 +363,33 @@ TEST(Mover, IsDeterministic) {
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
 }
 
+// The world size read back from a turning transform differs in its last bits from one angle
+// to the next; the capsule must not be rebuilt for that (it would allocate every frame the
+// player turns), while a real resize still rebuilds it.
+TEST(Mover, TurningKeepsTheShapeAndAResizeRebuildsIt) {
+    PhysicsScene s;
+    s.floor();
+    auto* cc = s.mover({0, 0, 0});
+    cc->transform().localScale = {1.3f, 0.9f, 1.3f};
+    s.start();
+    const physics::Body* body = nullptr;
+    for (const physics::Body* b : s.world().bodies())
+        if (&b->collider() == cc) body = b;
+    ASSERT_NE(body, nullptr);
+    const btCollisionShape* shape = body->shape();
+    for (int i = 0; i < 500; ++i) {
+        cc->transform().localRotation = EulerToQuat({0, float(i) * 7.3f, 0});
+        cc->Move({0, -0.01f, 0});
+        s.frame();
+        ASSERT_EQ(body->shape(), shape) << "rebuilt at " << float(i) * 7.3f << " degrees";
+    }
+    EXPECT_NEAR(body->dims().radius, 0.65f, 1e-5f);
+    EXPECT_NEAR(body->dims().height, 1.8f, 1e-5f);
+
+    cc->setHeight(1.2f);
+    s.frame();
+    EXPECT_NE(body->shape(), shape);
+    EXPECT_NEAR(body->dims().height, 1.3f, 1e-5f);  // 1.2 x 0.9 is below twice the radius
+}
+
 }  // namespace
