@@ -202,9 +202,9 @@ bool AdsService::click(Kind kind) {
 
 bool AdsService::close() {
     if (!showing()) return false;
-    post(1, 0, showing_.kind, Event::Hidden, showing_.adUnitId);
     if (showing_.kind == Kind::Rewarded)
         post(1, 0, showing_.kind, Event::RewardReceived, showing_.adUnitId);
+    post(1, 0, showing_.kind, Event::Hidden, showing_.adUnitId);
     return true;
 }
 

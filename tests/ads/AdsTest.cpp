@@ -1,6 +1,10 @@
 // The simulated advertising SDK: event order and timing, failures, and nothing shown unasked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -261,6 +265,189 @@ TEST(Ads, TheSdkOutlivesASceneLoad) {
     EXPECT_TRUE(Ads::IsInterstitialReady("inter-1"));
     EXPECT_EQ(w.sdk().sdkKey(), "test-key");
     EXPECT_EQ(w.events, Lines{"3:i.loaded:inter-1"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdsSettings, TheCommandLineText) {
+    struct Case {
+        const char* text;
+        const char* error;  // "" when it reads
+        float fill, latency, duration;
+        int failLoads, failShows;
+        uint64_t seed;
+    };
+    const Case cases[] = {
+        {"sim", "", 1, 0, 5, 0, 0, 1},
+        {"sim:fill=0.5,latency=1.5s,seed=3", "", 0.5f, 1.5f, 5, 0, 0, 3},
+        {"sim:fill=0,fail=5,showfail=2,duration=4s,latency=250ms", "", 0, 0.25f, 4, 5, 2, 1},
+        {"sim:latency=2", "", 1, 2, 5, 0, 0, 1},
+        {"sim:fill=1.5", "adverts: fill wants a chance from 0 to 1: fill=1.5", 0, 0, 0, 0, 0, 0},
+        {"sim:latency=-1s", "adverts: latency wants seconds (1.5s or 1500ms): latency=-1s", 0, 0, 0,
+         0, 0, 0},
+        {"sim:fail=x", "adverts: fail wants a number of loads, 0 or more: fail=x", 0, 0, 0, 0, 0,
+         0},
+        {"sim:colour=red",
+         "adverts: unknown setting colour (fill, latency, duration, close, fail, showfail, seed)",
+         0, 0, 0, 0, 0, 0},
+        {"simx", "adverts: settings follow sim and a colon: simx", 0, 0, 0, 0, 0, 0},
+        {"live", "adverts: only the simulated SDK exists, as sim or sim:key=value,...: live", 0, 0,
+         0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AdsService::Settings s;
+        std::string error;
+        bool ok = AdsService::ParseSettings(c.text, s, error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(ok, std::string(c.error).empty());
+        if (!ok) continue;
+        EXPECT_FLOAT_EQ(s.fill, c.fill);
+        EXPECT_FLOAT_EQ(s.latency, c.latency);
+        EXPECT_FLOAT_EQ(s.duration, c.duration);
+        EXPECT_EQ(s.failLoads, c.failLoads);
+        EXPECT_EQ(s.failShows, c.failShows);
+        EXPECT_EQ(s.seed, c.seed);
+    }
+}
+
+// Loads at a fill rate: which of twelve find an advert, by seed.
+std::string fills(float fill, uint64_t seed) {
+    AdsWorld w;
+    AdsService::Settings s;
+    s.fill = fill;
+    s.seed = seed;
+    s.duration = 0;
+    w.sdk().configure(s);
+    w.sdk().loadFrames = 1;
+    std::string out;
+    Ads::interstitialEvents().loaded = [&](const std::string& id, const Ads::AdInfo&) {
+        out += 'L';
+        Ads::ShowInterstitial(id);  // spent, so the next load is a new one
+    };
+    Ads::interstitialEvents().loadFailed = [&](const std::string&, const Ads::ErrorInfo&) {
+        out += '.';
+    };
+    Ads::interstitialEvents().hidden = [&](const std::string&, const Ads::AdInfo&) {};
+    w.start();
+    for (int i = 0; i < 12; ++i) {
+        Ads::LoadInterstitial("inter-1");
+        w.frames(7);
+    }
+    return out;
+}
+
+TEST(AdsSettings, FillRateIsSeeded) {
+    EXPECT_EQ(fills(1, 3), "LLLLLLLLLLLL");
+    EXPECT_EQ(fills(0, 3), "............");
+    std::string half = fills(0.5f, 3);
+    EXPECT_EQ(half, fills(0.5f, 3)) << "the same seed, the same run";
+    EXPECT_NE(half, fills(0.5f, 4));
+    EXPECT_GT(std::count(half.begin(), half.end(), 'L'), 2);
+    EXPECT_LT(std::count(half.begin(), half.end(), 'L'), 10);
+}
+
+TEST(AdsSettings, LatencyIsRealTimeAndAtLeastAFrame) {
+    AdsWorld w;
+    AdsService::Settings s;
+    s.latency = 0.5f;
+    s.duration = 0;
+    w.sdk().configure(s);
+    w.sdk().loadFrames = 1;
+    w.listen();
+    w.start();
+    Time::setTimeScale(0);  // a paused game does not hold the network
+    Ads::LoadInterstitial("inter-1");
+    w.frames(40);
+    Time::setTimeScale(1);
+    EXPECT_EQ(w.events, Lines{"30:i.loaded:inter-1"});
+}
+
+TEST(AdsSettings, AWindowWaitsForThePlayerToClose) {
+    AdsWorld w;
+    AdsService::Settings s;
+    s.closesItself = false;
+    w.sdk().configure(s);
+    w.listen();
+    w.start();
+    Ads::LoadRewarded("rew-1");
+    w.frames(3);
+    EXPECT_FALSE(w.sdk().close()) << "nothing up yet";
+    Ads::ShowRewarded("rew-1");
+    w.frames(600);
+    ASSERT_NE(w.sdk().showing(), nullptr);
+    EXPECT_NEAR(w.sdk().showingFor(), 10.0, 1e-4);
+    EXPECT_TRUE(w.sdk().close());
+    w.frames(1);
+    EXPECT_EQ(w.sdk().showing(), nullptr);
+    EXPECT_EQ(w.events, (Lines{"3:r.loaded:rew-1", "4:r.displayed:rew-1", "4:r.revenuePaid:rew-1",
+                               "604:r.rewardReceived:rew-1", "604:r.hidden:rew-1"}));
+}
+
+TEST(AdsSettings, KeysAndIdsFromTheEnvironmentOrAFile) {
+    const std::string file = std::string(PF_BINARY_DIR) + "/ads-settings-test.json";
+    struct Case {
+        const char* fileText;
+        const char* env;  // HS_ADS_INTER_UNIT, or null
+        const char* error;
+        const char* inter;  // the setting InterAdUnitId
+        const char* key;    // the setting sdkKey
+    };
+    const Case cases[] = {
+        {R"({"sdkKey": "file-key", "InterAdUnitId": "file-inter"})", nullptr, "", "file-inter",
+         "file-key"},
+        {R"({"InterAdUnitId": "file-inter"})", "env-inter", "", "env-inter", ""},
+        {"{}", nullptr, "", "", ""},
+        {R"({"sdkkey": "x"})", nullptr,
+         "has an unknown key sdkkey (sdkKey, InterAdUnitId, RewardedAdUnitId)", "", ""},
+        {R"({"sdkKey": 7})", nullptr, "adverts: sdkKey in ", "", ""},
+        {"[1, 2]", nullptr, "is not a JSON object", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileText);
+        std::ofstream(file) << c.fileText;
+        if (c.env)
+            ::setenv("HS_ADS_INTER_UNIT", c.env, 1);
+        else
+            ::unsetenv("HS_ADS_INTER_UNIT");
+        AdsWorld w;
+        std::string error;
+        bool ok = w.sdk().loadSettingsFile(file, error);
+        ::unsetenv("HS_ADS_INTER_UNIT");
+        if (*c.error) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(error.find("\"x\""), std::string::npos) << "values are never repeated";
+            continue;
+        }
+        ASSERT_TRUE(ok) << error;
+        if (c.env) ::setenv("HS_ADS_INTER_UNIT", c.env, 1);
+        EXPECT_EQ(Ads::Setting("InterAdUnitId"), c.inter);
+        EXPECT_EQ(Ads::Setting("sdkKey"), c.key);
+        EXPECT_EQ(Ads::Setting("RewardedAdUnitId"), "");
+        ::unsetenv("HS_ADS_INTER_UNIT");
+    }
+    std::string error;
+    AdsWorld w;
+    EXPECT_FALSE(w.sdk().loadSettingsFile(file + ".missing", error));
+    EXPECT_EQ(error, "adverts: cannot read the settings file " + file + ".missing");
+    std::remove(file.c_str());
+}
+
+TEST(AdsSettings, TheLogShowsAShortMaskedFormOnly) {
+    struct Case {
+        const char* secret;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"hsk-7Qw2Lx9Ve4Rb8Nt1Jm6Pz3Fa5Hc0Dy", "hsk-****"},
+        {"abcdefghijkl", "abcd****"},
+        {"abcdefghijk", "****"},
+        {"", "****"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MaskedForLog(c.secret), c.masked) << c.secret;
 }
 
 }  // namespace

@@ -114,3 +114,167 @@ TEST(AdsManager, RetriesDoubleFromTwoSecondsToAMinuteAndAQuarter) {
         EXPECT_EQ(m->InterRetryAttempt, 0) << "back to 0 on the load that worked";
     }
 }
+
+TEST(AdsManager, ADisplayFailureAsksForTheNextAdvertAtOnce) {
+    struct Case {
+        const char* name;
+        bool rewarded;
+        const char* loadLine;
+    };
+    const Case cases[] = {
+        {"interstitial", false, "[ads] interstitial load test****"},
+        {"rewarded", true, "[ads] rewarded load test****"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsService::Settings s;
+        s.failShows = 1;
+        AdsWorld w(s);
+        Ads_Manager* m = w.manager("AdsManager", c.rewarded);
+        w.frame();
+        c.rewarded ? m->InitializeRewardedAds() : m->InitializeInterstitialAds();
+        w.frame();
+        c.rewarded ? m->ShowRewardedAds() : m->ShowInterAds();
+        float failedAt = Time::time();
+        EXPECT_EQ(w.sdk->showing(), nullptr);
+        w.frame();
+        std::vector<float> loads = w.times(c.loadLine);
+        ASSERT_EQ(loads.size(), 2u);
+        EXPECT_FLOAT_EQ(loads[1], failedAt + 0.25f) << "in the frame the failure arrives";
+        w.frame();
+        EXPECT_TRUE(c.rewarded ? Ads::IsRewardedReady(kRewarded)
+                               : Ads::IsInterstitialReady(kInter));
+    }
+}
+
+TEST(AdsManager, AShowThatFindsNothingReadyOnlyWritesItsLine) {
+    struct Case {
+        const char* name;
+        AdsService::Settings sdk;
+        int framesFirst;  // before the show steps are called
+    };
+    AdsService::Settings slow, empty;
+    slow.latency = 5;
+    empty.fill = 0;
+    const Case cases[] = {
+        {"before the first frame", {}, 0},
+        {"while loading", slow, 2},
+        {"after a failed load, without handlers", empty, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld w(c.sdk);
+        Ads_Manager* m = w.manager();
+        w.start();
+        w.frame(c.framesFirst);
+        w.log.clear();
+        m->ShowInterAds();
+        m->ShowRewardedAds();
+        w.frame(8);
+        EXPECT_EQ(w.log.empty() ? "" : w.log.front(), "Show Inter Ads");
+        EXPECT_EQ(w.count("Show Inter Ads"), 1) << "the rewarded step writes nothing";
+        EXPECT_EQ(w.sdk->showing(), nullptr);
+        EXPECT_EQ(w.times("[ads] interstitial load ").size(), 1u) << "only the start's own";
+        EXPECT_EQ(w.times("[ads] rewarded load ").size(), 0u);
+    }
+}
+
+TEST(AdsManager, TheRewardedAdvertAtStartOnlyWhenEnabled) {
+    struct Case {
+        bool enablerewarded;
+        bool handlers;  // InitializeRewardedAds from the scene
+        bool shows;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enablerewarded << c.handlers);
+        AdsWorld w;
+        Ads_Manager* m = w.manager("AdsManager", c.enablerewarded);
+        w.frame();
+        if (c.handlers) m->InitializeRewardedAds();
+        w.frame(2);
+        EXPECT_EQ(Ads::IsRewardedReady(kRewarded), c.shows);
+        m->ShowRewardedAds();
+        EXPECT_EQ(w.sdk->showing() != nullptr, c.shows);
+        EXPECT_EQ(w.count("Show Inter Ads"), 0);
+    }
+}
+
+TEST(AdsManager, ASecondManagerStartsTheSdkAgainThenGoes) {
+    AdsWorld w;
+    Ads_Manager* first = w.manager("First");
+    Ads_Manager* second = w.manager("Second");
+    second->sdkKey = "second-sdk-key-9876543210";
+    w.start();
+    EXPECT_EQ(Ads_Manager::Instance, first);
+    EXPECT_EQ(w.sdk->sdkKey(), "second-sdk-key-9876543210") << "the duplicate set its own key";
+    EXPECT_EQ(w.count("[ads] initialise, key test****"), 1);
+    EXPECT_EQ(w.count("[ads] initialise, key seco****"), 1);
+    GameObject& secondObject = second->gameObject();
+    EXPECT_TRUE(secondObject.alive()) << "it goes at the end of the frame";
+    w.frame();
+    EXPECT_FALSE(secondObject.alive());
+    EXPECT_EQ(Ads_Manager::Instance, first);
+    EXPECT_TRUE(Ads_Manager::HasLiveInstance());
+}
+
+TEST(AdsManager, APauseHoldsTheRetry) {
+    AdsService::Settings s;
+    s.failLoads = 1;
+    AdsWorld w(s);
+    Ads_Manager* m = w.manager();
+    w.frame();
+    m->InitializeInterstitialAds();
+    w.frame();  // the failure: a retry in 2 s of game time
+    ASSERT_EQ(m->InterRetryAttempt, 1);
+    w.wait(1);
+    Time::setTimeScale(0);
+    w.wait(10);
+    EXPECT_EQ(w.times("[ads] interstitial load ").size(), 1u) << "held while paused";
+    Time::setTimeScale(1);
+    w.wait(0.75f);
+    EXPECT_EQ(w.times("[ads] interstitial load ").size(), 1u);
+    w.wait(0.25f);
+    EXPECT_EQ(w.times("[ads] interstitial load ").size(), 2u) << "2 s of play after the failure";
+}
+
+TEST(AdsManager, InstanceKeepsShowingAfterItsSceneHasGone) {
+    AdsWorld w;
+    Ads_Manager* m = w.manager();
+    w.frame();
+    m->InitializeInterstitialAds();
+    w.frame(2);
+    ASSERT_TRUE(Ads::IsInterstitialReady(kInter));
+
+    // A scene without a manager: the story reaches the one that has gone.
+    w.engine.setScene(std::make_unique<Scene>("NoManager"));
+    ASSERT_NE(Ads_Manager::Instance, nullptr);
+    EXPECT_FALSE(Ads_Manager::HasLiveInstance());
+    Ads_Manager::Instance->ShowInterAds();
+    ASSERT_NE(w.sdk->showing(), nullptr);
+    EXPECT_EQ(w.sdk->showing()->adUnitId, kInter);
+    w.wait(1.5f);
+    EXPECT_EQ(w.sdk->showing(), nullptr);
+    EXPECT_TRUE(Ads::IsInterstitialReady(kInter)) << "its handlers asked for the next one";
+
+    // The next scene's manager replaces it and asks for its own adverts.
+    auto next = std::make_unique<Scene>("WithManager");
+    GameObject* o = next->createObject("AdsManager", nullptr);
+    auto* fresh = GameWorld::add<Ads_Manager>(*next, o, "Ads_Manager");
+    fresh->sdkKey = kKey;
+    fresh->InterAdUnitId = "test-inter-unit-0002";
+    w.engine.setScene(std::move(next));
+    EXPECT_EQ(Ads_Manager::Instance, fresh);
+    w.frame(2);
+    EXPECT_TRUE(Ads::IsInterstitialReady("test-inter-unit-0002"));
+}
+
+TEST(AdsInitializer, StartsTheSdkWithItsOwnKeyAndAsksForNothing) {
+    AdsWorld w;
+    auto* init = w.add<Initializer>(w.object("Init"), "Initializer");
+    init->sdkKey = "initializer-key-000111";
+    w.frame(3);
+    EXPECT_EQ(w.sdk->sdkKey(), "initializer-key-000111");
+    EXPECT_TRUE(w.sdk->initialized());
+    EXPECT_EQ(w.log, Lines{"[ads] initialise, key init****"});
+}
