@@ -9,6 +9,7 @@
 
 #include "app/runner/Adverts.h"
 #include "app/runner/GameRun.h"
+#include "engine/ads/AdsService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -56,7 +57,10 @@ class DesktopRun {
     void pumpEvents(bool& quit);
     void syncGeometry();
     void syncCursor();
+    void syncAdvert();  // notes whether an advert is up, and lets go of held input when one comes
     bool screenshotDue(long frame) const;
+    // While an advert is up its card takes the player's presses; true when it took `e`.
+    bool advertTakes(const SDL_Event& e);
 
     const Options& o_;
     render::GlWindow window_;
@@ -67,6 +71,7 @@ class DesktopRun {
     bool relative_ = false, grabbed_ = false;
     int shownCursor_ = -1;
     bool warnedFullscreen_ = false;
+    bool advertUp_ = false;
 };
 
 void DesktopRun::syncGeometry() {
@@ -79,20 +84,29 @@ void DesktopRun::syncGeometry() {
     engine_->screenHeight = std::max(1, ph);
 }
 
+void DesktopRun::syncAdvert() {
+    auto* ads = engine_->service<AdsService>();
+    const bool up = ads && ads->showing() && engine_->service<Renderer>();
+    if (up && !advertUp_) input_->releaseAll();  // nothing stays held under the advert
+    advertUp_ = up;
+}
+
 void DesktopRun::syncCursor() {
-    // The game's cursor lock: relative mouse while locked, grabbed while confined.
-    bool relative = engine_->cursorLock == int(CursorLockMode::Locked) && !o_.headless;
+    // The game's cursor lock: relative mouse while locked, grabbed while confined. An advert
+    // frees the pointer so that its close control can be reached.
+    const bool locked = engine_->cursorLock == int(CursorLockMode::Locked) && !advertUp_;
+    bool relative = locked && !o_.headless;
     if (relative != relative_) {
         SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
         relative_ = relative;
         input_->setRelative(relative);
     }
-    bool grab = engine_->cursorLock == int(CursorLockMode::Confined);
+    bool grab = engine_->cursorLock == int(CursorLockMode::Confined) && !advertUp_;
     if (grab != grabbed_) {
         SDL_SetWindowGrab(window_.window(), grab ? SDL_TRUE : SDL_FALSE);
         grabbed_ = grab;
     }
-    int show = engine_->cursorVisible ? 1 : 0;
+    int show = engine_->cursorVisible || advertUp_ ? 1 : 0;
     if (show != shownCursor_) {
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
         shownCursor_ = show;
@@ -124,8 +138,43 @@ void DesktopRun::pumpEvents(bool& quit) {
             continue;
         }
         if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_F11) continue;
+        if (advertTakes(e)) continue;
         // A script drives the game alone, as it would headless.
         if (!scriptPlaying_) input_->handle(e);
+    }
+}
+
+bool DesktopRun::advertTakes(const SDL_Event& e) {
+    if (!advertUp_ || scriptPlaying_) return false;
+    auto* ads = engine_->service<AdsService>();
+    auto* renderer = engine_->service<Renderer>();
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.window(), &ww, &wh);
+    const int pw = engine_->screenWidth, ph = engine_->screenHeight;
+    render::AdvertCard& card = renderer->advertCard();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            // Window points to drawable pixels, origin at the bottom.
+            Vec2 at{float(e.button.x) * float(pw) / float(std::max(1, ww)),
+                    float(ph) - float(e.button.y) * float(ph) / float(std::max(1, wh))};
+            return card.press(*ads, at, pw, ph);
+        }
+        case SDL_FINGERDOWN:
+            return card.press(*ads, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}, pw,
+                              ph);
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE) return card.escape(*ads);
+            return true;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_TEXTINPUT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -198,6 +247,7 @@ int DesktopRun::run() {
         Uint64 last = SDL_GetPerformanceCounter();
         bool quit = false;
         for (long frame = 0;; ++frame) {
+            syncAdvert();
             pumpEvents(quit);
             if (quit) break;
             syncGeometry();

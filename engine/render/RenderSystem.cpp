@@ -102,8 +102,19 @@ void Renderer::endOfFrame() {
     gatherParticles();
 
     scene_.render(list_, q, p, w, h, rw, rh);
-    if (auto* ui = engine->service<UiSystem>())
-        widgets_.draw(ui->drawList(), w, h, float(engine->time().unscaledDeltaTime));
+    const float dt = float(engine->time().unscaledDeltaTime);
+    auto* ui = engine->service<UiSystem>();
+    auto* ads = engine->service<AdsService>();
+    static const std::vector<ui::DrawItem> kNoAdvert;
+    const std::vector<ui::DrawItem>& card = ads ? advert_.build(*ads, w, h) : kNoAdvert;
+    if (card.empty()) {
+        if (ui) widgets_.draw(ui->drawList(), w, h, dt);
+    } else {
+        withAdvert_.clear();
+        if (ui) withAdvert_.insert(withAdvert_.end(), ui->drawList().begin(), ui->drawList().end());
+        withAdvert_.insert(withAdvert_.end(), card.begin(), card.end());
+        widgets_.draw(withAdvert_, w, h, dt);
+    }
 
     std::string errors = scene_.takeErrors();
     if (!errors.empty()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/System.h"
+#include "engine/render/AdvertCard.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
@@ -35,6 +36,8 @@ class Renderer : public System {
     int drawCallsLastFrame() const { return scene_.drawCallsLastFrame(); }
     int renderWidth() const { return scene_.renderWidth(); }  // the 3D view's pixels
     int renderHeight() const { return scene_.renderHeight(); }
+    // The advert the SDK shows, painted over the widgets; the desktop hands it the presses.
+    render::AdvertCard& advertCard() { return advert_; }
     int frameErrors() const { return errorCount_; }  // GL errors logged so far
     bool gpuFailed() const { return failed_; }
     const std::string& gpuError() const { return gpuError_; }  // why, when it failed
@@ -52,6 +55,8 @@ class Renderer : public System {
     render::SceneRenderer scene_;
     render::WidgetPainter widgets_;
     std::string contentDir_ = "content";
+    render::AdvertCard advert_;
+    std::vector<ui::DrawItem> withAdvert_;  // the widgets, then the advert over them
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // the GL context the objects were made in
     bool failed_ = false;
