@@ -1,6 +1,7 @@
 #include "game/levels/warehouse/KeyPad.h"
 
 #include "game/conversation/Panels.h"
+#include "game/levels/Adverts.h"
 #include "game/levels/warehouse/Thankyou.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/SmartDoor.h"
@@ -9,20 +10,13 @@
 
 using namespace pf;
 
-namespace {
-void showInterstitial() {
-    // The advert manager is not part of the game yet: the advert is skipped, never waited for.
-    Debug::Log("no advert manager: interstitial skipped");
-}
-}  // namespace
-
 void KeyPad::Start() { panels::Show(ValetTrigger, false); }
 
 void KeyPad::Update() {
     if (pursuitMode()) {
         turnWheels();
         if (!IsDone && IsInside && code() == Password) {
-            showInterstitial();
+            adverts::ShowInter();
             SceneManager::LoadScene("AnimationChaseScene");
         }
         return;

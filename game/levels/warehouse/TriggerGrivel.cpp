@@ -1,18 +1,12 @@
 #include "game/levels/warehouse/TriggerGrivel.h"
 
 #include "game/conversation/Panels.h"
+#include "game/levels/Adverts.h"
 #include "game/levels/warehouse/PickUpTool.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/registry.h"
 
 using namespace pf;
-
-namespace {
-void showRewarded() {
-    // The advert manager is not part of the game yet: the advert is skipped, never waited for.
-    Debug::Log("no advert manager: rewarded advert skipped");
-}
-}  // namespace
 
 TriggerGrivel::TriggerGrivel() {
     table = {
@@ -61,7 +55,7 @@ void TriggerGrivel::SetAnimOff() { ToolAnimation->SetBool("Hit", false); }
 
 void TriggerGrivel::TThankYou() {
     panels::Show(Thankyou, true);
-    showRewarded();
+    adverts::ShowRewarded();
 }
 
 PF_REGISTER(TriggerGrivel, [](ClassBuilder<TriggerGrivel>& c) {
