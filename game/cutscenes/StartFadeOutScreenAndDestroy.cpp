@@ -1,0 +1,11 @@
+#include "game/cutscenes/StartFadeOutScreenAndDestroy.h"
+
+#include "platform/registry.h"
+
+using namespace pf;
+
+void StartFadeOutScreenAndDestroy::DestroObject() { Destroy(&gameObject()); }
+
+PF_REGISTER(StartFadeOutScreenAndDestroy, [](ClassBuilder<StartFadeOutScreenAndDestroy>& c) {
+    c.step("DestroObject", &StartFadeOutScreenAndDestroy::DestroObject);
+});

@@ -1,0 +1,18 @@
+#include "game/cutscenes/VantleAnimationManager.h"
+
+#include "platform/registry.h"
+
+using namespace pf;
+
+void VantleAnimationManager::FadeIn() {
+    FadeInGB->SetActive(true);
+    Invoke("GoNextScene", kFadeToNext);
+}
+
+void VantleAnimationManager::GoNextScene() { SceneManager::LoadScene("AnimationChaseScene 1"); }
+
+PF_REGISTER(VantleAnimationManager, [](ClassBuilder<VantleAnimationManager>& c) {
+    c.field("FadeInGB", &VantleAnimationManager::FadeInGB);
+    c.step("FadeIn", &VantleAnimationManager::FadeIn);
+    c.step("GoNextScene", &VantleAnimationManager::GoNextScene);
+});

@@ -1,0 +1,31 @@
+#include "game/threats/DorvaneTriggerLook.h"
+
+#include "platform/registry.h"
+
+using namespace pf;
+
+void DorvaneTriggerLook::Update() {
+    // Last frame's weight; the constraint clamps the overshoot to 0..1.
+    if (IkTargeter) IkTargeter->setWeight(Weight);
+    float step = speedLooking * Time::deltaTime();
+    if (IsClose) {
+        if (Weight < kTop) Weight += step;
+    } else if (Weight > 0) {
+        Weight -= step;
+    }
+}
+
+void DorvaneTriggerLook::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().CompareTag("Player")) IsClose = true;
+}
+
+void DorvaneTriggerLook::OnTriggerExit(Collider& other) {
+    if (other.gameObject().CompareTag("Player")) IsClose = false;
+}
+
+PF_REGISTER(DorvaneTriggerLook, [](ClassBuilder<DorvaneTriggerLook>& c) {
+    c.field("IkTargeter", &DorvaneTriggerLook::IkTargeter).optional();
+    c.field("Weight", &DorvaneTriggerLook::Weight);
+    c.field("IsClose", &DorvaneTriggerLook::IsClose);
+    c.field("speedLooking", &DorvaneTriggerLook::speedLooking);
+});

@@ -1,0 +1,37 @@
+#include "game/threats/JumpscareManager.h"
+
+#include "game/threats/JumpscareReveal.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+void JumpscareManager::Start() {
+    CrabJump->SetActive(false);
+    JumpScareUI->SetActive(false);
+    CameraShake->SetBool("Shake", false);
+    HollamHead->SetActive(false);
+}
+
+void JumpscareManager::OnTriggerEnter(Collider& other) {
+    // Not latched: each entry leaps again and schedules one more reload; the first one wins.
+    if (!other.gameObject().CompareTag("Player")) return;
+    Invoke("JumpScare", kLeap);
+    CrabJump->SetActive(true);
+    jumpscare::Freeze(kLookDuringLeap);
+}
+
+void JumpscareManager::JumpScare() {
+    jumpscare::Reveal(*this, JumpScareUI, HollamHead, CameraShake, "RestartGame");
+    CrabJump->SetActive(false);
+}
+
+void JumpscareManager::RestartGame() { jumpscare::LoadNext("Warehouse", true); }
+
+PF_REGISTER(JumpscareManager, [](ClassBuilder<JumpscareManager>& c) {
+    c.field("CameraShake", &JumpscareManager::CameraShake);
+    c.field("JumpScareUI", &JumpscareManager::JumpScareUI);
+    c.field("CrabJump", &JumpscareManager::CrabJump);
+    c.field("HollamHead", &JumpscareManager::HollamHead);
+    c.step("JumpScare", &JumpscareManager::JumpScare);
+    c.step("RestartGame", &JumpscareManager::RestartGame);
+});
