@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ads/Ads_Manager.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 
@@ -41,6 +42,10 @@ void MainMenuUiControler::Update() {
 // Not latched: a second press within the first two seconds runs a second chain, advert
 // included; the first chain's load ends the scene and the second with it.
 void MainMenuUiControler::StartAniamtion() {
+    if (Ads_Manager::Instance)
+        Ads_Manager::Instance->ShowInterAds();
+    else
+        Debug::Log("No advert manager: the interstitial is skipped");
     DownSC->SetActive(true);
     CameraAnim->SetBool("GoDown", true);
     musicDown_ = true;

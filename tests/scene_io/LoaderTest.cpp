@@ -1,6 +1,7 @@
 // Scene files into scenes: values of every field kind, hierarchy and transforms, references
 // by path and "~", prefabs with overrides, and a failed load that wakes nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -374,7 +375,8 @@ class CatalogTest : public testing::Test {
     void SetUp() override {
         dir = std::filesystem::path(testing::TempDir()) /
               ("scene_catalog_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));  // the shuffled run may run it alongside
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes" / "story");
         std::filesystem::create_directories(dir / "prefabs");

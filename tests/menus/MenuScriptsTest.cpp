@@ -1,0 +1,155 @@
+// The menus played by the game itself, headless, from the input scripts in
+// content/scripts/menus: start to the restaurant, settings kept across two runs of the game,
+// the ending to the quit, the way back to the menu, the pause menu, and all by touch.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Played {
+    int exitCode = -1;
+    std::string said;                // what the game printed besides the log
+    std::vector<std::string> dumps;  // the log's dump lines, frame numbers dropped
+    std::vector<std::string> lines;  // every other line, frame numbers dropped
+};
+
+Played play(const std::string& script, const std::string& flags = "") {
+    Played run;
+    const std::filesystem::path game = PF_BINARY_DIR "/bin/game";
+    EXPECT_TRUE(std::filesystem::exists(game)) << game << " is built with the tests";
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("menus_" + std::to_string(::getpid()) + ".log");
+    const std::string command = game.string() + " --headless " + flags +
+                                " --script content/scripts/menus/" + script + " --log " +
+                                log.string() + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.said += buffer;
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    for (std::string text; std::getline(in, text);) {
+        size_t end = text.find("] ");
+        if (text.empty() || text[0] != '[' || end == std::string::npos) continue;
+        std::string line = text.substr(end + 2);
+        if (line.rfind("[ads]", 0) == 0 || line == "can interact") continue;
+        (line.rfind("dump ", 0) == 0 ? run.dumps : run.lines).push_back(line);
+    }
+    in.close();
+    std::filesystem::remove(log);
+    return run;
+}
+
+std::string active(const std::string& path, bool on) {
+    return "dump " + path + " = object \"" + path + "\" active=" + (on ? "true" : "false");
+}
+
+// The dumps with the position and component list cut off: which objects were shown when.
+std::vector<std::string> shown(const Played& run) {
+    std::vector<std::string> out;
+    for (const std::string& d : run.dumps) out.push_back(d.substr(0, d.find(" position=")));
+    return out;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(MenuScripts, StartToTheRestaurantByKeyboardAndByTouch) {
+    struct Case {
+        const char* script;
+        const char* flags;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"start.txt",
+         "",
+         {active("MenuUI/MainMenuSC", true), active("MenuUI/DownSC", false),
+          active("MenuUI/DownSC", true), active("CardUI/SkipUI", false)}},
+        {"menu_touch.txt", "--touch", {active("Settings/Panel", false)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Played run = play(c.script, c.flags);
+        ASSERT_EQ(run.exitCode, 0) << run.said;
+        EXPECT_EQ(run.said, "");
+        EXPECT_EQ(shown(run), c.shown);
+    }
+}
+
+TEST(MenuScripts, SettingsChangedAreStillAppliedInTheNextRun) {
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("menus_prefs_" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        const char* before;  // the file's text before the first run; null for no file
+    };
+    const Case cases[] = {{"new player", nullptr}, {"corrupt file", "{\"MouseSensitivity\": 3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(prefs);
+        std::filesystem::remove(prefs.string() + ".corrupt");
+        if (c.before) std::ofstream(prefs) << c.before;
+        Played first = play("settings_change.txt", "--prefs " + prefs.string());
+        ASSERT_EQ(first.exitCode, 0) << first.said;
+        EXPECT_EQ(shown(first), (std::vector<std::string>{active("Settings/FPS", true),
+                                                          active("Settings/Panel", false)}));
+        EXPECT_EQ(readFile(prefs),
+                  "{\n  \"AmbientOcclusion\": \"True\",\n  \"AntiAnalis\": \"True\",\n"
+                  "  \"AudioVolume\": 0.0,\n  \"MotionBlur\": \"True\",\n"
+                  "  \"MouseSensitivity\": 150.0,\n  \"QualityLevel\": 3,\n"
+                  "  \"ShowFps\": \"True\"\n}\n");
+        EXPECT_EQ(std::filesystem::exists(prefs.string() + ".corrupt"), c.before != nullptr);
+        Played second = play("settings_kept.txt", "--prefs " + prefs.string());
+        ASSERT_EQ(second.exitCode, 0) << second.said;
+        EXPECT_EQ(second.said, "");
+        EXPECT_EQ(shown(second),
+                  (std::vector<std::string>{active("Settings/FPS", true),
+                                            active("PauseMenu/Settings/FPS", true)}));
+    }
+    std::filesystem::remove(prefs);
+    std::filesystem::remove(prefs.string() + ".corrupt");
+}
+
+TEST(MenuScripts, TheLastScreenQuitsTheGameAndTheEndScreensLeadBackToTheMenu) {
+    Played quit = play("ending.txt");
+    ASSERT_EQ(quit.exitCode, 0) << quit.said;
+    EXPECT_EQ(quit.said, "");
+    EXPECT_EQ(shown(quit), (std::vector<std::string>{active("LastUI/HoldBs", true),
+                                                     active("LastUI/HoldBs", false)}));
+    EXPECT_EQ(quit.lines, std::vector<std::string>{"Are You Sure?"});
+
+    Played back = play("ending_menu.txt");
+    ASSERT_EQ(back.exitCode, 0) << back.said;
+    EXPECT_EQ(shown(back), std::vector<std::string>{active("EndUI/Buttons", false)});
+}
+
+TEST(MenuScripts, PauseHoldsTheLevelAndLeadsBackToTheMenu) {
+    Played run = play("pause.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    std::vector<std::string> s = shown(run);
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0], active("PauseMenu/PauseMenuUI", false));
+    EXPECT_EQ(s[1], active("PauseMenu/PauseMenuUI", true));
+    // A second of W while paused: the player stands where he stood.
+    EXPECT_EQ(run.dumps[2].substr(run.dumps[2].find(" position=")),
+              run.dumps[3].substr(run.dumps[3].find(" position=")));
+    EXPECT_EQ(s[4], active("PauseMenu/PauseMenuUI", false));
+    EXPECT_EQ(s[5], active("PauseMenu/Settings/Panel", true));
+    EXPECT_EQ(s[6], active("PauseMenu/Settings/Panel", false));
+}
