@@ -2,12 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/desktop/Desktop.h"
 #include "app/runner/Headless.h"
 #include "app/runner/Options.h"
-
-#ifdef PF_HAVE_DESKTOP
-#include "app/desktop/Desktop.h"
-#endif
 
 int main(int argc, char** argv) {
     app::ParsedArgs args = app::ParseArgs(argc, argv);
@@ -26,19 +23,9 @@ int main(int argc, char** argv) {
         case app::Action::Run:
             break;
     }
-    app::Options& options = args.options;
-#ifdef PF_HAVE_DESKTOP
+    const app::Options& options = args.options;
     // A headless screenshot still needs GL: the desktop runs it in a hidden window with the
     // fixed step and no sound device.
-    if (options.headless && !options.screenshot.empty()) return app::RunDesktop(options);
-#endif
-    if (!options.headless) {
-#ifdef PF_HAVE_DESKTOP
-        return app::RunDesktop(options);
-#else
-        std::fprintf(stderr, "%s: this build has no window; running headless\n", program.c_str());
-        options.headless = true;
-#endif
-    }
+    if (!options.headless || !options.screenshot.empty()) return app::RunDesktop(options);
     return app::RunHeadless(options);
 }

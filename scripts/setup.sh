@@ -19,7 +19,19 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+# Dear ImGui's SDL2 and OpenGL3 backends are built from the sources libimgui-dev ships.
+check_imgui_backends() {
+  local dir=/usr/share/doc/libimgui-dev/examples/backends
+  for f in imgui_impl_sdl.cpp imgui_impl_opengl3.cpp; do
+    if [ ! -f "$dir/$f" ]; then
+      echo "setup: $dir/$f is missing; the desktop build needs the ImGui backend sources" >&2
+      exit 1
+    fi
+  done
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  check_imgui_backends
   exit 0
 fi
 
@@ -31,3 +43,4 @@ else
 fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+check_imgui_backends
