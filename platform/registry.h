@@ -49,6 +49,7 @@ struct FieldInfo {
     bool list = false;      // std::vector of `type`
     bool optional = false;  // a reference that may stay empty
     bool isStatic = false;  // class-wide: address ignores the object
+    bool secret = false;    // a key or the like: never written whole to the log
     bool hasRange = false;
     float min = 0, max = 0;
     std::vector<std::string> enumNames;            // Enum: names in value order
@@ -220,6 +221,10 @@ class ClassBuilder {
     // Modifiers for the field just added.
     ClassBuilder& optional() {
         info_.fields.back().optional = true;
+        return *this;
+    }
+    ClassBuilder& secret() {
+        info_.fields.back().secret = true;
         return *this;
     }
     ClassBuilder& range(float lo, float hi) {

@@ -15,6 +15,14 @@ using namespace pf;
 
 namespace {
 
+// A field's value as the log may show it: a secret one (a key, an ad unit) never whole.
+std::string shownText(const FieldSelection& s) {
+    return s.field->secret ? "\"****\"" : FieldToText(s);
+}
+std::string shownText(Component& c, const FieldInfo& f) {
+    return f.secret ? "\"****\"" : FieldToText(c, f);
+}
+
 // How close `walk to` must bring the player (horizontal metres), and `look at` the view.
 constexpr float kArriveDistance = 0.6f;
 constexpr float kLookTolerance = 3.f;  // degrees
@@ -342,7 +350,7 @@ bool ScriptPlayer::fieldHolds(const Command& c, std::string& why) {
     if (!SelectField(engine_.scene(), c.target, sel, why)) return false;
     bool holds = false;
     if (!FieldCompare(sel, CompareText(c.compare), c.value, holds, why)) return false;
-    if (!holds) why = c.target + " is " + FieldToText(sel);
+    if (!holds) why = c.target + " is " + shownText(sel);
     return holds;
 }
 
@@ -428,7 +436,7 @@ bool ScriptPlayer::dump(const Command& c, std::string& why) {
     FieldSelection sel;
     std::string fieldWhy;
     if (SelectField(scene, c.target, sel, fieldWhy)) {
-        log.write(LogLevel::Info, "dump " + c.target + " = " + FieldToText(sel));
+        log.write(LogLevel::Info, "dump " + c.target + " = " + shownText(sel));
         return true;
     }
     if (GameObject* o = SelectObject(scene, c.target, why)) {
@@ -451,7 +459,7 @@ bool ScriptPlayer::dump(const Command& c, std::string& why) {
                 if (!comp->alive() || comp->className() != cls || !comp->classInfo()) continue;
                 for (const FieldInfo& f : comp->classInfo()->fields)
                     log.write(LogLevel::Info,
-                              "dump " + c.target + "." + f.name + " = " + FieldToText(*comp, f));
+                              "dump " + c.target + "." + f.name + " = " + shownText(*comp, f));
                 return true;
             }
             why = quote(o->path()) + " has no component " + cls;

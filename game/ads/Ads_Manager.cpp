@@ -215,8 +215,11 @@ PF_REGISTER(Ads_Manager, [](ClassBuilder<Ads_Manager>& c) {
     c.single();
     c.group("Settings")
         .field("sdkKey", &A::sdkKey)
+        .secret()
         .field("InterAdUnitId", &A::InterAdUnitId)
+        .secret()
         .field("RewardedAdUnitId", &A::RewardedAdUnitId)
+        .secret()
         .field("enablerewarded", &A::enablerewarded);
     // Run state, readable by input scripts and tests.
     c.group("")
