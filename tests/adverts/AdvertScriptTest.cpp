@@ -109,6 +109,38 @@ TEST(AdvertScript, WithoutFillTheRetriesComeAfterTwoFourAndEightSeconds) {
     expectNoSecrets(run, kStored);
 }
 
+TEST(AdvertScript, TheMainMenuStartShowsItsAdvertOrGoesOnWithout) {
+    struct Case {
+        const char* script;
+        const char* args;
+        std::vector<long> loads, failures, shown;  // frames of the interstitial's lines
+        std::vector<long> asked;                   // "Show Inter Ads": the start button
+    };
+    const Case cases[] = {
+        // Shown at the press; closed after 300 frames, when the next one is asked for.
+        {"mainmenu_filled.txt", "", {1, 302}, {}, {2}, {2}},
+        // Retried 120 and 240 frames after each failure, until the intro card ends the menu
+        // 1092 frames (18.2 s) after the press: the last failure, after it, is not retried.
+        {"mainmenu_no_fill.txt",
+         "--ads sim:fill=0,latency=1.5s",
+         {1, 211, 541, 1111},
+         {91, 301, 631, 1201},
+         {},
+         {91}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Played run = play("MainMenu", c.args, c.script);
+        ASSERT_EQ(run.exitCode, 0) << run.everything;
+        EXPECT_EQ(framesOf(run, "[ads] interstitial load hs-i****"), c.loads);
+        EXPECT_EQ(framesOf(run, "[ads] interstitial failed to load hs-i****: 204 No fill"),
+                  c.failures);
+        EXPECT_EQ(framesOf(run, "[ads] interstitial shown hs-i****"), c.shown);
+        EXPECT_EQ(framesOf(run, "Show Inter Ads"), c.asked);
+        expectNoSecrets(run, kStored);
+    }
+}
+
 TEST(AdvertScript, SettingsFromTheEnvironmentOrAFileAreUsedAndNotWritten) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("adverts_" + std::to_string(::getpid()) + ".json");

@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "game/ads/Ads_Manager.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -53,8 +54,8 @@ class QuietAudioSource : public pf::AudioSource {
 };
 
 // An engine with every service but the renderer, and a scene under construction that start()
-// hands over. The player's class-wide statics are reset on the way in and out, so no test
-// sees another's speed or lock.
+// hands over. The player's and the advert manager's class-wide statics are reset on the way in
+// and out, so no test sees another's speed, lock or manager.
 struct GameWorld {
     // Where warnings and errors go: in their own list, or in with the info lines.
     enum class Warnings { Apart, InLog };
@@ -70,6 +71,7 @@ struct GameWorld {
     GameWorld(std::string_view sceneName, float frameSeconds, Warnings where = Warnings::Apart)
         : dt(frameSeconds) {
         FirstPersonController::ResetStatics();
+        Ads_Manager::ResetStatics();
         engine.log().setFile(nullptr);
         engine.log().addObserver([this, where](pf::LogLevel level, std::string_view line) {
             bool apart = where == Warnings::Apart && level != pf::LogLevel::Info;
@@ -80,7 +82,10 @@ struct GameWorld {
         building = std::make_unique<pf::Scene>(std::string(sceneName));
         scene = building.get();
     }
-    ~GameWorld() { FirstPersonController::ResetStatics(); }
+    ~GameWorld() {
+        FirstPersonController::ResetStatics();
+        Ads_Manager::ResetStatics();
+    }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
