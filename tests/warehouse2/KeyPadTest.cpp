@@ -154,8 +154,9 @@ TEST(KeyPad, TheCodeOpensEachModeItsOwnWay) {
         w.engine.step(w.dt);  // the frame of the last turn: the scene is loaded at its end
         EXPECT_EQ(w.engine.scene().name(), c.scene);
         EXPECT_EQ(w.log, c.log);
+        // Loading another scene freed the keypad and the door with the old one.
+        if (w.engine.scene().name() != "Warehouse2") continue;
         EXPECT_EQ(w.lockedDoor->DoorIsLocked, !c.doorUnlocked);
-        if (c.mode == Mode::Pursuit) continue;  // the scene is gone with the keypad
         EXPECT_TRUE(w.keypad->IsDone);
         EXPECT_FALSE(w.keypad->bbuttins->activeSelf());
         EXPECT_EQ(w.unlocked->plays, 1);
