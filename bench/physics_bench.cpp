@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 
@@ -93,6 +94,65 @@ void BM_CapsuleMove(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CapsuleMove)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oAuto);
+
+// The queries of one move and one frame of a walking mover: in the open, pressed head-on
+// against a wall, and sliding along a wall it meets at 30 degrees. Arg: 0 open, 1 head-on,
+// 2 sliding.
+void BM_MoverQueries(benchmark::State& state) {
+    Engine engine;
+    engine.log().setFile(nullptr);
+    engine.installServices();
+    auto s = std::make_unique<Scene>("Bench");
+    GameObject* floor = s->createObject("Floor");
+    floor->transform().localPosition = {0, -0.5f, 0};
+    floor->transform().localScale = {400, 1, 400};
+    floor->AddComponent<BoxCollider>();
+    const int kind = int(state.range(0));
+    if (kind > 0) {
+        GameObject* wall = s->createObject("Wall");
+        wall->transform().localPosition = {0, 1.5f, 3};
+        wall->transform().localScale = {400, 3, 0.2f};
+        wall->AddComponent<BoxCollider>();
+    }
+    GameObject* p = s->createObject("Player");
+    const Vec3 start(0, 1.1f, 0);
+    p->transform().localPosition = start;
+    auto* cc =
+        static_cast<physics::CharacterControllerImpl*>(p->AddComponent<CharacterController>());
+    engine.setScene(std::move(s));
+    auto* world = engine.service<physics::PhysicsWorld>();
+    const float heading = kind == 2 ? glm::radians(60.f) : 0;  // 30 degrees off the wall
+    const Vec3 run = Vec3(std::sin(heading), 0, std::cos(heading)) * 6.f;
+    float vy = 0;
+    auto frame = [&] {
+        if (!cc->isGrounded())
+            vy -= 30 * kDt;
+        else
+            vy = -1;
+        cc->Move(Vec3(run.x, vy, run.z) * kDt);
+        engine.step(kDt);
+    };
+    for (int i = 0; i < 120; ++i) frame();  // on the floor, at the wall
+    long moves = 0;
+    physics::PhysicsWorld::Stats before = world->stats();
+    for (auto _ : state) {
+        frame();
+        ++moves;
+        if (p->transform().position().x > 150 || p->transform().position().z > 150) {
+            state.PauseTiming();
+            p->transform().setPosition(Vec3(0, p->transform().position().y, 0));
+            state.ResumeTiming();
+        }
+    }
+    physics::PhysicsWorld::Stats after = world->stats();
+    double n = double(moves);
+    state.counters["sweeps_per_move"] = double(after.sweeps - before.sweeps) / n;
+    state.counters["rays_per_move"] = double(after.rays - before.rays) / n;
+    state.counters["contact_tests_per_frame"] =
+        double(after.contactTests - before.contactTests) / n;
+    state.SetLabel(kind == 0 ? "open" : kind == 1 ? "head-on" : "sliding");
+}
+BENCHMARK(BM_MoverQueries)->Arg(0)->Arg(1)->Arg(2);
 
 // A whole frame with nothing moving: what keeping colliders in step with their transforms costs.
 void BM_FrameWithStaticColliders(benchmark::State& state) {

@@ -142,6 +142,11 @@ void playFrames(benchmark::State& state, const SceneCatalog* catalog, const std:
     // list, pool and cache of the scene has reached its size.
     int warm = play == Play::Talk ? int(stage.beats.size() + 1) * 8 * kLineFrames : 2 * kCycle;
     for (int i = 0; i < warm; ++i) stage.step(play);
+    if (play == Play::Talk && stage.lines == 0) {
+        // Its conversations wait for the story (an earlier scene, an item): nothing to time.
+        state.SkipWithError((scene + ": no conversation opens without its story").c_str());
+        return;
+    }
     auto* physics = stage.engine.service<physics::PhysicsWorld>();
     physics::PhysicsWorld::Stats queries =
         physics ? physics->stats() : physics::PhysicsWorld::Stats{};
@@ -158,9 +163,8 @@ void playFrames(benchmark::State& state, const SceneCatalog* catalog, const std:
             double(after.contactTests - queries.contactTests) / n;
     }
     if (play == Play::Talk) {
+        // A conversation that ends for good after its first telling stops counting lines.
         state.counters["lines"] = double(stage.lines - linesBefore);
-        if (stage.lines == linesBefore && state.iterations() > 10 * kLineFrames)
-            bench::failRun(key + "/lines", scene + ": no conversation line was shown");
     }
     state.SetLabel(bench::level());
     if (made != 0)

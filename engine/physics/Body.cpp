@@ -218,10 +218,18 @@ bool Body::sync(bool force) {
     WorldDims w = computeDims(d, scale);
     bool sameShape = desc_.kind == builtKind_ &&
                      (desc_.kind != ShapeDesc::Kind::Mesh || desc_.mesh == builtMesh_);
-    if (!shapeBuilt_ || !sameShape || !sameSize(w, dims_)) rebuildShape(w);
-    object_.setWorldTransform(btTransform(toBt(glm::normalize(rot)), toBt(origin)));
+    bool rebuilt = !shapeBuilt_ || !sameShape || !sameSize(w, dims_);
+    if (rebuilt) rebuildShape(w);
+    btTransform pose(toBt(glm::normalize(rot)), toBt(origin));
+    // A capsule turned about its own upright axis is the same solid where it was: the world
+    // has not changed for anyone's contact test (the player turning every frame).
+    const btTransform& was = object_.getWorldTransform();
+    bool turnedInPlace =
+        !rebuilt && d.kind == ShapeDesc::Kind::Capsule && pose.getOrigin() == was.getOrigin() &&
+        (pose.getBasis().getColumn(1) - was.getBasis().getColumn(1)).length2() < 1e-12f;
+    object_.setWorldTransform(pose);
     takeSnapshot();
-    if (world_) world_->placed(*this);
+    if (world_) world_->placed(*this, !turnedInPlace);
     return true;
 }
 

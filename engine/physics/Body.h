@@ -52,6 +52,15 @@ struct WorldDims {
 WorldDims ComputeWorldDims(const ShapeDesc& d, const Vec3& scale, bool* bad = nullptr);
 Vec3 LossyScale(const Transform& t);  // lengths of the world matrix's axes
 
+class Body;
+
+// A solid collider overlapping a body.
+struct Contact {
+    Body* body = nullptr;
+    Vec3 normal{0};   // pushes the body out
+    float depth = 0;  // > 0: overlapping by that much
+};
+
 class Body {
   public:
     Body(Collider& owner, ShapeSource& source, bool mover);
@@ -115,6 +124,11 @@ class Body {
     ShapeDesc warnedDesc_;  // last desc a size warning was given for
     bool warned_ = false;
     std::vector<Link> chain_;  // the transforms it was last placed from, object to root
+    // A mover's overlaps from the frame's trigger test, reused by its first contact test of
+    // the frame while nothing in the world has moved since (see PhysicsWorld::touching).
+    std::vector<Contact> solidContacts_;
+    std::vector<Body*> triggerContacts_;
+    uint64_t contactsAt_ = 0;  // the world's generation they are of; 0: none
 };
 
 }  // namespace pf::physics

@@ -120,8 +120,12 @@ Vec3 CharacterControllerImpl::recover(const Pass& p, Vec3 pos) {
     btTransform original = object.getWorldTransform();
     Body* inside = nullptr;
     for (int i = 0; i < 4; ++i) {
-        object.setWorldTransform(btTransform(original.getRotation(), toBt(pos)));
-        p.world.penetrations(body_, contacts_);
+        if (i == 0) {
+            p.world.touching(body_, contacts_);  // where it stands: often known from this frame
+        } else {
+            object.setWorldTransform(btTransform(original.getRotation(), toBt(pos)));
+            p.world.penetrations(body_, contacts_);
+        }
         const PhysicsWorld::Contact* deepest = nullptr;
         inside = nullptr;
         for (const auto& c : contacts_) {
@@ -286,45 +290,59 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     };
 
     bool stepping = grounded_ && motion.y <= 0 && flatLen > kTiny && stepOffset_ > 0;
-    Ground ground;
-    Vec3 end;
-    int flags;
+    struct Walk {
+        Vec3 end{0};
+        int flags = CollidedNone;
+        Ground ground;
+    };
+    auto walk = [&](float stepUp, const FirstCast* first) {
+        Walk w;
+        std::tie(w.end, w.flags) = run(stepUp, w.ground, first);
+        return w;
+    };
     FirstCast level;  // the straight sweep at floor height, shared by both walks
     if (stepping) level.blocked = cast(p, base, flat, level.hit);
+    // The walk at floor height, made at most once: the lift's checks below compare against it.
+    Walk flatWalk;
+    bool haveFlat = false;
+    auto flatOnce = [&]() -> const Walk& {
+        if (!haveFlat) flatWalk = walk(0, &level);
+        haveFlat = true;
+        return flatWalk;
+    };
+    Walk chosen;
     bool lift = stepping && level.blocked;
     if (!lift) {
         // Nothing in the way at floor height: lifted by the step it would only come back down
         // onto the same ground, so the lift is skipped.
-        std::tie(end, flags) = run(0, ground, stepping ? &level : nullptr);
-        // Unless ground reaches into the skin gap: the lift is what seats it on top of that.
-        if (stepping && ground.touched && ground.gap < p.skin - kSeated) {
-            ground = Ground{};
-            lift = true;
+        if (stepping) {
+            chosen = flatOnce();
+        } else {
+            chosen = walk(0, nullptr);
         }
+        // Unless ground reaches into the skin gap: the lift is what seats it on top of that.
+        if (stepping && chosen.ground.touched && chosen.ground.gap < p.skin - kSeated) lift = true;
     }
     if (lift) {
-        std::tie(end, flags) = run(stepOffset_, ground, nullptr);
-        float climbed = end.y - base.y;
+        chosen = walk(stepOffset_, nullptr);
+        float climbed = chosen.end.y - base.y;
         if (climbed > 1e-4f &&
-            ((ground.touched && !ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
+            ((chosen.ground.touched && !chosen.ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
             // The step put it on ground too steep to stand on, or higher than a step may be:
             // walk without stepping instead.
-            ground = Ground{};
-            std::tie(end, flags) = run(0, ground, &level);
-        } else if (flags & CollidedSides) {
+            chosen = flatOnce();
+        } else if (chosen.flags & CollidedSides) {
             // Lifted by the step it may have met a lintel that it clears on its own feet: walk
             // at floor height if that gets it further.
-            Ground flatGround;
-            auto [flatEnd, flatFlags] = run(0, flatGround, &level);
+            const Walk& low = flatOnce();
             auto progress = [&](const Vec3& at) {
                 return glm::length(Vec3(at.x - base.x, 0, at.z - base.z));
             };
-            if (progress(flatEnd) > progress(end) + 1e-4f) {
-                end = flatEnd;
-                flags = flatFlags;
-            }
+            if (progress(low.end) > progress(chosen.end) + 1e-4f) chosen = low;
         }
     }
+    Vec3 end = chosen.end;
+    int flags = chosen.flags;
 
     Vec3 delta = end - start;
     transform().setPosition(transform().position() + delta);

@@ -120,6 +120,7 @@ void PhysicsWorld::clearPairs() {
 }
 
 void PhysicsWorld::add(Body& b) {
+    ++generation_;
     b.id_ = nextId_++;
     b.sync(true);
     b.world_ = this;
@@ -132,6 +133,8 @@ void PhysicsWorld::add(Body& b) {
 }
 
 void PhysicsWorld::remove(Body& b) {
+    ++generation_;
+    b.contactsAt_ = 0;
     if (b.object_.getBroadphaseHandle())
         world_->removeCollisionObject(&b.object_);
     else
@@ -153,7 +156,8 @@ void PhysicsWorld::remove(Body& b) {
     }
 }
 
-void PhysicsWorld::placed(Body& b) {
+void PhysicsWorld::placed(Body& b, bool changed) {
+    if (changed) ++generation_;
     if (b.object_.getBroadphaseHandle()) world_->updateSingleAabb(&b.object_);
 }
 
@@ -257,6 +261,16 @@ bool PhysicsWorld::raySolid(const Vec3& from, const Vec3& to, const Body& self,
     return true;
 }
 
+void PhysicsWorld::touching(Body& self, std::vector<Contact>& out) const {
+    bool fresh = self.contactsAt_ == generation_ && unplaced_.empty();
+    for (size_t i = 0; fresh && i < self.solidContacts_.size(); ++i)
+        fresh = !self.solidContacts_[i].body->trigger();
+    for (size_t i = 0; fresh && i < self.triggerContacts_.size(); ++i)
+        fresh = self.triggerContacts_[i]->trigger();
+    if (!fresh) return penetrations(self, out);
+    out.assign(self.solidContacts_.begin(), self.solidContacts_.end());
+}
+
 void PhysicsWorld::penetrations(Body& self, std::vector<Contact>& out) const {
     out.clear();
     settle();
@@ -307,19 +321,30 @@ void PhysicsWorld::updateTriggers() {
 
     scratch_.clear();
     for (Body* m : movers_) {
+        // One test finds both what the mover is inside (trigger events) and the solids it
+        // overlaps (its first push-out this frame, see touching()).
         struct Cb : btCollisionWorld::ContactResultCallback {
             Body* self;
             std::vector<Pair>* out;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 Body* b = bodyOf(proxy);
-                return b && (b->trigger() || self->trigger()) && !related(*self, *b);
+                return b && !related(*self, *b);
             }
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                                      int, const btCollisionObjectWrapper* w1, int, int) override {
                 if (cp.getDistance() >= 0) return 0;
-                Body* other = Body::of(w0->getCollisionObject() == &self->object()
-                                           ? w1->getCollisionObject()
-                                           : w0->getCollisionObject());
+                bool selfIsA = w0->getCollisionObject() == &self->object();
+                Body* other =
+                    Body::of(selfIsA ? w1->getCollisionObject() : w0->getCollisionObject());
+                if (!other->trigger() && !self->trigger()) {
+                    Vec3 n = toVec(cp.m_normalWorldOnB);
+                    self->solidContacts_.push_back(
+                        {other, selfIsA ? n : -n, -float(cp.getDistance())});
+                    return 0;
+                }
+                if (std::find(self->triggerContacts_.begin(), self->triggerContacts_.end(),
+                              other) == self->triggerContacts_.end())
+                    self->triggerContacts_.push_back(other);
                 Body* lo = self->id() < other->id() ? self : other;
                 Body* hi = lo == self ? other : self;
                 out->push_back({lo, hi, lo->id(), hi->id()});
@@ -328,8 +353,11 @@ void PhysicsWorld::updateTriggers() {
         } cb;
         cb.self = m;
         cb.out = &scratch_;
+        m->solidContacts_.clear();
+        m->triggerContacts_.clear();
         ++stats_.contactTests;
         world_->contactTest(&m->object_, cb);
+        m->contactsAt_ = generation_;
     }
     std::sort(scratch_.begin(), scratch_.end());
     scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());

@@ -41,18 +41,19 @@ class PhysicsWorld final : public System {
     bool sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Body& self,
                SweepHit& hit) const;
     bool raySolid(const Vec3& from, const Vec3& to, const Body& self, SweepHit& hit) const;
-    struct Contact {
-        Body* body = nullptr;
-        Vec3 normal{0};   // pushes `self` out
-        float depth = 0;  // > 0: overlapping by that much
-    };
+    using Contact = physics::Contact;
     // Solid colliders overlapping `self` at its current pose.
     void penetrations(Body& self, std::vector<Contact>& out) const;
+    // The same for a mover, taken from this frame's trigger test when nothing has moved,
+    // appeared, gone or changed its trigger flag since (one contact test a frame, not two).
+    void touching(Body& self, std::vector<Contact>& out) const;
 
     // Membership, from Body.
     void add(Body& body);
     void remove(Body& body);
-    void placed(Body& body);  // its collision object moved or changed shape
+    // Its collision object moved or changed shape; `changed` false: only turned so that it
+    // occupies the same space.
+    void placed(Body& body, bool changed = true);
 
     const std::vector<Body*>& bodies() const { return bodies_; }
     // World triangles of every body `include` accepts, in registration order.
@@ -92,6 +93,7 @@ class PhysicsWorld final : public System {
     std::vector<Body*> bodies_;  // in the world, any order
     std::vector<Body*> movers_;  // character controllers in the world
     uint64_t nextId_ = 1;
+    uint64_t generation_ = 1;  // grows whenever a body joins, leaves, moves or changes shape
     mutable std::vector<Body*> unplaced_;  // in bodies_, not yet in Bullet
     bool loading_ = false;
     std::vector<Pair> active_;        // overlaps whose enter was sent, sorted

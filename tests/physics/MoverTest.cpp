@@ -392,4 +392,33 @@ TEST(Mover, TurningKeepsTheShapeAndAResizeRebuildsIt) {
     EXPECT_NEAR(body->dims().height, 1.3f, 1e-5f);  // 1.2 x 0.9 is below twice the radius
 }
 
+// The push-out at the start of a move reuses the frame's trigger test while nothing has
+// changed; a collider that turned solid or stopped being solid since is judged as it is now.
+TEST(Mover, PushOutSeesTriggerFlagsChangedSinceTheFrameBegan) {
+    struct Case {
+        const char* name;
+        bool triggerAtFrame, triggerAtMove;
+        float feetX;  // after a still move
+    };
+    const Case cases[] = {
+        {"solid all along", false, false, -0.0501f},
+        {"turned solid", true, false, -0.0501f},
+        {"turned trigger", false, true, 0},
+        {"trigger all along", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.floor();
+        // Its face at x = 0.45 overlaps the capsule by 0.05.
+        auto* block = s.box("Block", {1.45f, 1, 0}, {2, 2, 2}, {}, c.triggerAtFrame);
+        auto* cc = s.mover({0, 0, 0});
+        s.start();
+        s.frame();
+        block->isTrigger_ = c.triggerAtMove;
+        cc->Move({0, 0, 0});
+        EXPECT_NEAR(cc->feet().x, c.feetX, 2e-3f);
+    }
+}
+
 }  // namespace
