@@ -1,0 +1,149 @@
+#include "game/levels/warehouse/TableColliderLevel3.h"
+
+#include "game/conversation/Panels.h"
+#include "game/levels/restaurant/TablePickUpBread.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/SmartDoor.h"
+#include "platform/registry.h"
+
+using namespace pf;
+using panels::Show;
+
+TableColliderLevel3::TableColliderLevel3() {
+    auto noBurger = [this] { return !burger(); };
+    auto withBurger = [this] { return burger(); };
+    auto maySit = [this] { PlayerCanSit = true; };
+    table = {
+        // Variant 1: to the kitchen, or, with the burger made, to the seat.
+        Line(1, {1}, Other, Text01).when(noBurger),
+        Line(1, {1}, Other, Text04).when(withBurger).after([this] {
+            PlayerCanSit = true;
+            Show(SitHighlighter, true);
+        }),
+        Line(2, {1}, Other, Text02).when(noBurger),
+        Close(2, {1}).when(withBurger).hidingSpeakers().after([this] { endingA(); }),
+        Line(3, {1}, Other, Text03).after([this] {
+            Show(KitchenDoorHighlighter, true);
+            Show(GazHighlighter, true);
+        }),
+        Close(4, {1}).hidingSpeakers().after([this] { endingA(); }),
+        // Variant 2: after the meal.
+        Line(1, {2}, Other, Text05).after(maySit),
+        Line(2, {2}, Player, Text06).after(maySit),
+        Line(3, {2}, Other, Text07),
+        Line(4, {2}, Player, Text08).after(maySit),
+        Line(5, {2}, Other, Text09),
+        Line(6, {2}, Player, Text10).after(maySit),
+        Line(7, {2}, Other, Text11),
+        Line(8, {2}, Player, Text12).after(maySit),
+        Line(9, {2}, Other, Text13),
+        Line(10, {2}, Player, Text14).after(maySit),
+        Close(11, {2}).hidingSpeakers().after([this] { endingB(); }),
+    };
+    exitNeedsPlayerTag = true;
+}
+
+bool TableColliderLevel3::burger() const { return _TablePickUpBread->BurgerIsCompleated; }
+
+void TableColliderLevel3::Start() {
+    for (GameObject* o :
+         {GazHighlighter, KitchenDoorHighlighter, JumpScareUI, TableCamGB, HollamHead, MrHollam, E,
+          Subtitle, DorvyTextGB, PlayerTextGB, SitDownCollider, SitHighlighter})
+        Show(o, false);
+    Show(TableHighlighter, true);
+    PlayerCanSit = false;
+    SpeackN = 1;
+    subN = 0;
+    youCanSkip = false;
+}
+
+void TableColliderLevel3::Update() {
+    // It stops at the first value at or below the floor and never rises again in this scene.
+    if (GoLowPitch && BackGroundMusic->pitch() > kMusicFloor)
+        BackGroundMusic->setPitch(BackGroundMusic->pitch() - kMusicFall * Time::deltaTime());
+    ConversationBeat::Update();
+}
+
+void TableColliderLevel3::dorvyConversation() { openBeat(); }
+
+void TableColliderLevel3::onOpened() { Show(TableHighlighter, false); }
+
+void TableColliderLevel3::HollambyPattySelected() { jumpTo(3); }
+
+// The close already freed the player; the kitchen door opens to him and the seat comes on.
+void TableColliderLevel3::endingA() {
+    Show(SitDownCollider, true);
+    FirstPersonController::SpeedM = 1;
+    _SmartDoor->DoorIsLocked = false;
+}
+
+// The player stays frozen, hidden behind the table camera, until the next scene.
+void TableColliderLevel3::endingB() {
+    Show(SitDownCollider, false);
+    FirstPersonController::SpeedM = 0;
+    _SmartDoor->DoorIsLocked = true;
+    Show(PlayerGB, false);
+    Show(TableCamGB, true);
+    GoLowPitch = true;
+    Invoke("StartAnimation", kBossAppears);
+}
+
+void TableColliderLevel3::StartAnimation() {
+    Show(MrHollam, true);
+    Invoke("JumpScare", kJumpScare);
+}
+
+void TableColliderLevel3::JumpScare() {
+    Show(HollamHead, true);
+    Show(MrHollam, false);
+    Show(JumpScareUI, true);
+    Invoke("RestartGame", kNextScene);
+    CamShake->SetBool("Shake", true);
+}
+
+void TableColliderLevel3::RestartGame() {
+    SceneManager::LoadScene("Warehouse2");
+    // Seen by the next scene: the load comes at the end of the frame.
+    FirstPersonController::SpeedM = 1;
+}
+
+PF_REGISTER(TableColliderLevel3, [](ClassBuilder<TableColliderLevel3>& c) {
+    using T = TableColliderLevel3;
+    c.group("Lines");
+    c.field("Text01", &T::Text01);
+    c.field("Text02", &T::Text02);
+    c.field("Text03", &T::Text03);
+    c.field("Text04", &T::Text04);
+    c.field("Text05", &T::Text05);
+    c.field("Text06", &T::Text06);
+    c.field("Text07", &T::Text07);
+    c.field("Text08", &T::Text08);
+    c.field("Text09", &T::Text09);
+    c.field("Text10", &T::Text10);
+    c.field("Text11", &T::Text11);
+    c.field("Text12", &T::Text12);
+    c.field("Text13", &T::Text13);
+    c.field("Text14", &T::Text14);
+    c.group("Scene");
+    c.field("SitHighlighter", &T::SitHighlighter);
+    c.field("TableHighlighter", &T::TableHighlighter);
+    c.field("KitchenDoorHighlighter", &T::KitchenDoorHighlighter);
+    c.field("GazHighlighter", &T::GazHighlighter);
+    c.field("JumpScareUI", &T::JumpScareUI);
+    c.field("HollamHead", &T::HollamHead);
+    c.field("TableCamGB", &T::TableCamGB);
+    c.field("PlayerGB", &T::PlayerGB);
+    c.field("MrHollam", &T::MrHollam);
+    c.field("SitDownCollider", &T::SitDownCollider);
+    c.field("BackGroundMusic", &T::BackGroundMusic);
+    c.field("CamShake", &T::CamShake);
+    c.field("_TablePickUpBread", &T::_TablePickUpBread);
+    c.field("_SmartDoor", &T::_SmartDoor);
+    c.group("State");
+    c.field("PlayerCanSit", &T::PlayerCanSit);
+    ConversationBeat::describeBeat(c, {.inside = "IsClose", .openStep = "dorvyConversation"});
+    c.step("HollambyPattySelected", &T::HollambyPattySelected);
+    c.step("StartAnimation", &T::StartAnimation);
+    c.step("JumpScare", &T::JumpScare);
+    c.step("RestartGame", &T::RestartGame);
+});
