@@ -1,6 +1,6 @@
-// The story's advert requests go through here to the advert manager of the scene, if there is
-// one. A build or scene without a manager is a normal case: the request is skipped with one
-// log line and the story goes on.
+// The story's advert requests go through here to the registered advert manager, which may have
+// come with an earlier scene. No manager at all is a normal case (a scene played on its own):
+// the request is skipped with one log line and the story goes on; it never waits for an advert.
 #pragma once
 
 namespace adverts {
