@@ -20,6 +20,7 @@
 #include "game/cutscenes/FlashingAlarm.h"
 #include "game/player/FirstPersonController.h"
 #include "game/threats/HelpPlayerToSprint.h"
+#include "game/threats/enemy.h"
 #include "platform/animation.h"
 #include "platform/particles.h"
 
@@ -106,6 +107,54 @@ TEST(ChaseCutsceneScene, PlaysItsTimelineThenOpensTheChase) {
     // The last event, at 22 s, loads the chase level.
     EXPECT_NEAR(now + p.playUntilItLeaves(5), 22, 0.05f);
     EXPECT_EQ(p.wentTo(), "Warehouse4");
+}
+
+TEST(CutsceneScenes, EachPlaysCleanForItsLengthThenHandsOver) {
+    struct Case {
+        const char* scene;
+        float lasts;  // seconds of game time
+        const char* next;
+    };
+    const Case cases[] = {
+        {"Warehouse3", 22, "Warehouse4"},
+        {"EndAnimationWarehouse", 13, "EndAnimationWarehouse 1"},
+        {"EndAnimationWarehouse 1", 10, "EndUiAnimations"},
+        {"AnimationChaseScene", 8.8f, "AnimationChaseScene 1"},
+        {"AnimationChaseScene 1", 10, "EndUiAnimations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Played p(c.scene);
+        // Half a minute of pause first: nothing of the cutscene moves.
+        Time::setTimeScale(0);
+        for (int i = 0; i < 1800; ++i) p.engine.step(1.f / 60);
+        Time::setTimeScale(1);
+        EXPECT_EQ(p.engine.scene().name(), c.scene);
+        EXPECT_NEAR(p.playUntilItLeaves(30), c.lasts, 0.05f);
+        EXPECT_EQ(p.wentTo(), c.next);
+        // Nothing but the missing end screens, where those come next, was complained about.
+        size_t expected = p.engine.fatalError().empty() ? 0 : 1;
+        EXPECT_EQ(p.problems.size(), expected) << (p.problems.empty() ? "" : p.problems.front());
+    }
+}
+
+TEST(CutsceneScenes, TheEndingWalkersSetOffAfterOneSecondAndScareNobody) {
+    for (const char* scene :
+         {"EndAnimationWarehouse", "AnimationChaseScene", "AnimationChaseScene 1"}) {
+        SCOPED_TRACE(scene);
+        Played p(scene);
+        auto* walker = p.find("Pellix")->GetComponent<enemy>();
+        ASSERT_NE(walker, nullptr);
+        EXPECT_TRUE(walker->IsEndAnimation);
+        const Vec3 from = walker->transform().position();
+        for (int i = 0; i < 55; ++i) p.engine.step(1.f / 60);
+        EXPECT_FALSE(walker->FollowPlayer);
+        for (int i = 0; i < 120; ++i) p.engine.step(1.f / 60);
+        EXPECT_TRUE(walker->FollowPlayer);
+        EXPECT_TRUE(walker->PelixAnim->GetBool("Walk"));
+        EXPECT_GT(glm::length(walker->transform().position() - from), 1.f);
+        EXPECT_EQ(FirstPersonController::SpeedM, 1);
+    }
 }
 
 TEST(CutsceneTimeline, AnEventNamingAStepItsSequencerLacksStopsTheLoad) {
