@@ -70,6 +70,7 @@ NavigationWorld* NavigationWorld::current() {
 
 void NavigationWorld::sceneUnloading(Scene&) {
     between_ = true;
+    pending_ = false;
     for (NavMeshAgentImpl* a : agents_) a->unplace();
     crowd_.reset();
     crowdReady_ = false;
@@ -78,41 +79,58 @@ void NavigationWorld::sceneUnloading(Scene&) {
 
 void NavigationWorld::sceneLoaded(Scene& scene) {
     between_ = false;
-    build(scene);
-    resetCrowd();
+    gather(scene);
+    if (agents_.empty() && !scene.findFirst<NavMeshSettings>()) return;  // baked on request
+    ready();
     std::vector<NavMeshAgentImpl*> waiting(agents_);
     for (NavMeshAgentImpl* a : waiting) a->place(*this);
 }
 
-void NavigationWorld::build(Scene& scene) {
+void NavigationWorld::gather(Scene& scene) {
     LayerMask layers;
     settings_ = settingsOf(scene, layers);
-    std::vector<float> verts;
-    std::vector<int> tris;
+    verts_.clear();
+    tris_.clear();
     if (auto* physics = physics::PhysicsWorld::current())
         physics->collectTriangles(
             [&](const physics::Body& b) {
                 return !b.trigger() && !b.mover() && layers.has(b.layer()) &&
                        !carriedByAgent(b.collider().transform());
             },
-            verts, tris);
+            verts_, tris_);
     uint64_t hash = 1469598103934665603ull;
-    hash = fnv(hash, verts.data(), verts.size() * sizeof(float));
-    hash = fnv(hash, tris.data(), tris.size() * sizeof(int));
-    hash = fnv(hash, &settings_, sizeof settings_);
+    hash = fnv(hash, verts_.data(), verts_.size() * sizeof(float));
+    hash = fnv(hash, tris_.data(), tris_.size() * sizeof(int));
+    hash_ = fnv(hash, &settings_, sizeof settings_);
+    sceneName_ = scene.name();
+    wantsMesh_ = !agents_.empty() || scene.findFirst<NavMeshSettings>();
+    pending_ = true;
+}
 
-    auto it = cache_.find(scene.name());
-    if (it != cache_.end() && it->second.hash == hash) {
+NavigationWorld& NavigationWorld::ready() const {
+    // Baking on first use is a cache filled late, not a change anyone asking could see.
+    auto& self = const_cast<NavigationWorld&>(*this);
+    if (self.pending_) {
+        self.pending_ = false;
+        self.bake();
+        self.resetCrowd();
+    }
+    return self;
+}
+
+void NavigationWorld::bake() {
+    auto it = cache_.find(sceneName_);
+    if (it != cache_.end() && it->second.hash == hash_) {
         mesh_ = it->second.mesh;
         return;
     }
     std::string error;
     ++builds_;
-    mesh_ = BuildNavMesh(verts, tris, settings_, error);
-    if (!mesh_ && (!agents_.empty() || scene.findFirst<NavMeshSettings>()))
-        Debug::LogWarning("nav mesh of scene \"" + scene.name() + "\": " + error +
+    mesh_ = BuildNavMesh(verts_, tris_, settings_, error);
+    if (!mesh_ && (wantsMesh_ || !agents_.empty()))
+        Debug::LogWarning("nav mesh of scene \"" + sceneName_ + "\": " + error +
                           "; its agents stay where they are");
-    cache_[scene.name()] = {hash, mesh_};
+    cache_[sceneName_] = {hash_, mesh_};
 }
 
 void NavigationWorld::resetCrowd() {
@@ -136,7 +154,8 @@ void NavigationWorld::resetCrowd() {
 
 bool NavigationWorld::nearest(const Vec3& near, const Vec3& extents, Vec3& onMesh,
                               dtPolyRef* refOut) const {
-    if (!mesh_ || !std::isfinite(near.x) || !std::isfinite(near.y) || !std::isfinite(near.z))
+    if (!ready().mesh_ || !std::isfinite(near.x) || !std::isfinite(near.y) ||
+        !std::isfinite(near.z))
         return false;
     dtPolyRef ref = 0;
     float found[3];

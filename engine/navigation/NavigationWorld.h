@@ -1,6 +1,8 @@
-// The nav mesh of the current scene, built with Recast from its static colliders when the
-// scene loads (kept per scene name, so a reload costs nothing), and the DetourCrowd that moves
-// every NavMeshAgent in afterRoutines.
+// The nav mesh of the current scene, built with Recast from its static colliders as they were
+// when the scene loaded (kept per scene name, so a reload costs nothing), and the DetourCrowd
+// that moves every NavMeshAgent in afterRoutines. A scene with agents or NavMeshSettings is
+// baked as it loads; any other only when something first asks for navigation (a path, a
+// sample, an agent added later), so a scene nobody walks by path never pays for a bake.
 #pragma once
 
 #include <DetourCrowd.h>
@@ -45,12 +47,13 @@ class NavigationWorld final : public System {
     void sceneUnloading(Scene& scene) override;
     void afterRoutines() override;
 
-    bool hasNavMesh() const { return mesh_ != nullptr; }
+    bool hasNavMesh() const { return ready().mesh_ != nullptr; }
     int buildCount() const { return builds_; }  // Recast builds so far (cache misses)
+    bool baked() const { return !pending_; }    // false: the scene's bake waits for a request
     const BuildSettings& settings() const { return settings_; }
-    const dtNavMeshQuery* query() const { return mesh_ ? query_.get() : nullptr; }
-    dtNavMeshQuery* editableQuery() { return mesh_ ? query_.get() : nullptr; }
-    dtCrowd* crowd() { return crowdReady_ ? crowd_.get() : nullptr; }
+    const dtNavMeshQuery* query() const { return ready().mesh_ ? query_.get() : nullptr; }
+    dtNavMeshQuery* editableQuery() { return ready().mesh_ ? query_.get() : nullptr; }
+    dtCrowd* crowd() { return ready().crowdReady_ ? crowd_.get() : nullptr; }
     const dtQueryFilter& filter() const { return filter_; }
 
     // Nearest point on the mesh within `extents` (half sizes of the search box).
@@ -65,7 +68,10 @@ class NavigationWorld final : public System {
         uint64_t hash = 0;
         NavMeshPtr mesh;
     };
-    void build(Scene& scene);
+    void gather(Scene& scene);  // the walkable triangles and settings, at load
+    void bake();                // from what gather() kept (or the cache)
+    // The mesh of the current scene, baked now if it was waiting.
+    NavigationWorld& ready() const;
     void resetCrowd();
 
     std::map<std::string, Cached> cache_;
@@ -78,6 +84,12 @@ class NavigationWorld final : public System {
     BuildSettings settings_;
     std::vector<NavMeshAgentImpl*> agents_;  // joined, in joining order
     int builds_ = 0;
+    bool pending_ = false;  // gathered, not yet baked
+    std::string sceneName_;
+    bool wantsMesh_ = false;  // agents or settings: a failed bake is worth a warning
+    uint64_t hash_ = 0;
+    std::vector<float> verts_;
+    std::vector<int> tris_;
 };
 
 }  // namespace pf::navigation

@@ -259,22 +259,71 @@ TEST(NavMesh, BuiltOncePerSceneNameUntilTheGeometryChanges) {
     NavScene s("Warehouse");
     s.floor();
     s.start();
+    EXPECT_TRUE(s.nav().hasNavMesh());  // asked for: baked now
     EXPECT_EQ(s.nav().buildCount(), 1);
     for (int i = 0; i < 3; ++i) {  // the level restarted
         s.fresh("Warehouse");
         s.floor();
         s.start();
+        EXPECT_TRUE(s.nav().hasNavMesh());
     }
     EXPECT_EQ(s.nav().buildCount(), 1);
-    EXPECT_TRUE(s.nav().hasNavMesh());
     s.fresh("Warehouse");
     s.floor({0, 0, 0}, {30, 1, 30});
     s.start();
+    EXPECT_TRUE(s.nav().hasNavMesh());
     EXPECT_EQ(s.nav().buildCount(), 2);
     s.fresh("Warehouse4");
     s.floor();
     s.start();
+    EXPECT_TRUE(s.nav().hasNavMesh());
     EXPECT_EQ(s.nav().buildCount(), 3);
+}
+
+// A scene is baked as it loads only when it has agents or settings; otherwise at the first
+// request, from its colliders as they were at load.
+TEST(NavMesh, BakedWhenTheSceneNeedsIt) {
+    enum class Ask { Nothing, Sample, AgentLater };
+    struct Case {
+        const char* name;
+        bool agentAtLoad, settings;
+        Ask ask;
+        int bakedAtLoad, bakedAfter;
+    };
+    const Case cases[] = {
+        {"nothing walks", false, false, Ask::Nothing, 0, 0},
+        {"a sample is asked for", false, false, Ask::Sample, 0, 1},
+        {"an agent arrives later", false, false, Ask::AgentLater, 0, 1},
+        {"an agent from the start", true, false, Ask::Nothing, 1, 1},
+        {"settings of its own", false, true, Ask::Nothing, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavScene s;
+        s.floor();
+        GameObject* wall = s.box("Wall", {0, 1, 3}, {20, 2, 1});
+        if (c.agentAtLoad) s.agent("Walker", {0, 0, 0});
+        if (c.settings) s.object("Nav", {0, 0, 0})->AddComponent("NavMeshSettings");
+        s.start();
+        s.frames(3);
+        EXPECT_EQ(s.nav().buildCount(), c.bakedAtLoad);
+        // Moved after the load: the mesh is still the one of the scene as it loaded.
+        wall->transform().localPosition = {0, 1, -50};
+        s.frames(3);
+        Vec3 out;
+        // Where the wall stood at load there is no walkable floor within reach.
+        if (c.ask == Ask::Sample) {
+            EXPECT_FALSE(NavMesh::SamplePosition({0, 0.2f, 3}, out, 0.6f));
+        }
+        navigation::NavMeshAgentImpl* later = nullptr;
+        if (c.ask == Ask::AgentLater) {
+            GameObject* o = GameObject::Create("Late");
+            later = static_cast<navigation::NavMeshAgentImpl*>(o->AddComponent<NavMeshAgent>());
+            s.frames(2);
+            EXPECT_TRUE(later->SetDestination({0, 0, 8}));
+        }
+        EXPECT_EQ(s.nav().buildCount(), c.bakedAfter);
+    }
 }
 
 TEST(NavMesh, SettingsLeaveOutLayersAndSizeTheAgent) {
