@@ -11,6 +11,24 @@ namespace pf {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A content file's JSON; on failure `error` is "<shown>: <unreadable>" or names the line.
+bool readJson(const std::string& path, const std::string& shown, const char* unreadable,
+              json::Node& root, std::string& error) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        error = shown + ": " + unreadable;
+        return false;
+    }
+    json::ParseError pe;
+    if (json::Parse(text, root, pe)) return true;
+    error = shown + ":" + std::to_string(pe.line) + ": " + pe.what;
+    return false;
+}
+
+}  // namespace
+
 bool SceneCatalog::scan(const std::string& contentDir, std::string& error) {
     SceneLoader loader(contentDir);
     contentDir_ = loader.contentDir();
@@ -34,17 +52,9 @@ bool SceneCatalog::scan(const std::string& contentDir, std::string& error) {
     // Directory order differs between machines; scan in path order so errors read the same.
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths) {
-        std::string shown = loader.displayName(path), text;
-        if (!ReadWholeFile(path, text)) {
-            error = shown + ": cannot read file";
-            return false;
-        }
+        std::string shown = loader.displayName(path);
         json::Node root;
-        json::ParseError pe;
-        if (!json::Parse(text, root, pe)) {
-            error = shown + ":" + std::to_string(pe.line) + ": " + pe.what;
-            return false;
-        }
+        if (!readJson(path, shown, "cannot read file", root, error)) return false;
         const json::Node* name = root.find("scene");
         if (!name || name->kind != json::Node::Kind::String || name->text.empty()) {
             error = shown + ":" + std::to_string(name ? name->line : root.line) +
@@ -91,17 +101,8 @@ bool SceneCatalog::readStory(std::vector<std::string>& order, std::string& error
     SceneLoader loader(contentDir_);
     const std::string path = contentDir_ + "/story.json";
     const std::string shown = loader.displayName(path);
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        error = shown + ": cannot read the story's scene list";
-        return false;
-    }
     json::Node root;
-    json::ParseError pe;
-    if (!json::Parse(text, root, pe)) {
-        error = shown + ":" + std::to_string(pe.line) + ": " + pe.what;
-        return false;
-    }
+    if (!readJson(path, shown, "cannot read the story's scene list", root, error)) return false;
     auto fail = [&](int line, const std::string& why) {
         error = shown + ":" + std::to_string(line) + ": " + why;
         order.clear();

@@ -2,7 +2,6 @@
 
 using namespace pf;
 
-PF_REGISTER(FakeAnimator, [](ClassBuilder<FakeAnimator>& c) { c.implements<Animator>(); });
-PF_REGISTER(LevelAudioSource,
-            [](ClassBuilder<LevelAudioSource>& c) { c.implements<AudioSource>(); });
+PF_REGISTER(FlagAnimator, [](ClassBuilder<FlagAnimator>&) {});
+PF_REGISTER(SoundRecorder, [](ClassBuilder<SoundRecorder>&) {});
 PF_REGISTER(Bell, [](ClassBuilder<Bell>& c) { c.step("Ring", &Bell::Ring); });

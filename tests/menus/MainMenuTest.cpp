@@ -12,8 +12,8 @@ struct Menu : MenuWorld {
     MainMenuUiControler* menu = nullptr;
     GameObject *skl = nullptr, *fade = nullptr, *pellix = nullptr, *mainPanel = nullptr,
                *settings = nullptr, *down = nullptr;
-    LevelAudioSource *music = nullptr, *songMusic = nullptr, *over = nullptr, *click = nullptr;
-    FakeAnimator* camera = nullptr;
+    SoundRecorder *music = nullptr, *songMusic = nullptr, *over = nullptr, *click = nullptr;
+    FlagAnimator* camera = nullptr;
     Menu() : MenuWorld("MainMenu") {
         GameObject* canvas = object("MenuUI");
         skl = object("Skl");
@@ -24,12 +24,12 @@ struct Menu : MenuWorld {
         down = object("DownSC", canvas);
         // Stored the wrong way round: the start step sets each panel itself.
         mainPanel->SetActive(false);
-        music = add<LevelAudioSource>(object("Music"), "LevelAudioSource");
-        songMusic = add<LevelAudioSource>(object("Song"), "LevelAudioSource");
-        over = add<LevelAudioSource>(object("Over"), "LevelAudioSource");
-        click = add<LevelAudioSource>(object("Click"), "LevelAudioSource");
+        music = add<SoundRecorder>(object("Music"), "SoundRecorder");
+        songMusic = add<SoundRecorder>(object("Song"), "SoundRecorder");
+        over = add<SoundRecorder>(object("Over"), "SoundRecorder");
+        click = add<SoundRecorder>(object("Click"), "SoundRecorder");
         GameObject* cam = object("Camera");
-        camera = add<FakeAnimator>(cam, "FakeAnimator");
+        camera = add<FlagAnimator>(cam, "FlagAnimator");
         menu = add<MainMenuUiControler>(object("Menu"), "MainMenuUiControler");
         menu->Skl = skl;
         menu->ExitFadeIn = fade;
@@ -133,13 +133,13 @@ TEST(MainMenu, TheMenuMusicFadesAndTheButtonsGoQuiet) {
     w.menu->StartAniamtion();
     w.wait(1);
     // 0.2 a second for the menu music; the button sounds are muted.
-    EXPECT_NEAR(w.music->level, 0.8f, 0.005f);
+    EXPECT_NEAR(w.music->vol, 0.8f, 0.005f);
     EXPECT_TRUE(w.click->muted);
     EXPECT_TRUE(w.over->muted);
-    EXPECT_FLOAT_EQ(w.songMusic->level, 1);
+    EXPECT_FLOAT_EQ(w.songMusic->vol, 1);
     w.wait(9.5f);  // 1 s after "GoDownM": 0.175 a second for the sequence music
-    EXPECT_NEAR(w.songMusic->level, 0.825f, 0.005f);
-    EXPECT_FLOAT_EQ(w.music->level, 0);  // stops at 0
+    EXPECT_NEAR(w.songMusic->vol, 0.825f, 0.005f);
+    EXPECT_FLOAT_EQ(w.music->vol, 0);  // stops at 0
 }
 
 TEST(MainMenu, ASecondPressRunsASecondChainThatTheFirstLoadEnds) {

@@ -2,51 +2,33 @@
 // content/scripts/menus: start to the restaurant, settings kept across two runs of the game,
 // the ending to the quit, the way back to the menu, the pause menu, and all by touch.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/menus/Menus.h"
+#include "tests/support/Playthrough.h"
 
 namespace {
 
 struct Played {
     int exitCode = -1;
     std::string said;                // what the game printed besides the log
-    std::vector<std::string> dumps;  // the log's dump lines, frame numbers dropped
-    std::vector<std::string> lines;  // every other line, frame numbers dropped
+    std::vector<std::string> dumps;  // the log's dump lines
+    std::vector<std::string> lines;  // the rest, leaving out the advert service's own
 };
 
 Played play(const std::string& script, const std::string& flags = "") {
-    Played run;
-    const std::filesystem::path game = PF_BINARY_DIR "/bin/game";
-    EXPECT_TRUE(std::filesystem::exists(game)) << game << " is built with the tests";
-    const std::filesystem::path log =
-        std::filesystem::temp_directory_path() / ("menus_" + std::to_string(::getpid()) + ".log");
-    const std::string command = game.string() + " --headless " + flags +
-                                " --script content/scripts/menus/" + script + " --log " +
-                                log.string() + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.said += buffer;
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    for (std::string text; std::getline(in, text);) {
-        size_t end = text.find("] ");
-        if (text.empty() || text[0] != '[' || end == std::string::npos) continue;
-        std::string line = text.substr(end + 2);
-        if (line.rfind("[ads]", 0) == 0 || line == "can interact") continue;
-        (line.rfind("dump ", 0) == 0 ? run.dumps : run.lines).push_back(line);
+    Playthrough run = Playthrough::play(flags + " --script content/scripts/menus/" + script);
+    Played p{run.exitCode, run.said, {}, {}};
+    for (const Playthrough::Line& l : run.story) {
+        if (l.text.rfind("[ads]", 0) == 0) continue;
+        (l.text.rfind("dump ", 0) == 0 ? p.dumps : p.lines).push_back(l.text);
     }
-    in.close();
-    std::filesystem::remove(log);
-    return run;
+    return p;
 }
 
 std::string active(const std::string& path, bool on) {
@@ -58,13 +40,6 @@ std::vector<std::string> shown(const Played& run) {
     std::vector<std::string> out;
     for (const std::string& d : run.dumps) out.push_back(d.substr(0, d.find(" position=")));
     return out;
-}
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -108,7 +83,7 @@ TEST(MenuScripts, SettingsChangedAreStillAppliedInTheNextRun) {
         ASSERT_EQ(first.exitCode, 0) << first.said;
         EXPECT_EQ(shown(first), (std::vector<std::string>{active("Settings/FPS", true),
                                                           active("Settings/Panel", false)}));
-        EXPECT_EQ(readFile(prefs),
+        EXPECT_EQ(ReadText(prefs.string()),
                   "{\n  \"AmbientOcclusion\": \"True\",\n  \"AntiAnalis\": \"True\",\n"
                   "  \"AudioVolume\": 0.0,\n  \"MotionBlur\": \"True\",\n"
                   "  \"MouseSensitivity\": 150.0,\n  \"QualityLevel\": 3,\n"

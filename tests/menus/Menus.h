@@ -4,8 +4,9 @@
 // it, on the shared game world. Preferences start empty and in memory.
 #pragma once
 
-#include <map>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,37 +22,9 @@
 #include "platform/animation.h"
 #include "platform/postfx.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/Recorders.h"
 
 constexpr float kDt = 0.01f;  // 10 ms frames: every step of the menus falls on a whole frame
-
-class FakeAnimator : public pf::Animator {
-  public:
-    std::map<std::string, bool, std::less<>> flags;
-    void SetBool(std::string_view flag, bool value) override { flags[std::string(flag)] = value; }
-    bool GetBool(std::string_view flag) const override {
-        auto it = flags.find(flag);
-        return it != flags.end() && it->second;
-    }
-    void SetTrigger(std::string_view) override {}
-    void Play(std::string_view) override {}
-    std::string_view currentState() const override { return ""; }
-    float normalizedTime() const override { return 0; }
-    bool enabled() const override { return true; }
-    void setEnabled(bool) override {}
-    float speed() const override { return 1; }
-    void setSpeed(float) override {}
-};
-
-// Keeps its volume and mute, as the menu's fades read them back.
-class LevelAudioSource : public QuietAudioSource {
-  public:
-    float level = 1;
-    bool muted = false;
-    float volume() const override { return level; }
-    void setVolume(float v) override { level = v; }
-    bool mute() const override { return muted; }
-    void setMute(bool m) override { muted = m; }
-};
 
 // Wakes and records what it is called with: the scene a menu loads, and a delayed call.
 class Bell : public pf::Behaviour {
@@ -61,6 +34,14 @@ class Bell : public pf::Behaviour {
     void Awake() override { arrivals.push_back(pf::SceneManager::activeSceneName()); }
     void Ring() { ++rings; }
 };
+
+// A whole file as text ("" when there is none).
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 struct MenuWorld : GameWorld {
     explicit MenuWorld(std::string_view sceneName) : GameWorld(sceneName, kDt) {

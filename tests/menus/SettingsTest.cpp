@@ -22,13 +22,6 @@ struct Settings : MenuWorld {
     Settings() : MenuWorld("Menu") { screen.build(*this); }
 };
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 TEST(SettingsKeys, StoredValuesAreAppliedWhenTheScreenStarts) {
@@ -145,13 +138,13 @@ TEST(SettingsKeys, EveryControlStoresAndSavesItsValue) {
     EXPECT_TRUE(w.screen.fpsObject->activeSelf());
     // Each change was saved as it happened: the file holds all seven.
     EXPECT_EQ(
-        readFile(file),
+        ReadText(file.string()),
         "{\n  \"AmbientOcclusion\": \"True\",\n  \"AntiAnalis\": \"True\",\n"
         "  \"AudioVolume\": 25.0,\n  \"MotionBlur\": \"True\",\n"
         "  \"MouseSensitivity\": 150.0,\n  \"QualityLevel\": 4,\n  \"ShowFps\": \"True\"\n}\n");
     w.screen.showFps->setIsOn(false);
     EXPECT_FALSE(w.screen.fpsObject->activeSelf());
-    EXPECT_NE(readFile(file).find("\"ShowFps\": \"False\""), std::string::npos);
+    EXPECT_NE(ReadText(file.string()).find("\"ShowFps\": \"False\""), std::string::npos);
     Prefs::close();
     std::filesystem::remove(file);
 }
