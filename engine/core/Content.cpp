@@ -9,11 +9,12 @@
 namespace pf {
 
 namespace {
+constexpr const char* kDefaultRoot = "content";
 std::string& root() {
-    static std::string folder = "content";
+    static std::string folder = kDefaultRoot;
     return folder;
 }
-PF_PROCESS_RESET([] { root() = "content"; });
+PF_PROCESS_RESET([] { root() = kDefaultRoot; });
 
 // Content names come from scene files; keep them inside the content folder.
 bool staysInside(std::string_view path) {
