@@ -127,8 +127,11 @@ class Behaviour : public Component {
     bool IsInvoking(std::string_view step) const;
     bool CallStep(std::string_view step);  // now; false (and a log line) if unknown
 
-    // Routines run once at once, then resume each frame their wait is over. They end with the
-    // owner's object being deactivated or destroyed.
+    // Routines run once at once, then resume each frame their wait is over, never in the frame
+    // the wait began. They end with the owner's object being deactivated or destroyed, so one
+    // started while the object is inactive does not run (an error says so). A routine may stop
+    // itself (its handle, StopAllCoroutines, deactivating its object): it goes on to its next
+    // wait and ends there.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle& handle);  // safe on ended or foreign handles
     void StopAllCoroutines();

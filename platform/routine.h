@@ -1,6 +1,6 @@
 // Waiting routines: game steps written as C++20 coroutines that pause on a wait and resume
-// once per frame when it is over. Seconds count scaled game time, so they stand still while
-// the time scale is 0.
+// once per frame when it is over; a wait lasts at least until the next frame, even
+// WaitSeconds(0). Seconds count scaled game time, so they stand still while the time scale is 0.
 #pragma once
 
 #include <coroutine>
