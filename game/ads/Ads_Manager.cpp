@@ -70,7 +70,8 @@ void Ads_Manager::Start() {
 
 void Ads_Manager::OnDestroy() {
     if (Instance != this) {
-        *handlerTarget_ = nullptr;
+        // A discarded duplicate's handlers act for the manager that stays.
+        *handlerTarget_ = HasLiveInstance() ? Instance : nullptr;
         return;
     }
     // The scene is going: keep what the show steps and the SDK's handlers need.

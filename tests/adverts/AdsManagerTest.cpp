@@ -212,10 +212,16 @@ TEST(AdsManager, ASecondManagerStartsTheSdkAgainThenGoes) {
     EXPECT_EQ(w.count("[ads] initialise, key seco****"), 1);
     GameObject& secondObject = second->gameObject();
     EXPECT_TRUE(secondObject.alive()) << "it goes at the end of the frame";
+    second->InitializeInterstitialAds();  // its handlers, attached before it goes
     w.frame();
     EXPECT_FALSE(secondObject.alive());
     EXPECT_EQ(Ads_Manager::Instance, first);
     EXPECT_TRUE(Ads_Manager::HasLiveInstance());
+    // What the duplicate's handlers hear now reaches the manager that stayed.
+    w.sdk->failNextLoads(Kind::Interstitial, 1);
+    Ads::ShowInterstitial(kInter);
+    w.wait(1.5f);  // shown, then hidden: the next load is asked for, and fails
+    EXPECT_EQ(first->InterRetryAttempt, 1);
 }
 
 TEST(AdsManager, APauseHoldsTheRetry) {
