@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Content.h"
@@ -69,7 +70,8 @@ struct Library {
     std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> clips;
     std::map<std::string, std::string> folders;              // canonical folder -> its load errors
     std::map<std::string, std::string, std::less<>> origin;  // clip -> file it came from
-    std::string contentRoot;  // whose sounds folder has been looked at
+    std::string contentRoot;                                 // whose sounds folder lookups read
+    std::set<std::string, std::less<>> looked;               // names looked for there, found or not
 };
 
 Library& library() {
@@ -101,16 +103,59 @@ bool ClipLibrary::add(std::unique_ptr<SoundClip> clip, std::string& error) {
     return true;
 }
 
+namespace {
+
+// A clip name from a scene file names one file of the sounds folder, nothing outside it.
+bool plainName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char ch : name)
+        if (ch == '/' || ch == '\\' || ch == ':' || ch == '\0') return false;
+    return true;
+}
+
+// Makes the clip `name` from <dir>/<name>.json or .wav; "" or what is wrong.
+std::string loadOne(Library& l, const std::string& dir, std::string_view name) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const char* ext : {".json", ".wav"}) {
+        fs::path file = fs::path(dir) / (std::string(name) + ext);
+        if (fs::is_regular_file(file, ec)) found.push_back(file);
+    }
+    if (found.empty()) return "";
+    if (found.size() > 1)
+        return found[1].string() + ": a clip named \"" + std::string(name) +
+               "\" already comes from " + found[0].string();
+    const fs::path& file = found[0];
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return file.string() + ": cannot be read";
+    std::string why;
+    std::unique_ptr<SoundClip> clip = file.extension() == ".json"
+                                          ? RenderSoundDefinition(name, bytes, why)
+                                          : DecodeWav(name, bytes.data(), bytes.size(), why);
+    if (!clip || !ClipLibrary::add(std::move(clip), why)) return file.string() + ": " + why;
+    l.origin.emplace(std::string(name), file.string());
+    return "";
+}
+
+}  // namespace
+
 SoundClip* ClipLibrary::find(std::string_view name) {
     Library& l = library();
-    // The run's sounds load on first need, and again should the run name another content folder.
+    auto it = l.clips.find(name);
+    if (it != l.clips.end()) return it->second.get();
+    // Each sound is made when something first names it (a scene's clip field, a script), not
+    // the whole folder at the first lookup; looked for again should the run name another
+    // content folder.
     if (l.contentRoot != contentRoot()) {
         l.contentRoot = contentRoot();
-        const std::string dir = l.contentRoot + "/sounds";
-        std::string error;
-        if (std::filesystem::is_directory(dir) && !loadFolder(dir, error)) reportToLog(error);
+        l.looked.clear();
     }
-    auto it = l.clips.find(name);
+    if (!plainName(name) || !l.looked.emplace(name).second) return nullptr;
+    std::string error = loadOne(l, l.contentRoot + "/sounds", name);
+    if (!error.empty()) reportToLog(error);
+    it = l.clips.find(name);
     return it == l.clips.end() ? nullptr : it->second.get();
 }
 

@@ -43,8 +43,9 @@ namespace ClipLibrary {
 // Loading the same folder again does nothing.
 bool loadFolder(const std::string& dir, std::string& error);
 bool add(std::unique_ptr<SoundClip> clip, std::string& error);  // false on a duplicate name
-// Lookups first load the "sounds" folder of the run's content root (engine/core/Content.h);
-// its bad files are reported in the log, one line each.
+// A clip not yet made is made from the "sounds" folder of the run's content root
+// (engine/core/Content.h), <name>.json or <name>.wav, at its first lookup; a bad file is
+// reported in the log once, when first named.
 SoundClip* find(std::string_view name);
 }  // namespace ClipLibrary
 

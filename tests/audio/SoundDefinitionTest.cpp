@@ -335,26 +335,49 @@ TEST(ClipLibrary, LoadsGoodClipsAndNamesEveryBadFile) {
     EXPECT_EQ(Audio::FindClip("LibTone")->samples(), 4410);
 }
 
-TEST(ClipLibrary, LookupsLoadTheSoundsOfTheRunsContentFolder) {
+TEST(ClipLibrary, LookupsMakeEachSoundOfTheRunsContentFolderWhenFirstNamed) {
     TempDir root;
     std::filesystem::create_directories(root.path / "sounds");
     root.write("sounds/RootHum.json",
                R"({"layers": [{"type": "tone", "frequency": 50, "duration": 1}]})");
     root.write("sounds/RootBroken.json", "{");
+    root.write("sounds/RootTwice.json", R"({"layers": [{"type": "noise", "duration": 0.1}]})");
+    root.write("sounds/RootTwice.wav", wav(16000, 1, 16, {0, 100, 200}));
     Engine engine;
     std::vector<std::string> lines;
     engine.log().setFile(nullptr);
     engine.log().addObserver([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
     setContentRoot(root.path.string());
+    const std::string sounds = (root.path / "sounds").string();
     AudioClip* hum = Audio::FindClip("RootHum");
-    setContentRoot("content");
     ASSERT_NE(hum, nullptr);
     EXPECT_EQ(hum->frequency(), 44100);
-    ASSERT_EQ(lines.size(), 1u) << "the broken file, reported once";
-    EXPECT_EQ(
-        lines[0].rfind((root.path / "sounds" / "RootBroken.json").string() + ": not valid JSON", 0),
-        0u)
-        << lines[0];
+    EXPECT_TRUE(lines.empty()) << "the broken file is not made before it is named";
+
+    struct Case {
+        const char* name;
+        const char* logged;  // the line its first lookup logs, after the folder; "" none
+    };
+    const Case cases[] = {
+        {"RootBroken", "/RootBroken.json: not valid JSON"},
+        {"RootTwice", "/RootTwice.wav: a clip named \"RootTwice\" already comes from "},
+        {"RootMissing", ""},
+        {"../sounds/RootHum", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        EXPECT_EQ(Audio::FindClip(c.name), nullptr);
+        EXPECT_EQ(Audio::FindClip(c.name), nullptr);
+        if (*c.logged) {
+            ASSERT_EQ(lines.size(), 1u) << "reported once";
+            EXPECT_EQ(lines[0].rfind(sounds + c.logged, 0), 0u) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+    setContentRoot("content");
     EXPECT_EQ(Audio::FindClip("RootHum"), hum) << "clips stay for the whole run";
 }
 
