@@ -2,40 +2,28 @@
 // exact texts, and a machine with no GLES context (most CI) must still catch a desktop-only
 // construct.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/render/Shaders.h"
+#include "tests/support/Shell.h"
 
 namespace fs = std::filesystem;
 using namespace pf::render;
 
 namespace {
 
-struct Verdict {
-    bool ok = false;
-    std::string said;
-};
-
 // Runs the validator on one stage; the file's extension names the stage.
-Verdict validate(const std::string& text, const std::string& leaf) {
+pf::testing::ShellOutcome validate(const std::string& text, const std::string& leaf) {
     const fs::path dir = fs::temp_directory_path() / ("pf-glsl-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path file = dir / leaf;
     std::ofstream(file) << text;
-    const std::string command = "'" PF_GLSLANG_VALIDATOR "' '" + file.string() + "' 2>&1";
-    Verdict v;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return v;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) v.said += buffer;
-    int status = ::pclose(pipe);
-    v.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pf::testing::ShellOutcome v =
+        pf::testing::RunShell("'" PF_GLSLANG_VALIDATOR "' '" + file.string() + "' 2>&1");
     fs::remove(file);
     return v;
 }
@@ -47,10 +35,10 @@ TEST(ShaderValidator, EveryShaderIsValidGlslEs300) {
     ASSERT_EQ(header.rfind("#version 300 es\n", 0), 0u);
     ASSERT_EQ(AllShaders().size(), 10u);
     for (const ShaderSource& s : AllShaders()) {
-        Verdict vertex = validate(header + s.vertex, s.name + ".vert");
-        EXPECT_TRUE(vertex.ok) << s.name << " vertex stage:\n" << vertex.said;
-        Verdict fragment = validate(header + s.fragment, s.name + ".frag");
-        EXPECT_TRUE(fragment.ok) << s.name << " fragment stage:\n" << fragment.said;
+        pf::testing::ShellOutcome vertex = validate(header + s.vertex, s.name + ".vert");
+        EXPECT_EQ(vertex.exit, 0) << s.name << " vertex stage:\n" << vertex.said;
+        pf::testing::ShellOutcome fragment = validate(header + s.fragment, s.name + ".frag");
+        EXPECT_EQ(fragment.exit, 0) << s.name << " fragment stage:\n" << fragment.said;
     }
 }
 
@@ -72,7 +60,7 @@ TEST(ShaderValidator, DesktopOnlyConstructsAreRefused) {
          false},
     };
     for (const Case& c : cases) {
-        Verdict v = validate(header + c.body, std::string("case.frag"));
-        EXPECT_EQ(v.ok, c.ok) << c.name << ":\n" << v.said;
+        pf::testing::ShellOutcome v = validate(header + c.body, "case.frag");
+        EXPECT_EQ(v.exit == 0, c.ok) << c.name << ":\n" << v.said;
     }
 }

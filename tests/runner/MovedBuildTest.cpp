@@ -1,35 +1,22 @@
 // A built game copied somewhere else plays from the content beside it, whatever folder it is
 // started from; a copy without content says how to name one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/Shell.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int exit = -1;
-    std::string said;
-};
-
 // Runs the game from the root folder, so nothing is found relative to the working folder.
-Outcome runFromRoot(const fs::path& game, const std::string& args) {
-    const std::string command = "cd / && '" + game.string() + "' --headless " + args +
-                                " --log /dev/null 2>&1";
-    Outcome o;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) o.said += buffer;
-    int status = ::pclose(pipe);
-    o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+pf::testing::ShellOutcome runFromRoot(const fs::path& game, const std::string& args) {
+    return pf::testing::RunShell("cd / && '" + game.string() + "' --headless " + args +
+                                 " --log /dev/null 2>&1");
 }
 
 }  // namespace
@@ -69,7 +56,7 @@ TEST(MovedBuild, PlaysFromTheContentBesideTheExecutable) {
          "stopped after 2 frames (--max-frames)\n"},
     };
     for (const Case& c : cases) {
-        Outcome o = runFromRoot(c.game, c.args);
+        pf::testing::ShellOutcome o = runFromRoot(c.game, c.args);
         EXPECT_EQ(o.exit, c.exit) << c.name << ": " << o.said;
         EXPECT_EQ(o.said, c.said) << c.name;
     }
