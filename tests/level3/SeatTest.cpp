@@ -168,3 +168,21 @@ TEST(Seat3, StandingUpArmsDorvanesSecondTalk) {
         EXPECT_EQ(w.count("Sit"), 1);
     }
 }
+
+TEST(Seat3, ASkipLeftFromAnEarlierLineDoesNotStandThePlayerUp) {
+    Level3 w;
+    w.cook();
+    w.talkThrough();
+    w.seat->skipit();  // the shared skip control, pressed for Dorvane's line
+    w.seat->OnTriggerEnter(*w.player);
+    w.press(Key::E);
+    w.hold(Key::E, 100);
+    w.frame(10);
+    EXPECT_TRUE(w.seat->Eated);
+    EXPECT_TRUE(w.seat->IsSit);
+    EXPECT_EQ(w.talk->SpeackN, 1);
+    w.seat->skipit();  // made while seated: it counts
+    w.frame();
+    EXPECT_FALSE(w.seat->IsSit);
+    EXPECT_EQ(w.talk->SpeackN, 2);
+}

@@ -80,6 +80,9 @@ void SitDownTriggerLevel3::preSitDown() {
     IsSit = true;
     Show(HoldE, true);
     PlayerCanStandUp = false;
+    // The skip control is shared by every line of the level: a request left from one of them
+    // must not stand the player up the moment the meal ends. One made while seated still does.
+    skippit = false;
 }
 
 void SitDownTriggerLevel3::spanstopper() {
