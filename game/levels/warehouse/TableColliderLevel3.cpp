@@ -4,6 +4,7 @@
 #include "game/levels/restaurant/TablePickUpBread.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/SmartDoor.h"
+#include "game/threats/JumpscareReveal.h"
 #include "platform/registry.h"
 
 using namespace pf;
@@ -93,19 +94,14 @@ void TableColliderLevel3::StartAnimation() {
     Invoke("JumpScare", kJumpScare);
 }
 
+// The same reveal as every scare of the game, with this scare's own next scene.
 void TableColliderLevel3::JumpScare() {
-    Show(HollamHead, true);
     Show(MrHollam, false);
-    Show(JumpScareUI, true);
-    Invoke("RestartGame", kNextScene);
-    CamShake->SetBool("Shake", true);
+    jumpscare::Reveal(*this, JumpScareUI, HollamHead, CamShake, "RestartGame");
 }
 
-void TableColliderLevel3::RestartGame() {
-    SceneManager::LoadScene("Warehouse2");
-    // Seen by the next scene: the load comes at the end of the frame.
-    FirstPersonController::SpeedM = 1;
-}
+// Only walking was held; the look was never slowed.
+void TableColliderLevel3::RestartGame() { jumpscare::LoadNext("Warehouse2", false); }
 
 PF_REGISTER(TableColliderLevel3, [](ClassBuilder<TableColliderLevel3>& c) {
     using T = TableColliderLevel3;

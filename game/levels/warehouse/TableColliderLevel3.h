@@ -19,7 +19,6 @@ class TableColliderLevel3 : public ConversationBeat {
   public:
     static constexpr float kBossAppears = 2.f;  // after the last line is passed
     static constexpr float kJumpScare = 4.f;    // after the boss appears
-    static constexpr float kNextScene = 2.f;    // after the jumpscare
     static constexpr float kMusicFloor = 0.1f;  // the pitch the music winds down to
     static constexpr float kMusicFall = 0.25f;  // pitch per second
 
