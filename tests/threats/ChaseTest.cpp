@@ -1,12 +1,16 @@
 // The chase volume that lets the pursuer loose once, the sprint hint across loads, the walking
-// crab of the corridor with its thumping steps, and the head that turns to the player.
+// crab of the corridor with its thumping steps, the head that turns to the player, and the
+// figure in the warehouse door.
 #include <gtest/gtest.h>
 
 #include "engine/navigation/AimConstraint.h"
 #include "game/conversation/Trigger.h"
 #include "game/cutscenes/AnimationManager.h"
 #include "game/cutscenes/FlashingAlarm.h"
+#include "game/levels/restaurant/PattyPickUp.h"
+#include "game/player/SmartDoor.h"
 #include "game/threats/DorvaneTriggerLook.h"
+#include "game/threats/PellixJumpManager.h"
 #include "game/threats/StepFootHollamWalking.h"
 #include "game/threats/TargetManegment.h"
 #include "game/threats/TriggerForStartChase.h"
@@ -217,4 +221,42 @@ TEST(HeadTurn, TurnsAsThePlayerComesAndHoldsBrieflyAfterHeLeaves) {
     w.wait(0.1f);
     EXPECT_NEAR(look->Weight, 0.2f, 1e-4f);
     EXPECT_EQ(aim->weight(), before);
+}
+
+TEST(FlashFigure, ShowsForAThirdOfASecondOnlyWhenTheDoorOpensOnThePattyOnce) {
+    struct Case {
+        const char* name;
+        bool doorOpen, hasPatty, shows;
+    };
+    const Case cases[] = {{"door opened carrying the patty", true, true, true},
+                          {"door opened empty-handed", true, false, false},
+                          {"patty carried, door shut", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreatLevel w;
+        // The door and the patty only carry their flags here.
+        auto* door = w.add<SmartDoor>(w.object("WarehouseDoor"), "SmartDoor");
+        auto* patty = w.add<PattyPickUp>(w.object("Patty"), "PattyPickUp");
+        door->setEnabled(false);
+        patty->setEnabled(false);
+        GameObject* figure = w.object("Pellix");
+        auto* flash = w.add<PellixJumpManager>(w.object("Flash"), "PellixJumpManager");
+        flash->Pellix = figure;
+        flash->WarehouseDoor = door;
+        flash->_PattyPickUp = patty;
+        w.frame();
+        EXPECT_FALSE(figure->activeSelf());
+        door->isOpen = c.doorOpen;
+        patty->HasPatty = c.hasPatty;
+        w.frame();
+        EXPECT_EQ(figure->activeSelf(), c.shows);
+        w.wait(0.28f);
+        EXPECT_TRUE(figure->alive());
+        w.wait(0.03f);
+        EXPECT_EQ(figure->alive(), !c.shows);
+        // Both at once later on: the figure has had its moment, or comes now.
+        door->isOpen = patty->HasPatty = true;
+        w.frame();
+        EXPECT_EQ(figure->alive() && figure->activeSelf(), !c.shows);
+    }
 }
