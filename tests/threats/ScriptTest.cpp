@@ -1,0 +1,103 @@
+// The chase level and its endings played by the game itself, headless, from the input scripts
+// in content/scripts: caught and started again with the sprint hint, outrun to the way out and
+// on through both endings, and the pursuit lock with its advert and the other ending.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Line {
+    long frame = 0;
+    std::string text;
+};
+
+struct Playthrough {
+    int exitCode = -1;
+    std::string said;
+    std::vector<Line> story;  // the log without the probe's every-frame line
+    long frameOf(const std::string& text, int nth = 1) const {
+        for (const Line& l : story)
+            if (l.text == text && --nth == 0) return l.frame;
+        return -1;
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const Line& l : story) n += l.text == text;
+        return n;
+    }
+};
+
+Playthrough play(const std::string& script) {
+    Playthrough run;
+    const std::filesystem::path game = PF_BINARY_DIR "/bin/game";
+    EXPECT_TRUE(std::filesystem::exists(game)) << game << " is built with the tests";
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("threats_" + std::to_string(::getpid()) + "_" +
+                                       std::filesystem::path(script).stem().string() + ".log");
+    const std::string command = game.string() +
+                                " --headless --content content --script content/scripts/" + script +
+                                " --log " + log.string() + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.said += buffer;
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    for (std::string text; std::getline(in, text);) {
+        size_t end = text.find("] ");
+        if (text.empty() || text[0] != '[' || end == std::string::npos) continue;
+        Line l{std::stol(text.substr(1, end - 1)), text.substr(end + 2)};
+        if (l.text != "can interact") run.story.push_back(l);
+    }
+    in.close();
+    std::filesystem::remove(log);
+    return run;
+}
+
+}  // namespace
+
+TEST(ChaseScripts, CaughtTheLevelStartsAgainTwoSecondsLaterWithTheSprintHint) {
+    Playthrough run = play("threats/caught_in_chase.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    const std::string hidden =
+        "dump GameUI/SprintHint = object \"GameUI/SprintHint\" active=false position=[0,0,0] "
+        "components=[RectTransform,Text]";
+    const std::string shown =
+        "dump GameUI/SprintHint = object \"GameUI/SprintHint\" active=true position=[0,0,0] "
+        "components=[RectTransform,Text]";
+    EXPECT_EQ(run.count(hidden), 1);  // the first arrival, from the cutscene's side
+    EXPECT_EQ(run.count(shown), 1);   // after the catch
+    long caught = -1;
+    for (const Line& l : run.story)
+        if (l.text.rfind("dump Scare/Head = object \"Scare/Head\" active=true", 0) == 0)
+            caught = l.frame;
+    ASSERT_GT(caught, 0);
+    // The head is up in the frame of the catch; the level is back 2 s (120 frames) later.
+    EXPECT_EQ(run.frameOf("arrived in Warehouse4", 2) - caught, 121);
+}
+
+TEST(ChaseScripts, OutrunToTheWayOutAndThroughBothEndings) {
+    Playthrough run = play("endings/escape.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    EXPECT_EQ(run.count("arrived in Warehouse4"), 1);  // never caught
+}
+
+TEST(ChaseScripts, ThePursuitLockAsksForTheAdvertAndLoadsTheOtherEndingInOneStep) {
+    Playthrough run = play("endings/pursuit_keypad.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    long asked = run.frameOf("Show Inter Ads");
+    ASSERT_GT(asked, 0);
+    EXPECT_EQ(run.frameOf("[ads] interstitial shown hs-i****"), asked);
+    EXPECT_EQ(run.count("Show Inter Ads"), 1);
+}
