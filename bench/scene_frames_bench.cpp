@@ -151,11 +151,24 @@ void playFrames(benchmark::State& state, const SceneCatalog* catalog, const std:
     physics::PhysicsWorld::Stats queries =
         physics ? physics->stats() : physics::PhysicsWorld::Stats{};
     long linesBefore = stage.lines;
-    long before = bench::allocations();
-    for (auto _ : state) stage.step(play);
-    long made = bench::allocations() - before;
+    long before = bench::allocations(), moved = 0, movedAllocs = 0;
+    for (auto _ : state) {
+        const Scene* current = &stage.engine.scene();
+        long at = bench::allocations();
+        stage.step(play);
+        if (&stage.engine.scene() == current) continue;
+        // The scene moved on by itself (a cutscene, the end roll): its load and the next
+        // scene's first frames are no steady frames, so they are left out of the count.
+        state.PauseTiming();
+        for (int i = 0; i < warm; ++i) stage.step(play);
+        state.ResumeTiming();
+        ++moved;
+        movedAllocs += bench::allocations() - at;
+    }
+    long made = bench::allocations() - before - movedAllocs;
     double n = double(state.iterations());
     state.counters["allocs_per_frame"] = double(made) / n;
+    if (moved) state.counters["scene_changes"] = double(moved);
     if (physics) {
         physics::PhysicsWorld::Stats after = physics->stats();
         state.counters["sweeps_per_frame"] = double(after.sweeps - queries.sweeps) / n;
