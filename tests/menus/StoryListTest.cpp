@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/scene_io/SceneCatalog.h"
 #include "tests/support/Playthrough.h"
 
 namespace fs = std::filesystem;
@@ -50,4 +52,27 @@ TEST(StoryList, TheGameOpensTheFirstStorySceneAndRefusesOneWithoutAFile) {
         }
     }
     fs::remove_all(content);
+}
+
+TEST(StoryList, TheGameHasEveryStorySceneMainMenuFirst) {
+    pf::SceneCatalog catalog;
+    std::string error;
+    ASSERT_TRUE(catalog.scan(PF_SOURCE_DIR "/content", error)) << error;
+    std::vector<std::string> story;
+    ASSERT_TRUE(catalog.readStory(story, error)) << error;
+    const std::vector<std::string> expected = {"MainMenu",
+                                               "StartStoryB",
+                                               "SampleScene",
+                                               "Warehouse",
+                                               "level3",
+                                               "Warehouse2",
+                                               "Warehouse3",
+                                               "Warehouse4",
+                                               "EndAnimationWarehouse",
+                                               "EndAnimationWarehouse 1",
+                                               "EndUiAnimations",
+                                               "LastGameUI",
+                                               "AnimationChaseScene",
+                                               "AnimationChaseScene 1"};
+    EXPECT_EQ(story, expected);
 }
