@@ -35,6 +35,8 @@ std::string replayCommand(const Options& o, const std::string& scene, int width,
     std::string cmd = "game --headless --scene \"" + scene + "\" --width " + std::to_string(width) +
                       " --height " + std::to_string(height) + " --dt " + dt;
     if (o.touch) cmd += " --touch";
+    // The same simulated adverts, or the replay's loads and shows would come out otherwise.
+    if (o.ads != Options{}.ads) cmd += " --ads \"" + o.ads + "\"";
     return cmd + " --script \"" + o.record + "\"";
 }
 
