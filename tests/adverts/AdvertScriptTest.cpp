@@ -1,15 +1,13 @@
 // The adverts played by the game itself, headless, from content/scripts/adverts: shown when
 // filled, retried on time when not, and the key and ad units never whole in anything it writes.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/Playthrough.h"
 
 namespace {
 
@@ -20,55 +18,20 @@ const std::vector<std::string> kStored = {"hsk-7Qw2Lx9Ve4Rb8Nt1Jm6Pz3Fa5Hc0Dy",
 const std::vector<std::string> kGiven = {"envkey-Z81c4Q0d2W7", "envinter-55Ab90c1",
                                          "envreward-0x9F1"};
 
-struct Line {
-    long frame = 0;
-    std::string text;
-};
-
-struct Played {
-    int exitCode = -1;
-    std::string everything;  // the whole log and whatever the game printed
-    std::vector<Line> lines;
-};
-
-Played play(const std::string& scene, const std::string& args, const std::string& script,
-            const std::string& env = "") {
-    Played run;
-    const std::filesystem::path game = PF_BINARY_DIR "/bin/game";
-    EXPECT_TRUE(std::filesystem::exists(game)) << game << " is built with the tests";
-    const std::filesystem::path log =
-        std::filesystem::temp_directory_path() / ("adverts_" + std::to_string(::getpid()) + ".log");
-    const std::string command = env + " " + game.string() + " --headless --scene " + scene + " " +
-                                args + " --script content/scripts/adverts/" + script + " --log " +
-                                log.string() + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.everything += buffer;
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    run.everything += whole.str();
-    std::istringstream lines(whole.str());
-    for (std::string text; std::getline(lines, text);) {
-        size_t end = text.find("] ");
-        if (text.empty() || text[0] != '[' || end == std::string::npos) continue;
-        run.lines.push_back({std::stol(text.substr(1, end - 1)), text.substr(end + 2)});
-    }
-    std::filesystem::remove(log);
-    return run;
+Playthrough play(const std::string& scene, const std::string& args, const std::string& script,
+                 const std::string& env = "") {
+    return Playthrough::play(
+        "--scene " + scene + " " + args + " --script content/scripts/adverts/" + script, env);
 }
 
-std::vector<long> framesOf(const Played& run, const std::string& line) {
+std::vector<long> framesOf(const Playthrough& run, const std::string& line) {
     std::vector<long> out;
-    for (const Line& l : run.lines)
+    for (const Playthrough::Line& l : run.story)
         if (l.text == line) out.push_back(l.frame);
     return out;
 }
 
-void expectNoSecrets(const Played& run, const std::vector<std::string>& secrets) {
+void expectNoSecrets(const Playthrough& run, const std::vector<std::string>& secrets) {
     for (const std::string& s : secrets) {
         EXPECT_EQ(run.everything.find(s), std::string::npos) << s << " is in the log";
         // Nor most of it: at most the first four characters.
@@ -79,7 +42,7 @@ void expectNoSecrets(const Played& run, const std::vector<std::string>& secrets)
 }  // namespace
 
 TEST(AdvertScript, FilledAdvertsShowAndTheNextOneIsAskedFor) {
-    Played run = play("AdvertYard", "", "yard_show.txt");
+    Playthrough run = play("AdvertYard", "", "yard_show.txt");
     ASSERT_EQ(run.exitCode, 0) << run.everything;
     EXPECT_EQ(framesOf(run, "[ads] interstitial shown hs-i****"), std::vector<long>{2});
     // Up for five seconds (300 frames), then the handlers ask for the next one.
@@ -92,7 +55,7 @@ TEST(AdvertScript, FilledAdvertsShowAndTheNextOneIsAskedFor) {
 }
 
 TEST(AdvertScript, WithoutFillTheRetriesComeAfterTwoFourAndEightSeconds) {
-    Played run = play("AdvertYard", "--ads sim:fill=0,latency=1.5s", "yard_no_fill.txt");
+    Playthrough run = play("AdvertYard", "--ads sim:fill=0,latency=1.5s", "yard_no_fill.txt");
     ASSERT_EQ(run.exitCode, 0) << run.everything;
     for (const char* kind : {"interstitial", "rewarded"}) {
         SCOPED_TRACE(kind);
@@ -130,7 +93,7 @@ TEST(AdvertScript, TheMainMenuStartShowsItsAdvertOrGoesOnWithout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        Played run = play("MainMenu", c.args, c.script);
+        Playthrough run = play("MainMenu", c.args, c.script);
         ASSERT_EQ(run.exitCode, 0) << run.everything;
         EXPECT_EQ(framesOf(run, "[ads] interstitial load hs-i****"), c.loads);
         EXPECT_EQ(framesOf(run, "[ads] interstitial failed to load hs-i****: 204 No fill"),
@@ -158,7 +121,7 @@ TEST(AdvertScript, SettingsFromTheEnvironmentOrAFileAreUsedAndNotWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env + c.args);
-        Played run = play("AdvertYard", c.args + " --max-frames 4", "yard_show.txt", c.env);
+        Playthrough run = play("AdvertYard", c.args + " --max-frames 4", "yard_show.txt", c.env);
         ASSERT_EQ(run.exitCode, 0) << run.everything;
         EXPECT_EQ(framesOf(run, "[ads] initialise, key envk****"), std::vector<long>{0});
         EXPECT_EQ(framesOf(run, "[ads] interstitial loaded envi****"), std::vector<long>{2});

@@ -21,9 +21,11 @@ struct Playthrough {
     int exitCode = -1;
     std::string said;
     std::vector<Line> story;
+    std::string everything;  // the whole log as written, then what it printed
 
-    // `args` follow "--headless"; the log goes to a file of its own for the run.
-    static Playthrough play(const std::string& args) {
+    // `args` follow "--headless"; the log goes to a file of its own for the run. `env` is
+    // put before the command ("NAME=value ...").
+    static Playthrough play(const std::string& args, const std::string& env = "") {
         Playthrough run;
         const std::filesystem::path game = PF_BINARY_DIR "/bin/game";
         EXPECT_TRUE(std::filesystem::exists(game)) << game << " is built with the tests";
@@ -31,8 +33,8 @@ struct Playthrough {
         const std::filesystem::path log =
             std::filesystem::temp_directory_path() /
             ("play_" + std::to_string(::getpid()) + "_" + std::to_string(++runs) + ".log");
-        const std::string command =
-            game.string() + " --headless " + args + " --log " + log.string() + " 2>&1";
+        const std::string command = env + (env.empty() ? "" : " ") + game.string() +
+                                    " --headless " + args + " --log " + log.string() + " 2>&1";
         std::FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return run;
         char buffer[256];
@@ -41,12 +43,14 @@ struct Playthrough {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(log);
         for (std::string text; std::getline(in, text);) {
+            run.everything += text + "\n";
             size_t end = text.find("] ");
             if (text.empty() || text[0] != '[' || end == std::string::npos) continue;
             Line l{std::stol(text.substr(1, end - 1)), text.substr(end + 2)};
             if (l.text != "can interact") run.story.push_back(l);
         }
         in.close();
+        run.everything += run.said;
         std::filesystem::remove(log);
         return run;
     }
