@@ -101,3 +101,20 @@ TEST(ChaseScripts, ThePursuitLockAsksForTheAdvertAndLoadsTheOtherEndingInOneStep
     EXPECT_EQ(run.frameOf("[ads] interstitial shown hs-i****"), asked);
     EXPECT_EQ(run.count("Show Inter Ads"), 1);
 }
+
+TEST(CrabScripts, CaughtInTheCornerTheWarehouseStartsAgainFreeToMove) {
+    Playthrough run = play("threats/crab_caught.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    // The look at half in the frame of the entry, full again at the reload.
+    long entry = run.frameOf("dump @FirstPersonController.CamSpeedM = 0.5");
+    long reload = run.frameOf("dump @FirstPersonController.CamSpeedM = 1");
+    ASSERT_GT(entry, 0);
+    EXPECT_EQ(reload - entry, 153);  // 2.55 s at 60 frames a second
+    // The face is up 34 frames after the entry, the crab's leap over.
+    EXPECT_EQ(run.frameOf("dump Scare/Head = object \"Scare/Head\" active=true position=[0,0,0] "
+                          "components=[RectTransform]"),
+              entry + 34);
+    // The walking crab set off in the corridor both times round.
+    EXPECT_EQ(run.count("Isinside"), 2);
+}
