@@ -1,65 +1,21 @@
 // The chase level and its endings played by the game itself, headless, from the input scripts
 // in content/scripts: caught and started again with the sprint hint, outrun to the way out and
 // on through both endings, and the pursuit lock with its advert and the other ending.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
+
+#include "tests/support/Playthrough.h"
 
 namespace {
 
-struct Line {
-    long frame = 0;
-    std::string text;
-};
-
-struct Playthrough {
-    int exitCode = -1;
-    std::string said;
-    std::vector<Line> story;  // the log without the probe's every-frame line
-    long frameOf(const std::string& text, int nth = 1) const {
-        for (const Line& l : story)
-            if (l.text == text && --nth == 0) return l.frame;
-        return -1;
-    }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const Line& l : story) n += l.text == text;
-        return n;
-    }
-};
-
 Playthrough play(const std::string& script) {
-    Playthrough run;
-    const std::filesystem::path game = PF_BINARY_DIR "/bin/game";
-    EXPECT_TRUE(std::filesystem::exists(game)) << game << " is built with the tests";
-    const std::filesystem::path log = std::filesystem::temp_directory_path() /
-                                      ("threats_" + std::to_string(::getpid()) + "_" +
-                                       std::filesystem::path(script).stem().string() + ".log");
-    const std::string command = game.string() +
-                                " --headless --content content --script content/scripts/" + script +
-                                " --log " + log.string() + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.said += buffer;
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    for (std::string text; std::getline(in, text);) {
-        size_t end = text.find("] ");
-        if (text.empty() || text[0] != '[' || end == std::string::npos) continue;
-        Line l{std::stol(text.substr(1, end - 1)), text.substr(end + 2)};
-        if (l.text != "can interact") run.story.push_back(l);
-    }
-    in.close();
-    std::filesystem::remove(log);
-    return run;
+    return Playthrough::play("--content content --script content/scripts/" + script);
+}
+
+// The frame of the nth line `text`, or -1.
+long frameOfNth(const Playthrough& run, const std::string& text, int nth) {
+    for (const Playthrough::Line& l : run.story)
+        if (l.text == text && --nth == 0) return l.frame;
+    return -1;
 }
 
 }  // namespace
@@ -77,12 +33,12 @@ TEST(ChaseScripts, CaughtTheLevelStartsAgainTwoSecondsLaterWithTheSprintHint) {
     EXPECT_EQ(run.count(hidden), 1);  // the first arrival, from the cutscene's side
     EXPECT_EQ(run.count(shown), 1);   // after the catch
     long caught = -1;
-    for (const Line& l : run.story)
+    for (const Playthrough::Line& l : run.story)
         if (l.text.rfind("dump Scare/Head = object \"Scare/Head\" active=true", 0) == 0)
             caught = l.frame;
     ASSERT_GT(caught, 0);
     // The head is up in the frame of the catch; the level is back 2 s (120 frames) later.
-    EXPECT_EQ(run.frameOf("arrived in Warehouse4", 2) - caught, 121);
+    EXPECT_EQ(frameOfNth(run, "arrived in Warehouse4", 2) - caught, 121);
 }
 
 TEST(ChaseScripts, OutrunToTheWayOutAndThroughBothEndings) {

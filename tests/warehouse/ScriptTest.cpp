@@ -16,9 +16,10 @@ TEST(WarehouseScript, ThePattyRunFromTheBackDoorToLevel3) {
     };
     const Case cases[] = {
         {"--script content/scripts/warehouse/patty.txt",
-         {"exit door stair", "exit door stair", "Spaming?", "Spaming?"}},
+         {"exit door stair", "Isinside", "exit door stair", "Spaming?", "sfgdsdfhgdfxg",
+          "Spaming?"}},
         {"--touch --script content/scripts/warehouse/patty_touch.txt",
-         {"exit door stair", "exit door stair", "Spaming?",
+         {"exit door stair", "Isinside", "exit door stair", "Spaming?", "sfgdsdfhgdfxg",
           "no advert manager: interstitial skipped", "Spaming?"}},
     };
     for (const Case& c : cases) {
@@ -35,8 +36,9 @@ TEST(WarehouseScript, TheExitRefusesWithoutThePatty) {
     Playthrough run = Playthrough::play("--script content/scripts/warehouse/no_patty.txt");
     EXPECT_EQ(run.exitCode, 0) << run.said;
     EXPECT_EQ(run.said, "");
-    const std::vector<std::string> story = {"exit door stair", "exit door stair", "Spaming?",
-                                            "IsSpaming?"};
+    // The walking crab sets off as the player reaches the corridor and is gone at its walk's end.
+    const std::vector<std::string> story = {"exit door stair", "Isinside",      "exit door stair",
+                                            "Spaming?",        "sfgdsdfhgdfxg", "IsSpaming?"};
     EXPECT_EQ(run.lines(chatter), story);
 }
 
