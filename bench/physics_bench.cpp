@@ -96,8 +96,8 @@ void BM_CapsuleMove(benchmark::State& state) {
 BENCHMARK(BM_CapsuleMove)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oAuto);
 
 // The queries of one move and one frame of a walking mover: in the open, pressed head-on
-// against a wall, and sliding along a wall it meets at 30 degrees. Arg: 0 open, 1 head-on,
-// 2 sliding.
+// against a wall, sliding along a wall it meets at 30 degrees, and up a ramp into a wall at its
+// top. Arg: 0 open, 1 head-on, 2 sliding, 3 ramp.
 void BM_MoverQueries(benchmark::State& state) {
     Engine engine;
     engine.log().setFile(nullptr);
@@ -108,10 +108,17 @@ void BM_MoverQueries(benchmark::State& state) {
     floor->transform().localScale = {400, 1, 400};
     floor->AddComponent<BoxCollider>();
     const int kind = int(state.range(0));
+    if (kind == 3) {
+        GameObject* ramp = s->createObject("Ramp");
+        ramp->transform().localPosition = {0, 0, 4};
+        ramp->transform().localRotation = EulerToQuat({-20, 0, 0});
+        ramp->transform().localScale = {400, 1, 8};
+        ramp->AddComponent<BoxCollider>();
+    }
     if (kind > 0) {
         GameObject* wall = s->createObject("Wall");
-        wall->transform().localPosition = {0, 1.5f, 3};
-        wall->transform().localScale = {400, 3, 0.2f};
+        wall->transform().localPosition = {0, 1.5f, kind == 3 ? 7.5f : 3};
+        wall->transform().localScale = {400, kind == 3 ? 6 : 3, 0.2f};
         wall->AddComponent<BoxCollider>();
     }
     GameObject* p = s->createObject("Player");
@@ -150,9 +157,10 @@ void BM_MoverQueries(benchmark::State& state) {
     state.counters["rays_per_move"] = double(after.rays - before.rays) / n;
     state.counters["contact_tests_per_frame"] =
         double(after.contactTests - before.contactTests) / n;
-    state.SetLabel(kind == 0 ? "open" : kind == 1 ? "head-on" : "sliding");
+    const char* labels[] = {"open", "head-on", "sliding", "ramp"};
+    state.SetLabel(labels[kind]);
 }
-BENCHMARK(BM_MoverQueries)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_MoverQueries)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // A whole frame with nothing moving: what keeping colliders in step with their transforms costs.
 void BM_FrameWithStaticColliders(benchmark::State& state) {

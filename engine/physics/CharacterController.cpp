@@ -147,7 +147,7 @@ Vec3 CharacterControllerImpl::recover(const Pass& p, Vec3 pos) {
 }
 
 Vec3 CharacterControllerImpl::across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags,
-                                     const FirstCast* first) const {
+                                     const FirstCast* first, SideBand* band) const {
     Vec3 planes[kSlideIterations];
     int count = 0;
     Vec3 remaining = motion;
@@ -161,6 +161,9 @@ Vec3 CharacterControllerImpl::across(const Pass& p, Vec3 pos, const Vec3& motion
             pos += remaining;
             break;
         }
+        if (band &&
+            !(std::fabs(hit.normal.y) < 1e-3f && hit.point.y > band->lo && hit.point.y < band->hi))
+            band->all = false;
         Vec3 dir = remaining / len;
         float travel = std::clamp(hit.distance - p.skin, 0.f, len);
         pos += dir * travel;
@@ -271,7 +274,7 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     float rise = std::max(motion.y, 0.f), fall = std::max(-motion.y, 0.f);
     float probe = motion.y <= 0 ? p.skin + kGroundProbe : 0;
 
-    auto run = [&](float stepUp, Ground& ground, const FirstCast* first) {
+    auto run = [&](float stepUp, Ground& ground, const FirstCast* first, SideBand* band = nullptr) {
         Vec3 at = base;
         int f = CollidedNone;
         float up = rise + stepUp, raised = up;
@@ -284,7 +287,7 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
             at.y += raised;
         }
         float stepped = std::max(raised - rise, 0.f);
-        at = across(p, at, flat, f, first);
+        at = across(p, at, flat, f, first, band);
         at = descend(p, at, stepped + fall, probe, heading, f, ground);
         return std::make_pair(at, f);
     };
@@ -295,9 +298,9 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
         int flags = CollidedNone;
         Ground ground;
     };
-    auto walk = [&](float stepUp, const FirstCast* first) {
+    auto walk = [&](float stepUp, const FirstCast* first, SideBand* band = nullptr) {
         Walk w;
-        std::tie(w.end, w.flags) = run(stepUp, w.ground, first);
+        std::tie(w.end, w.flags) = run(stepUp, w.ground, first, band);
         return w;
     };
     FirstCast level;  // the straight sweep at floor height, shared by both walks
@@ -312,6 +315,21 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     };
     Walk chosen;
     bool lift = stepping && level.blocked;
+    if (lift) {
+        // Met by the capsule's upright side at a height its lifted self covers too, a wall
+        // stops the lifted walk just as it stops this one: walk at floor height, and lift only
+        // if that walk met something lower down (a step) on its way.
+        float half = body_.dims().height * 0.5f, r = body_.dims().radius;
+        SideBand band{base.y - half + r + stepOffset_ + 1e-3f, base.y + half - r - 1e-3f};
+        if (band.lo < band.hi) {
+            flatWalk = walk(0, &level, &band);
+            haveFlat = true;
+            if (band.all) {
+                chosen = flatWalk;
+                lift = false;
+            }
+        }
+    }
     if (!lift) {
         // Nothing in the way at floor height: lifted by the step it would only come back down
         // onto the same ground, so the lift is skipped.

@@ -61,11 +61,17 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
         bool blocked = false;
         PhysicsWorld::SweepHit hit;
     };
+    // Heights where the upright sides of the capsule at floor height and lifted by the step
+    // overlap: a wall met there stops both alike. `all`: every wall the walk met was met there.
+    struct SideBand {
+        float lo = 0, hi = 0;
+        bool all = true;
+    };
     bool cast(const Pass& p, const Vec3& from, const Vec3& motion,
               PhysicsWorld::SweepHit& hit) const;
     Vec3 recover(const Pass& p, Vec3 pos);
-    Vec3 across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags,
-                const FirstCast* first) const;
+    Vec3 across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags, const FirstCast* first,
+                SideBand* band = nullptr) const;
     Vec3 descend(const Pass& p, Vec3 pos, float distance, float probe, const Vec3& heading,
                  int& flags, Ground& ground) const;
     bool walkable(const Pass& p, const PhysicsWorld::SweepHit& hit, const Vec3& pos,
