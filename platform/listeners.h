@@ -14,6 +14,24 @@ class ListenerList {
   public:
     using Fn = std::function<void(Args...)>;
 
+    ListenerList() = default;
+    // A copy holds the listeners as they stand once any run under way has settled.
+    ListenerList(const ListenerList& other) : nextId_(other.nextId_) {
+        for (const Item& i : other.items_)
+            if (i.id != 0) items_.push_back(i);
+        items_.insert(items_.end(), other.added_.begin(), other.added_.end());
+    }
+    ListenerList& operator=(const ListenerList& other) {
+        if (this != &other) {
+            ListenerList copy(other);
+            clear();
+            // Keeps a run of this list under way safe: the copy's entries arrive as additions.
+            for (Item& i : copy.items_) (running_ ? added_ : items_).push_back(std::move(i));
+            nextId_ = std::max(nextId_, copy.nextId_);
+        }
+        return *this;
+    }
+
     // Returns the id that removes it. One added while the list runs is first called next time.
     int add(Fn f) {
         int id = nextId_++;

@@ -160,3 +160,26 @@ TEST(LogObservers, ObserversAddedOrRemovedWhileALineIsToldTakeEffectSafely) {
         EXPECT_EQ(trace, c.secondLine) << c.name;
     }
 }
+
+TEST(EventListeners, ACopyMadeWhileTheEventRunsIsAnOrdinaryEvent) {
+    Event event;
+    Event copy;
+    std::string trace;
+    bool copied = false;
+    event.AddListener([&] {
+        trace += "a";
+        if (!copied) copy = event;
+        copied = true;
+    });
+    int removed = event.AddListener([&] { trace += "b"; });
+    event.AddListener([&, removed] { event.RemoveListener(removed); });
+    event.Invoke();
+    EXPECT_EQ(trace, "ab");
+    // The copy was taken before b went; it may itself be changed and run at once.
+    trace.clear();
+    copy.AddListener([&] { trace += "n"; });
+    copy.RemoveListener(removed);
+    EXPECT_EQ(copy.listenerCount(), 3u);
+    copy.Invoke();
+    EXPECT_EQ(trace, "an");
+}
