@@ -1,5 +1,6 @@
 // The simulated advertising SDK: event order and timing, failures, and nothing shown unasked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -387,7 +388,9 @@ TEST(AdsSettings, AWindowWaitsForThePlayerToClose) {
 }
 
 TEST(AdsSettings, KeysAndIdsFromTheEnvironmentOrAFile) {
-    const std::string file = std::string(PF_BINARY_DIR) + "/ads-settings-test.json";
+    // Its own file per process: ctest may run this test twice at once.
+    const std::string file =
+        std::string(PF_BINARY_DIR) + "/ads-settings-test-" + std::to_string(::getpid()) + ".json";
     struct Case {
         const char* fileText;
         const char* env;  // HS_ADS_INTER_UNIT, or null

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -394,8 +395,9 @@ struct TempFolder {
     std::filesystem::path path;
     TempFolder() {
         path = std::filesystem::temp_directory_path() /
-               ("pf_anim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("pf_anim_" + std::to_string(::getpid()) + "_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(path / "animations");
         setContentRoot(path.string());
         anim::ClearAnimationCache();
