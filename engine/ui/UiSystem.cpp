@@ -462,6 +462,15 @@ void UiSystem::earlyUpdate() {
 
 void UiSystem::endOfFrame() { buildDrawList(); }
 
+// Room for every object of the scene as a widget from the start: a panel or label first shown
+// halfway through a cutscene then grows nothing in the frame it appears.
+void UiSystem::sceneLoaded(Scene& scene) {
+    size_t objects = scene.objects().size();
+    nodes_.reserve(objects);
+    draw_.reserve(2 * objects);
+    sorted_.reserve(objects);
+}
+
 void UiSystem::sceneUnloading(Scene&) {
     mouse_ = Press{};
     fingers_ = {};

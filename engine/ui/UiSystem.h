@@ -49,6 +49,7 @@ class UiSystem : public System {
 
     void earlyUpdate() override;
     void endOfFrame() override;
+    void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene&) override;
 
   private:
