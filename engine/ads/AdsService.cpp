@@ -152,9 +152,14 @@ bool AdsService::loadSettingsFile(const std::string& path, std::string& error) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
+    return readSettings(text.str(), "the settings file " + path, error);
+}
+
+bool AdsService::readSettings(std::string_view text, const std::string& source,
+                              std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
     if (!j.is_object()) {
-        error = "adverts: the settings file " + path + " is not a JSON object";
+        error = "adverts: " + source + " is not a JSON object";
         return false;
     }
     std::map<std::string, std::string, std::less<>> given;
@@ -163,12 +168,12 @@ bool AdsService::loadSettingsFile(const std::string& path, std::string& error) {
         for (const SettingName& n : kSettings) known = known || n.field == key;
         // Values are never repeated here: they are secrets.
         if (!known) {
-            error = "adverts: the settings file " + path + " has an unknown key " + key +
+            error = "adverts: " + source + " has an unknown key " + key +
                     " (sdkKey, InterAdUnitId, RewardedAdUnitId)";
             return false;
         }
         if (!value.is_string() || value.get<std::string>().empty()) {
-            error = "adverts: " + key + " in " + path + " wants a non-empty text";
+            error = "adverts: " + key + " in " + source + " wants a non-empty text";
             return false;
         }
         given[key] = value.get<std::string>();

@@ -43,6 +43,8 @@ class AdsService final : public System {
     // Settings given outside the scene, by field name (see Ads::Setting). The file is JSON:
     // {"sdkKey": "...", "InterAdUnitId": "...", "RewardedAdUnitId": "..."}.
     bool loadSettingsFile(const std::string& path, std::string& error);
+    // The same from text; `source` names it in errors ("the settings file x.json").
+    bool readSettings(std::string_view text, const std::string& source, std::string& error);
     std::string setting(std::string_view name) const;
 
     // Frames (at least 1) before a result, on top of the seconds above; tests count them.
