@@ -234,10 +234,10 @@ TEST(Captive, TheFollowerHeadsForThePlayerEveryFrameAndWalksWhileFarOff) {
         w.agent->remaining = c.remaining;
         w.agent->stopping = c.stopping;
         w.playerObject->transform().localPosition = {c.remaining, 1, -2};
-        int before = w.agent->requests;
+        size_t before = w.agent->destinations.size();
         w.frame(2);
-        EXPECT_EQ(w.agent->requests, before + 2);
-        EXPECT_EQ(w.agent->target, (Vec3{c.remaining, 1, -2}));
+        EXPECT_EQ(w.agent->destinations.size(), before + 2);
+        EXPECT_EQ(w.agent->destination(), (Vec3{c.remaining, 1, -2}));
         EXPECT_EQ(w.walk->GetBool("walk"), c.walks);
     }
 }

@@ -11,7 +11,7 @@ struct ComputerRoom : Warehouse2 {
     Windows98* desktop = nullptr;
     Trigger* zone = nullptr;
     Door door;
-    CountingAudioSource* click = nullptr;
+    SoundRecorder* click = nullptr;
     GameObject *screen = nullptr, *windowsUI = nullptr, *errorBox = nullptr, *normal = nullptr,
                *video = nullptr, *working = nullptr;
 

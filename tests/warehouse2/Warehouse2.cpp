@@ -5,10 +5,9 @@
 using namespace pf;
 
 PF_REGISTER(FakeCollider, [](ClassBuilder<FakeCollider>&) {});
-PF_REGISTER(CountingAudioSource,
-            [](ClassBuilder<CountingAudioSource>& c) { c.implements<AudioSource>(); });
-PF_REGISTER(FakeAnimator, [](ClassBuilder<FakeAnimator>& c) { c.implements<Animator>(); });
-PF_REGISTER(FakeAgent, [](ClassBuilder<FakeAgent>& c) { c.implements<NavMeshAgent>(); });
+PF_REGISTER(SoundRecorder, [](ClassBuilder<SoundRecorder>& c) { c.implements<AudioSource>(); });
+PF_REGISTER(FlagAnimator, [](ClassBuilder<FlagAnimator>& c) { c.implements<Animator>(); });
+PF_REGISTER(StandingAgent, [](ClassBuilder<StandingAgent>& c) { c.implements<NavMeshAgent>(); });
 
 Warehouse2::Door Warehouse2::door(std::string_view name) {
     Door d;
@@ -78,10 +77,10 @@ void Warehouse2::buildRescue() {
     toolInPlace = object("ToolInPlace", t);
     toolInHand = object("ToolInHand", playerObject);
     followingGrivel = object("FollowingGrivel");
-    agent = add<FakeAgent>(followingGrivel, "FakeAgent");
-    walk = add<FakeAnimator>(followingGrivel, "FakeAnimator");
+    agent = add<StandingAgent>(followingGrivel, "StandingAgent");
+    walk = add<FlagAnimator>(followingGrivel, "FlagAnimator");
     follow = add<GrivelFolowPlayerManager>(followingGrivel, "GrivelFolowPlayerManager");
-    toolSwing = add<FakeAnimator>(object("Swing", playerObject), "FakeAnimator");
+    toolSwing = add<FlagAnimator>(object("Swing", playerObject), "FlagAnimator");
     shatter = sound(c, "Shatter");
     pickUp = sound(t, "PickUp");
 

@@ -4,7 +4,6 @@
 // frame by frame; scenes the keypads load are made on demand and only named.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,68 +23,19 @@
 #include "platform/animation.h"
 #include "platform/navigation.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/Recorders.h"
 
 // 10 ms frames: the 0.2 s swing, the 0.25 s hide, the 0.4 s gate and the 1 s thanks fall on
 // whole frames.
 constexpr float kDt = 0.01f;
 
-class CountingAudioSource : public QuietAudioSource {
+// A path agent that stays where it is and reports the distances it is given.
+class StandingAgent : public DestinationRecorder {
   public:
-    int plays = 0;
-    void Play() override { ++plays; }
-};
-
-class FakeAnimator : public pf::Animator {
-  public:
-    std::map<std::string, bool, std::less<>> flags;
-    int sets = 0;
-    void SetBool(std::string_view flag, bool value) override {
-        flags[std::string(flag)] = value;
-        ++sets;
-    }
-    bool GetBool(std::string_view flag) const override {
-        auto it = flags.find(flag);
-        return it != flags.end() && it->second;
-    }
-    void SetTrigger(std::string_view) override {}
-    void Play(std::string_view) override {}
-    std::string_view currentState() const override { return ""; }
-    float normalizedTime() const override { return 0; }
-    bool enabled() const override { return true; }
-    void setEnabled(bool) override {}
-    float speed() const override { return 1; }
-    void setSpeed(float) override {}
-};
-
-// An agent that walks nowhere: it keeps the destination and reports the distances it is given.
-class FakeAgent : public pf::NavMeshAgent {
-  public:
-    pf::Vec3 target{0};
-    int requests = 0;
     float remaining = 0, stopping = 1.5f;
-    bool SetDestination(const pf::Vec3& t) override {
-        target = t;
-        ++requests;
-        return true;
-    }
-    pf::Vec3 destination() const override { return target; }
     float remainingDistance() const override { return remaining; }
     float stoppingDistance() const override { return stopping; }
     void setStoppingDistance(float d) override { stopping = d; }
-    float speed() const override { return 0; }
-    void setSpeed(float) override {}
-    float acceleration() const override { return 0; }
-    void setAcceleration(float) override {}
-    float angularSpeed() const override { return 0; }
-    void setAngularSpeed(float) override {}
-    bool isStopped() const override { return false; }
-    void setStopped(bool) override {}
-    bool hasPath() const override { return true; }
-    bool pathPending() const override { return false; }
-    bool Warp(const pf::Vec3&) override { return true; }
-    pf::Vec3 velocity() const override { return pf::Vec3{0}; }
-    bool enabled() const override { return true; }
-    void setEnabled(bool) override {}
 };
 
 struct Warehouse2 : GameWorld {
@@ -110,10 +60,10 @@ struct Warehouse2 : GameWorld {
 
     template <class T>
     T* sound(pf::GameObject* parent, std::string_view name) {
-        return add<T>(object(name, parent), "CountingAudioSource");
+        return add<T>(object(name, parent), "SoundRecorder");
     }
-    CountingAudioSource* sound(pf::GameObject* parent, std::string_view name) {
-        return sound<CountingAudioSource>(parent, name);
+    SoundRecorder* sound(pf::GameObject* parent, std::string_view name) {
+        return sound<SoundRecorder>(parent, name);
     }
     // A door that only carries its flags here: switched off, it never swings.
     SmartDoor* idleDoor(std::string_view name) {
@@ -125,7 +75,7 @@ struct Warehouse2 : GameWorld {
     struct Door {
         SmartDoor* door = nullptr;
         Collider1* zone = nullptr;
-        CountingAudioSource *opening = nullptr, *locked = nullptr;
+        SoundRecorder *opening = nullptr, *locked = nullptr;
     };
     Door door(std::string_view name);
     pf::GameObject* hidden(std::string_view name, pf::GameObject* parent = nullptr) {
@@ -139,7 +89,7 @@ struct Warehouse2 : GameWorld {
     SmartDoor* lockedDoor = nullptr;    // what a door keypad opens
     SmartDoor* computerDoor = nullptr;  // what walking up to a safe keypad unlocks
     Thankyou* thanks = nullptr;         // what a safe keypad re-arms
-    CountingAudioSource *click = nullptr, *unlocked = nullptr;
+    SoundRecorder *click = nullptr, *unlocked = nullptr;
     enum class Mode { Door, Safe, Pursuit };
     void buildKeypad(Mode mode, int password, int d1 = 0, int d2 = 0, int d3 = 0, int d4 = 0);
 
@@ -148,9 +98,9 @@ struct Warehouse2 : GameWorld {
     PickUpTool* tool = nullptr;
     Thankyou* thankyou = nullptr;  // also `thanks` for a safe keypad built after
     GrivelFolowPlayerManager* follow = nullptr;
-    FakeAnimator *toolSwing = nullptr, *walk = nullptr;
-    FakeAgent* agent = nullptr;
-    CountingAudioSource *shatter = nullptr, *pickUp = nullptr;
+    FlagAnimator *toolSwing = nullptr, *walk = nullptr;
+    StandingAgent* agent = nullptr;
+    SoundRecorder *shatter = nullptr, *pickUp = nullptr;
     pf::GameObject *normalGrivel = nullptr, *animGrivel = nullptr, *oldLock = nullptr,
                    *oldDoor = nullptr, *newLock = nullptr, *newDoor = nullptr,
                    *thanksObject = nullptr, *followingGrivel = nullptr, *thanksMarker = nullptr,
@@ -165,6 +115,6 @@ struct Warehouse2 : GameWorld {
     // ---- the exit door ----
     checkIfEverythingIsDone* exitDoor = nullptr;
     Collider2CheckIfAllDone* exitZone = nullptr;
-    CountingAudioSource *exitOpening = nullptr, *exitLocked = nullptr;
+    SoundRecorder *exitOpening = nullptr, *exitLocked = nullptr;
     void buildExitDoor();  // after buildRescue: reads its tool and thanks
 };
