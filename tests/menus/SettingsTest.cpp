@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/postfx/PostFx.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/prefs.h"
 #include "tests/menus/Menus.h"
 
@@ -225,4 +226,29 @@ TEST(FrameCounter, CountsWhilePausedAndKeepsItsValueWhileHidden) {
     w.frame(10);
     w.screen.showFps->setIsOn(true);
     EXPECT_FLOAT_EQ(w.screen.fps->deltaTime, smoothed);
+}
+
+TEST(FrameCounter, DrawsOneWhiteLineAcrossTheTopThreePercentOfTheScreen) {
+    Settings w;
+    PlayerPrefs::SetString("ShowFps", "True");
+    w.engine.screenWidth = 1280;
+    w.engine.screenHeight = 720;
+    w.frame(30);
+    const ui::DrawItem* line = nullptr;
+    for (const ui::DrawItem& d : UiSystem::current()->drawList())
+        if (d.kind == ui::DrawItem::Kind::Text && d.text.find(" fps") != std::string::npos)
+            line = &d;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, " 104 fps");  // 10 ms frames, smoothed from 0 over 30 frames
+    EXPECT_FLOAT_EQ(line->rect.x, 0);
+    EXPECT_FLOAT_EQ(line->rect.y, 699);  // 720 - 21, origin bottom left
+    EXPECT_FLOAT_EQ(line->rect.width, 1280);
+    EXPECT_FLOAT_EQ(line->rect.height, 21);
+    EXPECT_FLOAT_EQ(line->fontSize, 21);
+    EXPECT_EQ(line->alignment, Text::Align::UpperLeft);
+    // Hidden, it draws nothing.
+    w.screen.showFps->setIsOn(false);
+    w.frame();
+    for (const ui::DrawItem& d : UiSystem::current()->drawList())
+        EXPECT_EQ(d.text.find(" fps"), std::string::npos);
 }
