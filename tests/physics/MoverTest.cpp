@@ -93,6 +93,21 @@ TEST(Mover, WalkingTable) {
              EXPECT_LT(w.feet.back().z, 2 - 0.4f);
              EXPECT_NEAR(w.feet.back().y, 0.08f, 0.03f);
          }},
+        {"sliding along a wall it climbs a step that runs beside the wall",
+         [](PhysicsScene& s) {
+             s.floor();
+             s.box("Wall", {0, 1.5f, 3.1f}, {30, 3, 0.2f});
+             s.box("Step", {6, 0.1f, 2.5f}, {8, 0.2f, 1});  // x 2..10, z 2..3, up to 0.2
+         },
+         {0, 0, 0},
+         {walk, 0, walk},
+         120,
+         [](const Walker& w, PhysicsScene&) {
+             EXPECT_GT(w.feet.back().x, 4.f);
+             EXPECT_NEAR(w.feet.back().y, 0.2f + 0.08f, 0.03f);
+             EXPECT_TRUE(w.grounded.back());
+             for (const Vec3& f : w.feet) ASSERT_LT(f.z, 3 - 0.5f);
+         }},
         {"a doorway just taller than it passes although the step would not",
          [](PhysicsScene& s) {
              s.floor();
