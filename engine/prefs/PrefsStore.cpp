@@ -259,7 +259,8 @@ void removeStaleTemps(const std::string& file) {
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const pid_t writer = pid_t(std::stol(digits));
-        const bool writerGone = writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+        const bool writerGone =
+            writer == ::getpid() || (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH);
         const bool old = std::time(nullptr) - st.st_mtime > 60;
         if (writerGone || old) ::unlink(it->path().c_str());
     }
@@ -294,18 +295,17 @@ bool Prefs::open(const std::string& file, std::string* refusal) {
         ::close(fd);
         return refuse(kindOf(st.st_mode));
     }
-    std::string text;
+    std::string text, readError;
     char buf[4096];
-    bool readFailed = false;
     while (text.size() <= kMaxFileBytes) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) readFailed = true;
+        if (n < 0) readError = errnoText();
         if (n <= 0) break;
         text.append(buf, size_t(n));
     }
     ::close(fd);
-    if (readFailed) return refuse(errnoText());
+    if (!readError.empty()) return refuse(readError);
     removeStaleTemps(file);
     s.file = file;
     std::string why;
