@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/ads/Ads_Manager.h"
+#include "game/levels/Adverts.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 
@@ -17,7 +17,7 @@ void fadeDown(AudioSource& source, float perSecond) {
 }  // namespace
 
 void MainMenuUiControler::Start() {
-    // A game quit to the menu from a pause comes back with its clock and sound running.
+    // A game quit to the menu from a pause comes back with its clock running, at full volume.
     AudioListener::setVolume(1);
     Time::setTimeScale(1);
     Skl->SetActive(false);
@@ -32,20 +32,17 @@ void MainMenuUiControler::Update() {
     Cursor::setLockState(CursorLockMode::None);
     Cursor::setVisible(true);
     if (musicDown_) {
-        fadeDown(*Music, 0.1f * 2);
+        fadeDown(*Music, 0.1f * 2);  // 0.2 a second: gone in 5 s
         Click->setMute(true);
         OverMouse->setMute(true);
     }
-    if (SongmusicDown_) fadeDown(*AnimationMusic, 0.07f * 2.5f);
+    if (SongmusicDown_) fadeDown(*AnimationMusic, 0.07f * 2.5f);  // 0.175 a second
 }
 
 // Not latched: a second press within the first two seconds runs a second chain, advert
 // included; the first chain's load ends the scene and the second with it.
 void MainMenuUiControler::StartAniamtion() {
-    if (Ads_Manager::Instance)
-        Ads_Manager::Instance->ShowInterAds();
-    else
-        Debug::Log("No advert manager: the interstitial is skipped");
+    adverts::ShowInter();
     DownSC->SetActive(true);
     CameraAnim->SetBool("GoDown", true);
     musicDown_ = true;

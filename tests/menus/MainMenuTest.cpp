@@ -99,7 +99,7 @@ TEST(MainMenu, TheStartSequenceReachesTheIntroCardIn18Point2Seconds) {
     Menu w;
     w.frame();
     w.menu->StartAniamtion();
-    EXPECT_EQ(w.count("No advert manager: the interstitial is skipped"), 1);
+    EXPECT_EQ(w.count("no advert manager: interstitial skipped"), 1);
     float done = 0;
     for (const Mark& m : marks) {
         w.wait(m.at - done);
@@ -152,7 +152,7 @@ TEST(MainMenu, ASecondPressRunsASecondChainThatTheFirstLoadEnds) {
     w.wait(1.5f);
     w.menu->StartAniamtion();
     EXPECT_EQ(w.count("Show Inter Ads"), 2);
-    EXPECT_EQ(w.count("No advert manager: the interstitial is skipped"), 0);
+    EXPECT_EQ(w.count("no advert manager: interstitial skipped"), 0);
     w.wait(16.68f);
     EXPECT_EQ(w.sceneName(), "MainMenu");
     w.wait(0.03f);
