@@ -148,36 +148,10 @@ void DesktopRun::pumpEvents(bool& quit) {
 
 bool DesktopRun::advertTakes(const SDL_Event& e) {
     if (!advertUp_ || scriptPlaying_) return false;
-    auto* ads = engine_->service<AdsService>();
-    auto* renderer = engine_->service<Renderer>();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_.window(), &ww, &wh);
-    const int pw = engine_->screenWidth, ph = engine_->screenHeight;
-    render::AdvertCard& card = renderer->advertCard();
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN: {
-            // Window points to drawable pixels, origin at the bottom.
-            Vec2 at{float(e.button.x) * float(pw) / float(std::max(1, ww)),
-                    float(ph) - float(e.button.y) * float(ph) / float(std::max(1, wh))};
-            return card.press(*ads, at, pw, ph);
-        }
-        case SDL_FINGERDOWN:
-            return card.press(*ads, {e.tfinger.x * float(pw), (1 - e.tfinger.y) * float(ph)}, pw,
-                              ph);
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE) return card.escape(*ads);
-            return true;
-        case SDL_KEYUP:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-        case SDL_TEXTINPUT:
-            return true;
-        default:
-            return false;
-    }
+    return engine_->service<Renderer>()->advertCard().handle(
+        *engine_->service<AdsService>(), e, ww, wh, engine_->screenWidth, engine_->screenHeight);
 }
 
 bool DesktopRun::screenshotDue(long frame) const {

@@ -1,5 +1,7 @@
 #include "engine/render/AdvertCard.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +86,35 @@ bool AdvertCard::escape(AdsService& ads) {
     if (!ads.showing()) return false;
     if (closeShows(ads)) ads.close();
     return true;
+}
+
+bool AdvertCard::handle(AdsService& ads, const SDL_Event& e, int windowW, int windowH, int width,
+                        int height) {
+    if (!ads.showing()) return false;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            // Window points to drawn pixels, origin at the bottom.
+            Vec2 at{
+                float(e.button.x) * float(width) / float(std::max(1, windowW)),
+                float(height) - float(e.button.y) * float(height) / float(std::max(1, windowH))};
+            return press(ads, at, width, height);
+        }
+        case SDL_FINGERDOWN:
+            return press(ads, {e.tfinger.x * float(width), (1 - e.tfinger.y) * float(height)},
+                         width, height);
+        case SDL_KEYDOWN:
+            return e.key.keysym.sym == SDLK_ESCAPE ? escape(ads) : true;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_TEXTINPUT:
+            return true;
+        default:
+            return false;  // window events, quitting
+    }
 }
 
 }  // namespace pf::render

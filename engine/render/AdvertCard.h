@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/ads/AdsService.h"
+
+union SDL_Event;
 #include "engine/ui/UiDraw.h"
 
 namespace pf::render {
@@ -20,6 +22,11 @@ class AdvertCard {
     bool press(AdsService& ads, Vec2 at, int width, int height);
     // Escape, once the close control shows, closes it too. True when the card took the key.
     bool escape(AdsService& ads);
+    // A window's input event while an advert is up: presses go to the card, everything else of
+    // the player's is held back from the game. `windowW` x `windowH` are the event's points,
+    // `width` x `height` the drawn pixels. True when the game must not see the event.
+    bool handle(AdsService& ads, const SDL_Event& e, int windowW, int windowH, int width,
+                int height);
     static bool closeShows(const AdsService& ads);
     static Rect closeRect(int width, int height);  // the close control's square
 

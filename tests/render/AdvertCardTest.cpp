@@ -1,5 +1,6 @@
 // The window's advert card: it covers the screen while an advert is up, offers its close
 // control only after a few seconds, takes every press meanwhile, and closes on the control.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +104,67 @@ TEST(AdvertCard, EscapeClosesOnlyOnceTheControlShows) {
     EXPECT_TRUE(w.card.escape(*w.ads));
     w.frames(1);
     EXPECT_EQ(w.ads->showing(), nullptr);
+}
+
+TEST(AdvertCard, AWindowsEventsGoToTheCardWhileItIsUp) {
+    // A window of 400 x 300 points drawn at 800 x 600 pixels (a high-density screen).
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto key = [](Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        return e;
+    };
+    auto finger = [](float x, float y) {
+        SDL_Event e{};
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // The close square's centre in window points, from the top left.
+    const Rect close = render::AdvertCard::closeRect(800, 600);
+    const int cx = int((close.x + close.width / 2) / 2),
+              cy = int((600 - close.y - close.height / 2) / 2);
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool afterClose;  // sent once the close control shows
+        bool taken;       // the game does not see it
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a click anywhere", mouse(SDL_MOUSEBUTTONDOWN, 40, 150), true, true, false},
+        {"a click on the X before it shows", mouse(SDL_MOUSEBUTTONDOWN, cx, cy), false, true,
+         false},
+        {"a click on the X", mouse(SDL_MOUSEBUTTONDOWN, cx, cy), true, true, true},
+        {"a finger on the X", finger(float(cx) / 400, float(cy) / 300), true, true, true},
+        {"a finger elsewhere", finger(0.5f, 0.5f), true, true, false},
+        {"a key", key(SDL_KEYDOWN, SDLK_e), true, true, false},
+        {"Escape", key(SDL_KEYDOWN, SDLK_ESCAPE), true, true, true},
+        {"Escape too early", key(SDL_KEYDOWN, SDLK_ESCAPE), false, true, false},
+        {"a key let go", key(SDL_KEYUP, SDLK_e), true, true, false},
+        {"mouse motion", mouse(SDL_MOUSEMOTION, 10, 10), true, true, false},
+        {"quitting", quit, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardWorld w;
+        EXPECT_FALSE(w.card.handle(*w.ads, c.event, 400, 300, 800, 600)) << "nothing is up";
+        Ads::ShowInterstitial("card-inter");
+        if (c.afterClose) w.frames(7);
+        EXPECT_EQ(w.card.handle(*w.ads, c.event, 400, 300, 800, 600), c.taken);
+        w.frames(1);
+        EXPECT_EQ(w.ads->showing() == nullptr, c.closes);
+    }
 }
 
 }  // namespace
