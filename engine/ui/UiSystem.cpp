@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "platform/components.h"
 #include "platform/input.h"
 
 namespace pf {
@@ -73,9 +74,27 @@ void UiSystem::closeOpen() {
 
 // ---- the widget tree of this frame ----
 
+namespace {
+
+// The on-screen stick is a touch control. On a desktop without touch the game still shows and
+// hides it as it would on a phone, but it is neither drawn nor taken hold of.
+bool touchControlsOff() {
+    Engine* e = Engine::currentOrNull();
+    return e && !e->mobile;
+}
+
+bool isTouchOnly(const GameObject& o) {
+    for (auto& comp : o.components())
+        if (comp->alive() && dynamic_cast<const Joystick*>(comp.get())) return true;
+    return false;
+}
+
+}  // namespace
+
 void UiSystem::walk() {
     nodes_.clear();
     sorted_.clear();
+    hideTouchOnly_ = touchControlsOff();
     for (Canvas* c : canvases_) {
         if (!c->alive() || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
         if (canvasAbove(c->gameObject())) continue;  // drawn in its parent canvas's order
@@ -112,6 +131,7 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const ui::Placem
     for (size_t i = 0; i < children.size(); ++i) {
         GameObject& g = children[i]->gameObject();
         if (!g.alive() || !g.activeSelf()) continue;
+        if (hideTouchOnly_ && isTouchOnly(g)) continue;
         Node n;
         n.object = &g;
         n.canvas = canvas;

@@ -53,6 +53,8 @@ class UiSystem : public System {
     void sceneUnloading(Scene&) override;
 
   private:
+    bool hideTouchOnly_ = false;  // this frame's walk leaves out the on-screen stick
+
     // One widget object of this frame, in draw order.
     struct Node {
         GameObject* object = nullptr;

@@ -18,7 +18,8 @@ struct Pad {
     Joystick* stick = nullptr;
     Vec2 centre{0};
     float radius = 0;
-    Pad() {
+    explicit Pad(bool touch = true) {
+        s.engine.mobile = touch;  // the stick is a touch control
         GameObject* canvas = s.canvas("Canvas");
         base = s.panel("Joystick", canvas, {200, 200}, {-700, -300});
         knob = s.panel("Knob", base, {80, 80});
@@ -125,6 +126,26 @@ TEST(Joystick, ThePointerDrivesItToo) {
 
 // Hidden while a finger holds it (the player is frozen): it lets go and reads 0, and shown
 // again it waits for a new press.
+TEST(Joystick, IsATouchControlOnly) {
+    // Without touch the game still shows the stick (its object stays active) but the screen has
+    // no stick to draw or to take hold of; with touch both work.
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "desktop");
+        Pad p(touch);
+        p.s.frame();
+        int drawn = 0;
+        for (const ui::DrawItem& item : p.s.ui->buildDrawList())
+            if (item.object == p.base || item.object == p.knob) ++drawn;
+        EXPECT_EQ(drawn, touch ? 2 : 0);
+        EXPECT_EQ(p.s.ui->hitTest(p.centre) == p.base, touch);
+        p.s.input->pointerMove(p.at({0.5f, 0}));
+        p.s.input->pointerDown(0);
+        p.s.frame();
+        expectVec(p.stick->Direction(), touch ? Vec2{0.5f, 0} : Vec2{0, 0}, "pressed");
+        EXPECT_TRUE(p.base->activeInHierarchy());
+    }
+}
+
 TEST(Joystick, HidingLetsGo) {
     Pad p;
     p.s.input->touchDown(1, p.at({0.7f, 0}));

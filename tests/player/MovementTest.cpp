@@ -226,6 +226,7 @@ TEST(Footsteps, WorkWithoutAnySoundSet) {
 
 TEST(Movement, OnScreenStickDrivesThePlayerAndAFreezeRecentresIt) {
     World w;
+    w.engine.mobile = true;  // the stick is a touch control
     Rig rig = Rig::build(w);
     rig.fpc->canInteract = false;
     rig.fpc->mobileController = true;
