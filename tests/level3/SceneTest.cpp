@@ -3,61 +3,25 @@
 // behind the same door.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneLoader.h"
 #include "game/player/Collider1.h"
 #include "tests/level3/Level3.h"
+#include "tests/support/SceneFile.h"
 
 using namespace pf;
 
-namespace {
-
-template <class T>
-T* first(Scene& scene) {
-    for (GameObject* o : scene.objects())
-        if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
-}
-
-struct Loaded {
-    Engine engine;
-    std::vector<std::string> problems;
-    std::string error;
-    explicit Loaded(const std::string& file) {
-        FirstPersonController::ResetStatics();
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems.emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        SceneLoader loader("content");
-        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
-        if (scene) engine.setScene(std::move(scene));
-        for (int i = 0; i < 5 && error.empty(); ++i) engine.step(1.f / 60);
-    }
-    ~Loaded() { FirstPersonController::ResetStatics(); }
-};
-
-}  // namespace
-
 TEST(Level3Scene, LoadsWiredForTheSecondVisit) {
-    Loaded l("level3.json");
+    SceneFile l("level3.json");
     ASSERT_TRUE(l.error.empty()) << l.error;
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
     Scene& s = l.engine.scene();
     EXPECT_EQ(s.name(), "level3");
-    auto* talk = first<TableColliderLevel3>(s);
-    auto* seat = first<SitDownTriggerLevel3>(s);
-    auto* stove = first<KitchenTableGaz>(s);
-    auto* bread = first<TablePickUpBread>(s);
-    auto* opz = first<KitchenOptimization>(s);
+    auto* talk = l.first<TableColliderLevel3>();
+    auto* seat = l.first<SitDownTriggerLevel3>();
+    auto* stove = l.first<KitchenTableGaz>();
+    auto* bread = l.first<TablePickUpBread>();
+    auto* opz = l.first<KitchenOptimization>();
     ASSERT_TRUE(talk && seat && stove && bread && opz);
     EXPECT_EQ(seat->_TableCollider, talk);
     EXPECT_EQ(bread->_TableCollider, talk);
@@ -92,10 +56,10 @@ TEST(Level3Scene, LoadsWiredForTheSecondVisit) {
 TEST(Level3Scene, BothRestaurantScenesHideTheKitchenBehindTheSameDoor) {
     for (const char* file : {"SampleScene.json", "level3.json"}) {
         SCOPED_TRACE(file);
-        Loaded l(file);
+        SceneFile l(file);
         ASSERT_TRUE(l.error.empty()) << l.error;
         EXPECT_TRUE(l.problems.empty()) << l.problems.front();
-        auto* opz = first<KitchenOptimization>(l.engine.scene());
+        auto* opz = l.first<KitchenOptimization>();
         ASSERT_NE(opz, nullptr);
         EXPECT_EQ(opz->Door->gameObject().name, "KitchenDoor");
         EXPECT_EQ(opz->KitchenTrigger->gameObject().path(), "Visibility/Kitchen");

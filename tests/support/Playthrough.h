@@ -4,14 +4,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/Shell.h"
 
 struct Playthrough {
     struct Line {
@@ -35,12 +35,9 @@ struct Playthrough {
             ("play_" + std::to_string(::getpid()) + "_" + std::to_string(++runs) + ".log");
         const std::string command = env + (env.empty() ? "" : " ") + game.string() +
                                     " --headless " + args + " --log " + log.string() + " 2>&1";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) run.said += buffer;
-        int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pf::testing::ShellOutcome outcome = pf::testing::RunShell(command);
+        run.exitCode = outcome.exit;
+        run.said = outcome.said;
         std::ifstream in(log);
         for (std::string text; std::getline(in, text);) {
             run.everything += text + "\n";

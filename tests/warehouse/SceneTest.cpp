@@ -2,60 +2,24 @@
 // patty run needs, in the stair hall with the rest switched off, and with the crab's place kept.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneLoader.h"
 #include "game/player/Collider1.h"
+#include "tests/support/SceneFile.h"
 #include "tests/warehouse/Warehouse.h"
 
 using namespace pf;
 
-namespace {
-
-template <class T>
-T* first(Scene& scene) {
-    for (GameObject* o : scene.objects())
-        if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
-}
-
-struct Loaded {
-    Engine engine;
-    std::vector<std::string> problems;
-    std::string error;
-    explicit Loaded(const std::string& file) {
-        FirstPersonController::ResetStatics();
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems.emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        SceneLoader loader("content");
-        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
-        if (scene) engine.setScene(std::move(scene));
-    }
-    ~Loaded() { FirstPersonController::ResetStatics(); }
-};
-
-}  // namespace
-
 TEST(WarehouseScene, LoadsWiredForThePattyRun) {
-    Loaded l("Warehouse.json");
+    SceneFile l("Warehouse.json");
     ASSERT_TRUE(l.error.empty()) << l.error;
-    for (int i = 0; i < 5; ++i) l.engine.step(1.f / 60);
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
     Scene& s = l.engine.scene();
     EXPECT_EQ(s.name(), "Warehouse");
-    auto* patty = first<PattyPickUp>(s);
-    auto* exit = first<ExitWarehouse>(s);
-    auto* shutter = first<exitingTheWearhouse>(s);
-    auto* opz = first<SmartOpz>(s);
+    auto* patty = l.first<PattyPickUp>();
+    auto* exit = l.first<ExitWarehouse>();
+    auto* shutter = l.first<exitingTheWearhouse>();
+    auto* opz = l.first<SmartOpz>();
     ASSERT_TRUE(patty && exit && shutter && opz);
     EXPECT_EQ(exit->_PattyPickUp, patty);
     EXPECT_EQ(shutter->_Collider1->_SmartDoor, shutter);
