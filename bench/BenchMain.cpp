@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/runner/GameRun.h"
 #include "engine/core/Content.h"
 
 namespace bench {
@@ -17,14 +18,8 @@ std::string g_content;
 std::mutex g_lock;
 std::map<std::string, std::string> g_failures;  // by key, in key order
 
-// The game's default when no --content is given.
-std::string defaultContent() {
-#ifdef PF_SOURCE_DIR
-    return PF_SOURCE_DIR "/content";
-#else
-    return "content";
-#endif
-}
+// The game's default when no --content is given: the content beside the executable's folder.
+std::string defaultContent() { return app::ContentNextToExecutable(); }
 }  // namespace
 
 const std::string& contentFolder() { return g_content; }
@@ -53,6 +48,11 @@ int main(int argc, char** argv, Registrar registerMore) {
         }
     }
     if (folder.empty()) folder = defaultContent();
+    if (folder.empty()) {
+        std::fprintf(stderr, "%s: no content folder beside the program (give --content DIR)\n",
+                     argv[0]);
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
     if (ec || !std::filesystem::is_directory(absolute / "scenes", ec)) {
