@@ -146,6 +146,14 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             if (o.quality < 0) return fail("--quality wants one of " + presetNames() + ": " + text);
         }
     }
+    // A recording is what the player's hands did in a window; a headless run has no hands and
+    // a script's input is not the player's, so either would write a script of waits only.
+    if (!o.record.empty() && o.headless)
+        return fail("--record records a player in a window; it cannot be used with --headless");
+    if (!o.record.empty() && !o.script.empty())
+        return fail(
+            "--record records a player in a window; it cannot be used with --script (the "
+            "script itself is the recording)");
     return r;
 }
 
@@ -173,7 +181,8 @@ Runs the game in a window, or headless with a fixed time step.
                       and HS_ADS_REWARDED_UNIT override both
   --quality NAME      draw at this quality preset ("Very Low" ... "Ultra"), whatever the
                       settings say
-  --record FILE       window: write the session as an input script
+  --record FILE       window: write the session as an input script (not with
+                      --headless or --script)
   --screenshot FILE   write a PNG of frame --at-frame N (window)
   --width W --height H --fullscreen --frame-stats
                       window size and mode; print frame-time percentiles at exit

@@ -86,6 +86,14 @@ TEST(Options, BadCommandLinesSayWhat) {
         {{"--quality", "high"},
          "--quality wants one of \"Very Low\", \"Low\", \"Medium\", \"High\", \"Very High\", "
          "\"Ultra\": high"},
+        // A recording needs a player at a window: nothing to record headless or from a script.
+        {{"--record", "r.txt", "--headless"},
+         "--record records a player in a window; it cannot be used with --headless"},
+        {{"--headless", "--screenshot", "s.png", "--record=r.txt"},
+         "--record records a player in a window; it cannot be used with --headless"},
+        {{"--script", "s.txt", "--record", "r.txt"},
+         "--record records a player in a window; it cannot be used with --script (the script "
+         "itself is the recording)"},
     };
     for (const Case& c : cases) {
         ParsedArgs a = parse(c.args);
