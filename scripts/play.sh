@@ -9,5 +9,5 @@ cmake --build build -j "$(nproc)" --target game_exe
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/game "$@"
 fi
-echo "play: no display found, playing the first restaurant visit headless (log below)"
-exec build/bin/game --headless --script content/scripts/restaurant/visit.txt --log - "$@"
+echo "play: no display found, playing the first restaurant visit headless (--log - for the raw log)"
+exec build/bin/game --headless --scene SampleScene --script content/scripts/restaurant/visit.txt --story-log "$@"

@@ -58,6 +58,14 @@ bool GameRun::open() {
             return false;
         }
     }
+    if (o_.storyLog && !(o_.logGiven && o_.log == "-")) {
+        // The account has standard output; the raw log goes only where --log names.
+        storyLog_ = std::make_unique<StoryLog>(stdout);
+        if (!o_.logGiven) {
+            engine_.log().setFile(nullptr);
+            return true;
+        }
+    }
     if (o_.log == "-") {
         log_.reset(stdout);
     } else {
@@ -142,6 +150,7 @@ bool GameRun::beforeFrame(long frame) {
 }
 
 bool GameRun::afterFrame(float dt) {
+    if (storyLog_) storyLog_->afterFrame(engine_);
     if (player_) {
         player_->afterFrame(dt);
         if (player_->status() == ScriptPlayer::Status::Failed) {
@@ -163,9 +172,10 @@ bool GameRun::afterFrame(float dt) {
 
 void GameRun::fail(const std::string& what, bool alreadyLogged) {
     exitCode_ = kExitFailed;
-    const bool logIsTerminal = !log_ || log_.get() == stdout || log_.get() == stderr;
+    // With no log (the account instead) nothing has shown the line yet.
+    const bool logIsTerminal = log_ && (log_.get() == stdout || log_.get() == stderr);
     if (!(alreadyLogged && logIsTerminal)) std::fprintf(err_, "%s\n", what.c_str());
-    if (!logIsTerminal && !alreadyLogged) engine_.log().write(LogLevel::Error, what);
+    if (log_ && !logIsTerminal && !alreadyLogged) engine_.log().write(LogLevel::Error, what);
     if (onFailure) onFailure(what);
 }
 

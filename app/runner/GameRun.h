@@ -12,6 +12,7 @@
 
 #include "app/runner/Options.h"
 #include "app/runner/Script.h"
+#include "app/runner/StoryLog.h"
 #include "engine/core/Engine.h"
 #include "engine/scene_io/SceneCatalog.h"
 
@@ -86,6 +87,7 @@ class GameRun {
     pf::Engine engine_;
     std::vector<std::string> story_;  // the story's scenes in order; the first opens the game
     std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<StoryLog> storyLog_;
     int exitCode_ = kExitOk;
 };
 

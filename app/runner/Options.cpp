@@ -76,14 +76,15 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             r.action = Action::Classes;
             continue;
         }
-        bool bare =
-            flag("--headless") || flag("--touch") || flag("--fullscreen") || flag("--frame-stats");
+        bool bare = flag("--headless") || flag("--touch") || flag("--fullscreen") ||
+                    flag("--frame-stats") || flag("--story-log");
         if (bare) {
             if (inlineValue) return fail(std::string(arg) + " takes no value");
             if (arg == "--headless") o.headless = true;
             if (arg == "--touch") o.touch = true;
             if (arg == "--fullscreen") o.fullscreen = true;
             if (arg == "--frame-stats") o.framesStats = true;
+            if (arg == "--story-log") o.storyLog = true;
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
@@ -113,6 +114,7 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
         } else if (arg == "--log") {
             if (text.empty()) return fail("--log wants a file path or -");
             o.log = text;
+            o.logGiven = true;
         } else if (arg == "--seed") {
             if (!parseNumber(v, o.seed))
                 return fail("--seed wants a whole number 0 or more: " + text);
@@ -168,6 +170,9 @@ Runs the game in a window, or headless with a fixed time step.
   --dt SECONDS        headless time step, 0.001 to 0.2 (default 0.016667)
   --max-frames N      stop after N frames
   --log FILE|-        where the log goes (default - : standard output)
+  --story-log         print a readable account of the play instead (scenes, lines
+                      of dialogue with their speaker, prompts used, in play time);
+                      the log then goes only where --log says (--log - : instead)
   --seed N            seed of the game's random numbers (default 1)
   --prefs FILE        preference file to read and write
   --touch             run as a phone: touch controls (in a window the mouse is a finger)

@@ -17,6 +17,8 @@ struct Options {
     float dt = 1.f / 60.f;    // fixed step of headless runs
     long maxFrames = -1;      // -1 = until the script or the game ends
     std::string log = "-";    // file path, or "-" for stdout
+    bool logGiven = false;    // --log was on the command line
+    bool storyLog = false;    // --story-log: a readable account of the play on stdout
     uint64_t seed = 1;
     std::string prefs;       // preference file; empty = the user's config folder
     std::string record;      // desktop: write the session as an input script

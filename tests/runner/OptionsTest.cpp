@@ -47,6 +47,14 @@ TEST(Options, GoodCommandLines) {
         EXPECT_EQ(d.options.dt, dt) << text;
     }
 
+    // The account of the play, and whether the raw log was sent somewhere on purpose.
+    EXPECT_FALSE(parse({}).options.storyLog);
+    EXPECT_FALSE(parse({}).options.logGiven);
+    EXPECT_TRUE(parse({"--story-log"}).options.storyLog);
+    EXPECT_FALSE(parse({"--story-log"}).options.logGiven);
+    EXPECT_TRUE(parse({"--story-log", "--log", "-"}).options.logGiven);
+    EXPECT_EQ(parse({"--story-log=yes"}).error, "--story-log takes no value");
+
     EXPECT_EQ(parse({}).options.scene, "MainMenu");
     // A run's own quality preset, by name; without one the settings choose.
     EXPECT_EQ(parse({}).options.quality, -1);
@@ -104,7 +112,8 @@ TEST(Options, BadCommandLinesSayWhat) {
 
 TEST(Options, UsageNamesEveryFlag) {
     std::string u = Usage("game");
-    for (const char* flag : {"--headless", "--scene", "--script", "--dt", "--max-frames", "--log",
-                             "--seed", "--prefs", "--touch", "--classes", "--quality", "--help"})
+    for (const char* flag :
+         {"--headless", "--scene", "--script", "--dt", "--max-frames", "--log", "--seed", "--prefs",
+          "--touch", "--classes", "--quality", "--story-log", "--record", "--help"})
         EXPECT_NE(u.find(flag), std::string::npos) << flag;
 }
