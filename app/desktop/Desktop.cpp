@@ -12,6 +12,7 @@
 #include "engine/ads/AdsService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/postfx/PostFx.h"
 #include "engine/render/FrameStats.h"
@@ -20,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlInput.h"
+#include "platform/ui.h"
 
 namespace app {
 
@@ -40,6 +42,27 @@ std::string replayCommand(const Options& o, const std::string& scene, int width,
     return cmd + " --script \"" + o.record + "\"";
 }
 
+// Widgets the captured mouse may stay captured over: the on-screen stick (touch play) and the
+// prompts the keyboard also works (E, and the skip's Space).
+bool keyboardCovers(const GameObject& widget) {
+    if (widget.name == "E" || widget.name == "SkipButton") return true;
+    for (const Transform* t = &widget.transform(); t; t = t->parent())
+        if (t->gameObject().name == "JoystickBase") return true;
+    return false;
+}
+
+// True while the scene shows a control only a pointer can work: a menu, a choice, a slider.
+bool sceneWantsCursor(Scene& scene) {
+    for (GameObject* go : scene.objects()) {
+        if (!go->activeInHierarchy()) continue;
+        for (const auto& c : go->components()) {
+            const auto* s = dynamic_cast<const Selectable*>(c.get());
+            if (s && s->canBeClicked() && !keyboardCovers(*go)) return true;
+        }
+    }
+    return false;
+}
+
 class DesktopRun {
   public:
     explicit DesktopRun(const Options& o) : o_(o) {}
@@ -49,6 +72,9 @@ class DesktopRun {
     bool interactive() const {
         return !o_.headless && o_.script.empty() && o_.screenshot.empty() && o_.maxFrames < 0;
     }
+    // Mouse look by capture: a player at a desktop window, never a phone's touch controls
+    // and never a recording (captured motion is not replayed).
+    bool mayCapture() const { return interactive() && !o_.touch && o_.record.empty(); }
     // A message box for a failure when a person is at the window (never in automated runs,
     // where a box would wait forever); the run has already printed it.
     void showError(const std::string& what) {
@@ -74,6 +100,9 @@ class DesktopRun {
     int shownCursor_ = -1;
     bool warnedFullscreen_ = false;
     bool advertUp_ = false;
+    // The player clicked into the window and has not let go with Escape (or lost focus). The
+    // capture is held only while nothing on screen needs the cursor.
+    bool wantCapture_ = false;
 };
 
 void DesktopRun::syncGeometry() {
@@ -97,7 +126,11 @@ void DesktopRun::syncCursor() {
     // The game's cursor lock: relative mouse while locked, grabbed while confined. An advert
     // frees the pointer so that its close control can be reached.
     const bool locked = engine_->cursorLock == int(CursorLockMode::Locked) && !advertUp_;
-    bool relative = locked && !o_.headless;
+    auto* in = engine_->service<InputSystem>();
+    const bool capture =
+        in && wantCapture_ && mayCapture() && !advertUp_ && !sceneWantsCursor(engine_->scene());
+    if (in && capture != in->mouseCaptured()) in->setMouseCaptured(capture);
+    bool relative = (locked || capture) && !o_.headless;
     if (relative != relative_) {
         SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
         relative_ = relative;
@@ -108,7 +141,7 @@ void DesktopRun::syncCursor() {
         SDL_SetWindowGrab(window_.window(), grab ? SDL_TRUE : SDL_FALSE);
         grabbed_ = grab;
     }
-    int show = engine_->cursorVisible || advertUp_ ? 1 : 0;
+    int show = (engine_->cursorVisible && !capture) || advertUp_ ? 1 : 0;
     if (show != shownCursor_) {
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
         shownCursor_ = show;
@@ -123,7 +156,10 @@ void DesktopRun::pumpEvents(bool& quit) {
             continue;
         }
         if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_->releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input_->releaseAll();
+                wantCapture_ = false;  // back in the window, a click captures again
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncGeometry();
             continue;
         }
@@ -141,6 +177,13 @@ void DesktopRun::pumpEvents(bool& quit) {
         }
         if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_F11) continue;
         if (advertTakes(e)) continue;
+        // A click into the window captures the mouse for looking; Escape lets it go, and still
+        // reaches the game (the pause menu).
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+            e.button.which != SDL_TOUCH_MOUSEID && mayCapture())
+            wantCapture_ = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
+            wantCapture_ = false;
         // A script drives the game alone, as it would headless.
         if (!scriptPlaying_) input_->handle(e);
     }

@@ -48,6 +48,7 @@ void InputSystem::keyUp(Key key) {
 }
 
 void InputSystem::pointerMove(Vec2 pixels) {
+    if (captured_) return;  // a captured mouse moves only by deltas
     if (touchEmulation_) {
         Finger* f = finger(0);
         if (f && !f->up)
@@ -66,6 +67,7 @@ void InputSystem::pointerDelta(Vec2 pixels) {
 }
 
 void InputSystem::pointerWarp(Vec2 pixels) {
+    if (captured_) return;
     if (touchEmulation_) {
         if (Finger* f = finger(0); f && !f->up) return;  // a held finger cannot jump
     }
@@ -75,6 +77,7 @@ void InputSystem::pointerWarp(Vec2 pixels) {
 
 void InputSystem::pointerDown(int button) {
     if (button < 0 || button > 2) return;
+    if (captured_ && button == 0) return;  // the primary pointer is already held for the look
     if (touchEmulation_) {
         if (button == 0) touchDown(0, mousePosition_);
         return;
@@ -84,6 +87,7 @@ void InputSystem::pointerDown(int button) {
 
 void InputSystem::pointerUp(int button) {
     if (button < 0 || button > 2) return;
+    if (captured_ && button == 0) return;
     if (touchEmulation_) {
         if (button == 0) touchUp(0);
         return;
@@ -139,12 +143,35 @@ void InputSystem::touchUp(int id) {
     }
 }
 
+void InputSystem::setMouseCaptured(bool on) {
+    if (touchEmulation_ || on == captured_) return;
+    if (on) {
+        uncapturedPosition_ = mousePosition_;
+        // Held on the right half, as a thumb turning the view on a phone.
+        Engine* e = Engine::currentOrNull();
+        const int w = screenW_ > 0 ? screenW_ : e ? e->screenWidth : 1;
+        const int h = screenH_ > 0 ? screenH_ : e ? e->screenHeight : 1;
+        mousePosition_ = {float(w) * 0.75f, float(h) * 0.5f};
+        keys_[index(Key::Mouse0)].physical = false;  // a real press now belongs to the look
+        keyDown(Key::Mouse0);
+        captured_ = true;
+        return;
+    }
+    captured_ = false;
+    keyUp(Key::Mouse0);
+    mousePosition_ = uncapturedPosition_;
+}
+
 void InputSystem::releaseAll() {
+    setMouseCaptured(false);  // focus lost: the capture goes too
     for (size_t i = 1; i < keys_.size(); ++i) keyUp(Key(i));
     for (Finger& f : fingers_) touchUp(f.id);
 }
 
 void InputSystem::setScreenSize(int width, int height) {
+    screenW_ = std::max(1, width);
+    screenH_ = std::max(1, height);
+    if (captured_) mousePosition_ = {float(screenW_) * 0.75f, float(screenH_) * 0.5f};
     if (Engine* e = Engine::currentOrNull()) {
         e->screenWidth = std::max(1, width);
         e->screenHeight = std::max(1, height);

@@ -44,6 +44,12 @@ class InputSystem : public System {
     // With emulation on, the pointer acts as finger 0 (the --touch option).
     void setTouchEmulation(bool on) { touchEmulation_ = on; }
     bool touchEmulation() const { return touchEmulation_; }
+    // Desktop mouse look. While captured, pointer motion comes as deltas ("Mouse X/Y") and the
+    // primary pointer reads as held on the right half of the screen, so the game's touch-first
+    // look rule turns the view with the mouse. Releasing lets go of that hold and puts the
+    // pointer back where it was. Never with touch emulation (the mouse is a finger then).
+    void setMouseCaptured(bool on);
+    bool mouseCaptured() const { return captured_; }
 
     // ---- state of this frame (platform/input.h answers from these) ----
     bool held(Key key) const { return keys_[index(key)].held; }
@@ -88,6 +94,9 @@ class InputSystem : public System {
     std::vector<Touch> frameTouches_;
     int primaryFinger_ = -1;  // the finger that drives mouse button 0, -1 for none
     bool touchEmulation_ = false;
+    bool captured_ = false;
+    Vec2 uncapturedPosition_{0};  // the pointer before the capture
+    int screenW_ = 0, screenH_ = 0;
     mutable std::vector<std::string> unknownAxes_;
 };
 

@@ -300,3 +300,79 @@ TEST(InputState, NoInputServiceReadsNothing) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
     EXPECT_EQ(Input::touchCount(), 0);
 }
+
+TEST(MouseCapture, MotionLooksAndThePrimaryPointerIsHeldOnTheRightHalf) {
+    Rig r;
+    InputSystem& in = *r.input;
+    in.setScreenSize(1280, 720);
+    in.pointerMove({100, 200});
+    r.frame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+
+    in.setMouseCaptured(true);
+    EXPECT_TRUE(in.mouseCaptured());
+    in.pointerDelta({20, -10});
+    r.frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vec2(960, 360));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 2.f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), -1.f);
+
+    // Absolute motion, warps and the left button do not disturb the hold.
+    in.pointerMove({10, 10});
+    in.pointerWarp({5, 5});
+    in.pointerDown(0);
+    in.pointerUp(0);
+    r.frame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), Vec2(960, 360));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 0.f);
+    // The other buttons still count.
+    in.pointerDown(1);
+    r.frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+
+    // A resized window keeps the hold on its right half.
+    in.setScreenSize(800, 600);
+    r.frame();
+    EXPECT_EQ(Input::mousePosition(), Vec2(600, 300));
+
+    in.setMouseCaptured(false);
+    r.frame();
+    EXPECT_FALSE(in.mouseCaptured());
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vec2(100, 200));
+    // Uncaptured, motion alone turns nothing: the button is not held.
+    in.pointerDelta({20, 0});
+    r.frame();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 2.f);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST(MouseCapture, EndsWithFocusAndNeverTakesAFinger) {
+    {
+        Rig r;
+        r.input->setScreenSize(1280, 720);
+        r.input->setMouseCaptured(true);
+        r.frame();
+        ASSERT_TRUE(Input::GetMouseButton(0));
+        r.input->releaseAll();  // focus lost
+        r.frame();
+        EXPECT_FALSE(r.input->mouseCaptured());
+        EXPECT_FALSE(Input::GetMouseButton(0));
+    }
+    {
+        // With touch emulation the mouse is a finger: there is nothing to capture.
+        Rig r;
+        r.input->setScreenSize(1280, 720);
+        r.input->setTouchEmulation(true);
+        r.input->setMouseCaptured(true);
+        r.frame();
+        EXPECT_FALSE(r.input->mouseCaptured());
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_EQ(Input::touchCount(), 0);
+    }
+}
