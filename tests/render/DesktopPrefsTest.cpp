@@ -31,19 +31,27 @@ TEST(DesktopPrefs, AFolderStopsTheRunAndAGoodFileIsUsed) {
              ": a folder; preferences are kept in memory only\n"},
         {"file", dir / "prefs.json", 0, "screenshot of frame 2 written to "},
     };
+    const fs::path log = dir / "log.txt";
     for (const Case& c : cases) {
-        pf::testing::ShellOutcome o =
-            pf::testing::RunShell("'" PF_BINARY_DIR
-                                  "/bin/game' --headless --scene FormatSample --max-frames 2 "
-                                  "--screenshot '" +
-                                  (dir / "shot.png").string() + "' --at-frame 2 --prefs '" +
-                                  c.prefs.string() + "' --log /dev/null 2>&1");
+        // In a sanitizer build the window's D-Bus and GL driver keep allocations past exit
+        // that the leak checker cannot name; this test is about the preferences.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" PF_BINARY_DIR
+                                    "/bin/game' --headless --scene FormatSample --max-frames 2 "
+                                    "--screenshot '" +
+                                    (dir / "shot.png").string() + "' --at-frame 2 --prefs '" +
+                                    c.prefs.string() + "' --log '" + log.string() + "' 2>&1";
+        pf::testing::ShellOutcome o = pf::testing::RunShell(command);
         EXPECT_EQ(o.exit, c.exit) << c.name << ":\n" << o.said;
         EXPECT_NE(o.said.find(c.said), std::string::npos) << c.name << ":\n" << o.said;
+        std::stringstream logged;
+        logged << std::ifstream(log).rdbuf();
+        EXPECT_EQ(logged.str().find("[prefs]") != std::string::npos, c.exit != 0) << c.name << ":\n"
+                                                                                  << logged.str();
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_FALSE(fs::exists(dir / "folder.corrupt"));
-    EXPECT_EQ(std::ifstream(dir / "prefs.json").rdbuf() ? fs::file_size(dir / "prefs.json") : 0,
-              19u);
+    std::stringstream kept;
+    kept << std::ifstream(dir / "prefs.json").rdbuf();
+    EXPECT_EQ(kept.str(), R"({"QualityLevel": 1})");
     fs::remove_all(dir);
 }
