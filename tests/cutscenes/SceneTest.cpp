@@ -14,7 +14,6 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/scene_io/SceneCatalog.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "game/cutscenes/AnimationManager.h"
 #include "game/cutscenes/FlashingAlarm.h"
@@ -23,34 +22,14 @@
 #include "game/threats/enemy.h"
 #include "platform/animation.h"
 #include "platform/particles.h"
+#include "tests/support/StoryScene.h"
 
 using namespace pf;
 
 namespace {
 
-// The game's content with its whole scene catalogue, as the game binary plays it.
-struct Played {
-    Engine engine;
-    SceneCatalog catalog;
-    std::vector<std::string> problems;
-    explicit Played(const std::string& scene) {
-        FirstPersonController::ResetStatics();
-        HelpPlayerToSprint::DiedOnce = false;
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems.emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        std::string error;
-        EXPECT_TRUE(catalog.scan("content", error)) << error;
-        catalog.install(engine);
-        EXPECT_TRUE(engine.loadSceneNow(scene)) << engine.fatalError();
-    }
-    ~Played() {
-        FirstPersonController::ResetStatics();
-        HelpPlayerToSprint::DiedOnce = false;
-    }
+struct Played : StoryScene {
+    explicit Played(const std::string& scene) : StoryScene(scene) {}
     // Frames of 1/60 s until the scene changes (or `limit` seconds pass); the seconds it took.
     float playUntilItLeaves(float limit) {
         const std::string from = engine.scene().name();
@@ -68,7 +47,6 @@ struct Played {
         if (fatal.rfind("unknown scene \"", 0) != 0) return engine.scene().name();
         return fatal.substr(15, fatal.find('"', 15) - 15);
     }
-    GameObject* find(std::string_view path) { return engine.scene().findByPath(path); }
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ class FlagAnimator : public pf::Animator {
 };
 
 // Counts what was done to it; the volume is kept as asked, not capped.
-class SoundRecorder : public pf::AudioSource {
+class SoundRecorder : public QuietAudioSource {
   public:
     int plays = 0, pauses = 0, stops = 0;
     bool muted = false;
@@ -41,20 +41,12 @@ class SoundRecorder : public pf::AudioSource {
     void PlayDelayed(float) override { ++plays; }
     void PlayOneShot(pf::AudioClip*, float) override { ++plays; }
     void Pause() override { ++pauses; }
-    void UnPause() override {}
     void Stop() override { ++stops; }
     bool isPlaying() const override { return plays > stops; }
     bool mute() const override { return muted; }
     void setMute(bool m) override { muted = m; }
     float volume() const override { return vol; }
     void setVolume(float v) override { vol = v; }
-    float pitch() const override { return 1; }
-    void setPitch(float) override {}
-    bool loop() const override { return false; }
-    void setLoop(bool) override {}
-    pf::AudioClip* clip() const override { return nullptr; }
-    void setClip(pf::AudioClip*) override {}
-    float time() const override { return 0; }
 };
 
 // Remembers every destination it was given.

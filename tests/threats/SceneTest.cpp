@@ -7,9 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneCatalog.h"
 #include "game/conversation/Trigger.h"
 #include "game/cutscenes/EndTrigger.h"
 #include "game/levels/warehouse/KeyPad.h"
@@ -21,40 +18,14 @@
 #include "game/threats/TargetManegment.h"
 #include "game/threats/TriggerForStartChase.h"
 #include "game/threats/enemy.h"
+#include "tests/support/StoryScene.h"
 
 using namespace pf;
 
 namespace {
-
-struct Loaded {
-    Engine engine;
-    SceneCatalog catalog;
-    std::vector<std::string> problems;
-    explicit Loaded(const std::string& scene) {
-        FirstPersonController::ResetStatics();
-        HelpPlayerToSprint::DiedOnce = false;
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems.emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        std::string error;
-        EXPECT_TRUE(catalog.scan("content", error)) << error;
-        catalog.install(engine);
-        EXPECT_TRUE(engine.loadSceneNow(scene)) << engine.fatalError();
-        for (int i = 0; i < 5; ++i) engine.step(1.f / 60);
-    }
-    ~Loaded() {
-        FirstPersonController::ResetStatics();
-        HelpPlayerToSprint::DiedOnce = false;
-    }
-    template <class T>
-    T* first() {
-        return engine.scene().findFirst<T>();
-    }
+struct Loaded : StoryScene {
+    explicit Loaded(const std::string& scene) : StoryScene(scene, 5) {}
 };
-
 }  // namespace
 
 TEST(ChaseLevelScene, WiredForTheChaseTheCatchAndBothWaysOut) {
