@@ -265,8 +265,14 @@ void parseLine(LineParser& p, Command& c) {
         if (c.op == Op::KeyHold) c.duration = LineParser::duration(p.next("duration"));
         p.expectEnd();
     } else if (verb == "pointer") {
-        std::string what = sub({"move", "down", "up", "tap"});
-        if (what == "move") {
+        std::string what = sub({"move", "down", "up", "tap", "capture"});
+        if (what == "capture") {
+            c.op = Op::PointerCapture;
+            std::string state = p.next("on or off").text;
+            if (state != "on" && state != "off")
+                throw LineError{"pointer capture wants on or off, not " + quote(state)};
+            c.number = state == "on" ? 1 : 0;
+        } else if (what == "move") {
             c.op = Op::PointerMove;
             c.point.x = p.viewport("x");
             c.point.y = p.viewport("y");

@@ -4,6 +4,7 @@
 //   wait 1.5s | wait 30f | wait 200ms
 //   key down E | key up E | key tap Space | key hold LeftShift 2s
 //   pointer move 0.5 0.5 | pointer down [button] | pointer up [button] | pointer tap [button]
+//   pointer capture on | pointer capture off   (the desktop's mouse look, as after a click)
 //   touch down 1 0.8 0.5 | touch move 1 0.9 0.5 | touch up 1
 //   ui click SkipButton [within 5s] | ui set Settings/Volume 0.5
 //   teleport to Counter/SeatPoint | walk to BackDoor [within 10s] | look at Fish [within 5s]
@@ -46,6 +47,7 @@ enum class Op {
     PointerDown,
     PointerUp,
     PointerTap,
+    PointerCapture,  // number: 1 on, 0 off
     TouchDown,
     TouchMove,
     TouchUp,

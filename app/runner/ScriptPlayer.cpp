@@ -182,6 +182,9 @@ void ScriptPlayer::begin(const Command& c) {
             input_->pointerDown(c.number);
             phase_ = Phase::Active;
             return;
+        case Op::PointerCapture:
+            input_->setMouseCaptured(c.number == 1);
+            break;
         case Op::TouchDown:
             input_->touchDown(c.number, toPixels(c.point));
             break;

@@ -48,7 +48,14 @@ void InputSystem::keyUp(Key key) {
 }
 
 void InputSystem::pointerMove(Vec2 pixels) {
-    if (captured_) return;  // a captured mouse moves only by deltas
+    if (captured_) {
+        // A captured mouse reports motion only: the position it reached is kept for the
+        // release, its travel is "Mouse X/Y".
+        if (havePointer_) pendingDelta_ += pixels - uncapturedPosition_;
+        uncapturedPosition_ = pixels;
+        havePointer_ = true;
+        return;
+    }
     if (touchEmulation_) {
         Finger* f = finger(0);
         if (f && !f->up)
@@ -67,7 +74,10 @@ void InputSystem::pointerDelta(Vec2 pixels) {
 }
 
 void InputSystem::pointerWarp(Vec2 pixels) {
-    if (captured_) return;
+    if (captured_) {
+        uncapturedPosition_ = pixels;
+        return;
+    }
     if (touchEmulation_) {
         if (Finger* f = finger(0); f && !f->up) return;  // a held finger cannot jump
     }

@@ -44,10 +44,11 @@ class InputSystem : public System {
     // With emulation on, the pointer acts as finger 0 (the --touch option).
     void setTouchEmulation(bool on) { touchEmulation_ = on; }
     bool touchEmulation() const { return touchEmulation_; }
-    // Desktop mouse look. While captured, pointer motion comes as deltas ("Mouse X/Y") and the
-    // primary pointer reads as held on the right half of the screen, so the game's touch-first
-    // look rule turns the view with the mouse. Releasing lets go of that hold and puts the
-    // pointer back where it was. Never with touch emulation (the mouse is a finger then).
+    // Desktop mouse look. While captured, pointer motion comes only as travel ("Mouse X/Y";
+    // a position fed is a move from the last one) and the primary pointer reads as held on the
+    // right half of the screen, so the game's touch-first look rule turns the view with the
+    // mouse. Releasing lets go of that hold and puts the pointer where the mouse got to. Never
+    // with touch emulation (the mouse is a finger then).
     void setMouseCaptured(bool on);
     bool mouseCaptured() const { return captured_; }
 

@@ -319,15 +319,19 @@ TEST(MouseCapture, MotionLooksAndThePrimaryPointerIsHeldOnTheRightHalf) {
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 2.f);
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), -1.f);
 
-    // Absolute motion, warps and the left button do not disturb the hold.
-    in.pointerMove({10, 10});
-    in.pointerWarp({5, 5});
+    // A position fed is travel from the last one; the left button does not disturb the hold.
+    in.pointerMove({150, 170});
     in.pointerDown(0);
     in.pointerUp(0);
     r.frame();
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
     EXPECT_EQ(Input::mousePosition(), Vec2(960, 360));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 5.f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), -3.f);
+    // A warp moves it without travel.
+    in.pointerWarp({100, 200});
+    r.frame();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 0.f);
     // The other buttons still count.
     in.pointerDown(1);

@@ -357,3 +357,28 @@ TEST(Runner, UiClickTapsLikeAPlayer) {
         "script:2: ui click Canvas/Start: \"Canvas/Start\" is covered where a tap would land\n");
     EXPECT_EQ(covered.log.find("clicked Start"), std::string::npos);
 }
+
+// The desktop's mouse look: captured, the mouse's travel turns the view with no button held;
+// not captured, the touch-first rule holds (travel alone turns nothing).
+TEST(Steering, CapturedMouseTurnsTheViewOnlyWhileCaptured) {
+    struct Case {
+        const char* name;
+        const char* script;
+        float forwardX;  // lookSpeed 2 degrees per unit, 0.1 of 1280 px = 12.8 units
+    };
+    const Case cases[] = {
+        {"not captured", "pointer move 0.5 0.5\nwait 1f\npointer move 0.6 0.5\nwait 1f", 0.f},
+        {"captured",
+         "pointer move 0.5 0.5\npointer capture on\nwait 1f\npointer move 0.6 0.5\nwait 1f",
+         0.43209f},  // sin 25.6 degrees, turned right
+        {"released before the second move",
+         "pointer move 0.5 0.5\npointer capture on\nwait 1f\npointer move 0.6 0.5\nwait 1f\n"
+         "pointer capture off\nwait 1f\npointer move 0.7 0.5\nwait 1f",
+         0.43209f},
+    };
+    for (const Case& c : cases) {
+        Played p = play(c.script);
+        ASSERT_EQ(p.status, ScriptPlayer::Status::Finished) << c.name << ": " << p.failure;
+        EXPECT_NEAR(p.forward.x, c.forwardX, 1e-3f) << c.name;
+    }
+}
