@@ -1,0 +1,109 @@
+// The whole story played by the game itself, headless, from the input scripts beside this file:
+// from the main menu to the quit of the last screen, by the chase outrun and by the pursuit
+// keypad. Each script checks its scenes, statics and lines as it goes; here the runs end well,
+// the story's landmark lines come in their order, the quit is the game's own, and a run played
+// twice logs the same bytes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/Playthrough.h"
+
+namespace {
+
+const std::string kDir = "tests/story/";
+
+// The lines of `run` that are among `landmarks`, in the order logged.
+std::vector<std::string> landmarksOf(const Playthrough& run,
+                                     const std::vector<std::string>& landmarks) {
+    return run.lines([&](const std::string& text) {
+        for (const std::string& l : landmarks)
+            if (l == text) return false;
+        return true;
+    });
+}
+
+// The road's last line, and everything after, told apart from the script's dumps.
+std::string lastStoryLine(const Playthrough& run) {
+    for (auto it = run.story.rbegin(); it != run.story.rend(); ++it)
+        if (it->text.rfind("dump ", 0) != 0 && it->text.rfind("[ads]", 0) != 0) return it->text;
+    return "";
+}
+
+}  // namespace
+
+TEST(StoryRoad, EachRoadPlaysFromTheMainMenuToTheQuit) {
+    const std::vector<std::string> landmarks = {
+        "Show Inter Ads",        "PlayerInside", "Sit",        "OpenTheDoor",
+        "burgerIsReady",         "Eated",        "Break lock", "arrived in Warehouse3",
+        "arrived in Warehouse4", "Are You Sure?"};
+    struct Case {
+        const char* script;
+        std::vector<std::string> seen;  // the landmarks, in order
+    };
+    const Case cases[] = {
+        {"main_road.txt",
+         {"Show Inter Ads", "Show Inter Ads", "PlayerInside", "Sit", "PlayerInside", "OpenTheDoor",
+          "burgerIsReady", "Sit", "Eated", "Break lock", "arrived in Warehouse3",
+          "arrived in Warehouse4", "Are You Sure?"}},
+        // The pursuit keypad asks for the interstitial as the chase cutscene loads.
+        {"pursuit_road.txt",
+         {"Show Inter Ads", "Show Inter Ads", "PlayerInside", "Sit", "PlayerInside", "OpenTheDoor",
+          "burgerIsReady", "Sit", "Eated", "Break lock", "arrived in Warehouse3",
+          "arrived in Warehouse4", "Show Inter Ads", "Are You Sure?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Playthrough run = Playthrough::play("--script " + kDir + c.script);
+        ASSERT_EQ(run.exitCode, 0) << run.everything.substr(
+            run.everything.size() > 2000 ? run.everything.size() - 2000 : 0);
+        EXPECT_EQ(run.said, "");
+        EXPECT_EQ(landmarksOf(run, landmarks), c.seen);
+        EXPECT_EQ(lastStoryLine(run), "Are You Sure?");
+        for (const Playthrough::Line& l : run.story)
+            EXPECT_NE(l.text.rfind("error", 0), 0u) << l.frame << ": " << l.text;
+    }
+}
+
+TEST(StoryRoad, TheLastYesQuitsTheGameItself) {
+    // A road's script ends at the last "Yes"; one more command after it must find the game
+    // gone, so the exit code above is the game quitting, not the script running out.
+    struct Case {
+        const char* script;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"main_road.txt", "wait 1s: the game quit before the script ended"},
+        {"pursuit_road.txt", "wait 1s: the game quit before the script ended"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ifstream in(kDir + c.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::filesystem::path longer =
+            std::filesystem::temp_directory_path() /
+            ("story_" + std::to_string(::getpid()) + "_" + c.script);
+        std::ofstream(longer) << text.str() << "wait 1s\n";
+        Playthrough run = Playthrough::play("--script " + longer.string());
+        std::filesystem::remove(longer);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.said.find(c.said), std::string::npos) << run.said;
+        EXPECT_EQ(run.count("Are You Sure?"), 1);
+    }
+}
+
+TEST(StoryRoad, TheMainRoadPlayedTwiceLogsTheSameBytes) {
+    Playthrough first = Playthrough::play("--script " + kDir + "main_road.txt");
+    Playthrough second = Playthrough::play("--script " + kDir + "main_road.txt");
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    // A long log: the whole road, every frame's "can interact" with it.
+    EXPECT_GT(first.everything.size(), 100000u);
+    EXPECT_TRUE(first.everything == second.everything) << "the two runs' logs differ";
+}
