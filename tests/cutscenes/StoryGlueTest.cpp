@@ -2,9 +2,12 @@
 // out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/cutscenes/EndTrigger.h"
 #include "game/cutscenes/wakeUpManager.h"
 #include "tests/cutscenes/Cutscenes.h"
+#include "tests/support/StoryScene.h"
 
 using namespace pf;
 
@@ -106,4 +109,24 @@ TEST(EndOfTheChase, EveryEntryOfThePlayerAsksForTheFirstEnding) {
         w.frame();
         EXPECT_EQ(w.sceneName(), c.scene);
     }
+}
+
+TEST(WakeUp, TheWakeUpRoomOpensAsleepAndHandsTheRigOverAfterElevenAndAHalfSeconds) {
+    StoryScene s("WakeUpRoom");
+    ASSERT_TRUE(s.problems.empty()) << s.problems.front();
+    GameObject* rig = s.find("Player");
+    GameObject* cam = s.find("SleepingCam");
+    std::vector<std::string> log;
+    s.engine.log().addObserver([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+    for (int i = 0; i < 689; ++i) s.engine.step(1.f / 60);
+    EXPECT_FALSE(rig->activeSelf());
+    EXPECT_TRUE(cam->activeSelf());
+    EXPECT_FALSE(FirstPersonController::Instance.alive());  // the rig has not woken yet
+    for (int i = 0; i < 2; ++i) s.engine.step(1.f / 60);
+    EXPECT_TRUE(rig->activeSelf());
+    EXPECT_FALSE(cam->activeSelf());
+    EXPECT_TRUE(FirstPersonController::Instance.alive());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "SpawnPlayer");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "SpawnPlayer"), 1);
 }
