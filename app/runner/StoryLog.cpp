@@ -14,6 +14,10 @@ using namespace pf;
 
 namespace {
 
+// A prompt that goes this long after a press was the press's: some scripts hide theirs a few
+// frames late (after a fade's first step, say).
+constexpr double kPressReach = 0.3;
+
 // The speaker's name beside a dialogue line, or null when the Text is no dialogue line.
 const Text* speakerOf(const Text& line) {
     Transform* panel = line.transform().parent();
@@ -48,15 +52,14 @@ void StoryLog::afterFrame(Engine& engine) {
         say(now, "scene \"" + sceneName_ + "\"");
     }
 
-    // A prompt that went away as E or a press came (this frame or the one before, as the
-    // prompt's script may hide it a frame late) was the one used.
+    // A prompt that went away as E or a press came (or shortly after) was the one used.
     const InputSystem* in = InputSystem::current();
     const bool keyNow = in && (in->wentDown(Key::E) || in->wentDown(Key::Return));
     const bool pointerNow = in && in->wentDown(Key::Mouse0);
-    const bool byKey = keyNow || keyBefore_;
-    const bool byPointer = pointerNow || pointerBefore_;
-    keyBefore_ = keyNow;
-    pointerBefore_ = pointerNow;
+    if (keyNow) keyAt_ = now;
+    if (pointerNow) pointerAt_ = now;
+    const bool byKey = now - keyAt_ <= kPressReach;
+    const bool byPointer = now - pointerAt_ <= kPressReach;
     if (pointerNow) pressedAt_ = in->mousePosition();
 
     nowSaid_.clear();

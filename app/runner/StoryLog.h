@@ -38,7 +38,7 @@ class StoryLog {
     std::vector<Said> said_;                  // lines on screen after the last frame
     std::vector<const pf::Button*> prompts_;  // prompts on screen after the last frame
     std::vector<std::string> promptLabels_;
-    bool keyBefore_ = false, pointerBefore_ = false;  // a press in the frame before
+    double keyAt_ = -1e9, pointerAt_ = -1e9;  // play time of the last E/Return, pointer press
     pf::Vec2 pressedAt_{0};
     std::vector<const pf::Button*> pressedOn_;  // prompts under the last pointer press
     std::vector<Said> nowSaid_;                 // reused each frame
