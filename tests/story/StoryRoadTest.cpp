@@ -107,3 +107,35 @@ TEST(StoryRoad, TheMainRoadPlayedTwiceLogsTheSameBytes) {
     EXPECT_GT(first.everything.size(), 100000u);
     EXPECT_TRUE(first.everything == second.everything) << "the two runs' logs differ";
 }
+
+TEST(StoryRoad, TheMainRoadWithNoAdvertsAndWithBothRestarts) {
+    struct Case {
+        const char* script;
+        const char* flags;
+        int arrivalsInTheChase;  // "arrived in Warehouse4"
+        int crabEntries;         // "Isinside": the crab's corner, caught or passed
+        int interstitialsShown;
+        int rewardedShown;
+        int noFills;  // loads that came back "204 No fill"
+    };
+    const Case cases[] = {
+        {"main_road.txt", "", 1, 1, 1, 2, 0},
+        {"main_road_no_fill.txt", "--ads sim:fill=0", 1, 1, 0, 0, 8},
+        {"restarts_road.txt", "", 2, 2, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Playthrough run = Playthrough::play(std::string(c.flags) + " --script " + kDir + c.script);
+        ASSERT_EQ(run.exitCode, 0) << run.said;
+        EXPECT_EQ(run.said, "");
+        EXPECT_EQ(lastStoryLine(run), "Are You Sure?");
+        EXPECT_EQ(run.count("arrived in Warehouse4"), c.arrivalsInTheChase);
+        EXPECT_EQ(run.count("Isinside"), c.crabEntries);
+        EXPECT_EQ(run.count("[ads] interstitial shown hs-i****"), c.interstitialsShown);
+        EXPECT_EQ(run.count("[ads] rewarded shown hs-r****"), c.rewardedShown);
+        int noFills = 0;
+        for (const Playthrough::Line& l : run.story)
+            noFills += l.text.find(": 204 No fill") != std::string::npos;
+        EXPECT_EQ(noFills, c.noFills);
+    }
+}
