@@ -146,9 +146,13 @@ const PostProcessLayer* ActivePostLayer() {
 }
 
 PostProcessLayer::Antialiasing ActiveAntialiasing() {
+    using AA = PostProcessLayer::Antialiasing;
     const PostProcessLayer* l = ActivePostLayer();
-    if (!l || !CurrentQualityPreset().antiAliasing) return PostProcessLayer::Antialiasing::None;
-    return l->antialiasingMode;
+    // No layer in the scene: edges still should not stair, and FXAA costs one pass.
+    AA mode = l ? l->antialiasingMode : AA::FXAA;
+    // The cheapest presets keep only that one pass; a layer that turns it off is obeyed.
+    if (!CurrentQualityPreset().antiAliasing && mode != AA::None) return AA::FXAA;
+    return mode;
 }
 
 PF_REGISTER_AS(

@@ -26,8 +26,8 @@ const QualityPreset& CurrentQualityPreset();
 // The effect layer that applies: on the drawing camera's object (enabled camera of highest
 // depth), else the first enabled one; null when the scene has none.
 const PostProcessLayer* ActivePostLayer();
-// The anti-aliasing to draw with: the active layer's mode, or None when the layer is absent or
-// the quality preset turns anti-aliasing off.
+// The anti-aliasing to draw with: the active layer's mode, FXAA when the scene has no layer,
+// and at most FXAA on a preset without full anti-aliasing.
 PostProcessLayer::Antialiasing ActiveAntialiasing();
 
 }  // namespace pf

@@ -256,6 +256,8 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
         // The inner cone is a little over half the outer one: a soft rim like a real torch.
         d.cosInner = std::cos(half * 0.55f);
         d.shadowed = l.shadows;
+        d.handHeld =
+            l.type == Light::Type::Spot && glm::distance(lc.position, v.position) < kHandHeldReach;
         out.lights.push_back(d);
     }
 

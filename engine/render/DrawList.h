@@ -39,6 +39,7 @@ struct LightData {
     float range = 10;
     float cosOuter = 0, cosInner = 0;  // spot cone edges; between them the light fades out
     bool shadowed = false;
+    bool handHeld = false;  // the player's torch: falls off like a real lamp, never blinds
 };
 
 struct ViewData {

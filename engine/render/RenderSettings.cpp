@@ -15,6 +15,13 @@ RenderSettings SettingsFromPreset(const QualityPreset& p) {
     return s;
 }
 
+Vec3 AmbientWithFloor(const Vec3& a) {
+    float luma = glm::dot(glm::max(a, Vec3(0)), Vec3(0.2126f, 0.7152f, 0.0722f));
+    if (luma >= kAmbientFloor) return a;
+    if (luma <= 1e-6f) return Vec3(0.9f, 0.95f, 1.15f) * kAmbientFloor;
+    return glm::max(a, Vec3(0)) * (kAmbientFloor / luma);
+}
+
 Vec3 WhiteBalance(float temperature) {
     float k = temperature / 100.f;
     Vec3 b(1 + 0.3f * k, 1 + 0.05f * k, 1 - 0.45f * k);
@@ -39,7 +46,9 @@ PostSettings ResolvePost(const PostProfile& profile, PostProcessLayer::Antialias
         s.balance = WhiteBalance(g.temperature);
         s.saturation = std::max(0.f, 1.f + g.saturation / 100.f);
     }
-    s.antialiasing = mode;
+    // There is no SMAA pass: scenes that ask for it are drawn with FXAA, and say so here.
+    s.antialiasing =
+        mode == PostProcessLayer::Antialiasing::SMAA ? PostProcessLayer::Antialiasing::FXAA : mode;
     s.beam = quality.allowBeam;
     return s;
 }

@@ -30,11 +30,17 @@ struct PostSettings {
     Vec3 balance{1};       // white balance from the temperature, luminance kept
     float saturation = 1;  // 0 grey, 1 unchanged, 2 doubled
     bool beam = false;     // the shadowed spot light's beam shows in the fog
+    // As drawn: None, FXAA or TAA (a layer's "SMAA" is drawn as FXAA).
     PostProcessLayer::Antialiasing antialiasing = PostProcessLayer::Antialiasing::FXAA;
 };
 
 PostSettings ResolvePost(const PostProfile& profile, PostProcessLayer::Antialiasing mode,
                          const RenderSettings& quality);
+
+// The scene's ambient light (linear) raised to a floor of luminance, hue kept: a face turned
+// away from every lamp stays a dark shape, never a hole. Black ambient becomes a cold grey.
+Vec3 AmbientWithFloor(const Vec3& linearAmbient);
+constexpr float kAmbientFloor = 0.025f;  // linear luminance
 
 // The white balance multiplier for a temperature (-100 cold .. 100 warm; beyond is allowed).
 Vec3 WhiteBalance(float temperature);

@@ -84,6 +84,15 @@ bool Renderer::startGpu() {
         return false;
     }
     context_ = current;
+    if (!loggedDriver_) {
+        // Once per run: which driver a player's report came from.
+        loggedDriver_ = true;
+        auto text = [](GLenum name) {
+            const GLubyte* s = glGetString(name);
+            return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("unknown");
+        };
+        Debug::Log("renderer: " + text(GL_RENDERER) + ", " + text(GL_VERSION));
+    }
     return true;
 }
 

@@ -60,6 +60,7 @@ class Renderer : public System {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // the GL context the objects were made in
     bool failed_ = false;
+    bool loggedDriver_ = false;  // the GL renderer and version, logged at the first start
     std::string gpuError_;
     int errorCount_ = 0;
 };

@@ -362,6 +362,7 @@ void SceneRenderer::scenePass(const DrawList& list) {
     glUniform3fv(lit_.loc("uEye"), 1, glm::value_ptr(v.position));
     glm::vec3 ambient, fog;
     setLinear(ambient, list.ambient);
+    ambient = AmbientWithFloor(ambient);
     setLinear(fog, list.fogColor);
     glUniform3fv(lit_.loc("uAmbient"), 1, glm::value_ptr(ambient));
     glUniform3fv(lit_.loc("uFogColor"), 1, glm::value_ptr(fog));
@@ -385,6 +386,7 @@ void SceneRenderer::scenePass(const DrawList& list) {
         col[i * 4 + 3] = l.shadowed && shadowSize_ > 0 && i == list.shadowLight ? 1.f : 0.f;
         cone[i * 4] = l.cosOuter;
         cone[i * 4 + 1] = std::max(l.cosInner, l.cosOuter + 1e-4f);
+        cone[i * 4 + 2] = l.handHeld ? 1.f : 0.f;
     }
     glUniform1i(lit_.loc("uLightCount"), n);
     glUniform4fv(lit_.loc("uLightPos"), kMaxLights, pos);
@@ -606,13 +608,13 @@ void SceneRenderer::postPasses(const DrawList& list, const PostSettings& post, i
         historyIndex_ = 1 - historyIndex_;
     }
 
-    // To the window: FXAA (and its better-named sibling) or a plain scale.
+    // To the window: FXAA or a plain scale.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenW, screenH);
     glUseProgram(final_.id);
     bind(final_, 0, "uImage", finalImage);
     glUniform2f(final_.loc("uTexel"), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
-    bool fxaa = post.antialiasing == AA::FXAA || post.antialiasing == AA::SMAA;
+    bool fxaa = post.antialiasing == AA::FXAA;
     glUniform1i(final_.loc("uFxaa"), fxaa ? 1 : 0);
     fullscreen();
 

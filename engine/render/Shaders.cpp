@@ -106,8 +106,9 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
-    // A little sky-over-floor ambient keeps shapes readable in the dark.
-    vec3 diffuse = uAmbient * (0.75 + 0.25 * n.y);
+    // Hemispheric ambient: more from above than from the floor, never nothing, so a face
+    // turned away from every lamp still reads as a shape.
+    vec3 diffuse = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
@@ -123,17 +124,30 @@ void main() {
             l = toLight / max(d, 1e-4);
             float x = d / ld.w;
             float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-            atten = window * window / (1.0 + 8.0 * x * x);
+            vec4 cone = uLightCone[i];
+            if (cone.z > 0.5) {
+                // The torch falls off with the square of distance (a bulb-sized core keeps it
+                // finite), scaled so a wall a few metres off looks as it always did.
+                atten = window * window * 4.0 / (d * d + 0.09);
+            } else {
+                atten = window * window / (1.0 + 8.0 * x * x);
+            }
             if (lp.w > 1.5) {
                 float cd = dot(-l, ld.xyz);
-                vec4 cone = uLightCone[i];
                 // Soft rim, brighter core: the look of a hand torch.
-                atten *= smoothstep(cone.x, cone.y, cd) * (0.65 + 0.35 * smoothstep(cone.y, 1.0, cd));
+                float rim = smoothstep(cone.x, cone.y, cd);
+                atten *= rim * rim * (0.65 + 0.35 * smoothstep(cone.y, 1.0, cd));
             }
         }
         float ndl = dot(n, l);
         if (ndl <= 0.0 || atten <= 0.0) continue;
         vec3 c = uLightColor[i].rgb * atten;
+        // Exposure for the torch: close up its light rolls off toward a ceiling instead of
+        // growing without end, so a door at arm's length keeps its colour.
+        if (uLightCone[i].z > 0.5) {
+            float e = max(max(c.r, c.g), c.b);
+            c *= 1.0 / sqrt(1.0 + (e / 1.7) * (e / 1.7));
+        }
         if (uLightColor[i].w > 0.5) c *= shadowAt(n, lp.xyz, ndl);
         diffuse += c * ndl;
         vec3 h = normalize(l + v);

@@ -140,7 +140,7 @@ TEST(PostFx, ProfileValuesAreSceneFields) {
 TEST(PostFx, LayerOfTheDrawingCameraAndQualityGate) {
     Stage s;
     EXPECT_EQ(ActivePostLayer(), nullptr);
-    EXPECT_EQ(ActiveAntialiasing(), PostProcessLayer::Antialiasing::None);
+    EXPECT_EQ(ActiveAntialiasing(), PostProcessLayer::Antialiasing::FXAA);
     GameObject* loose = s.scene->createObject("Loose");
     auto* looseLayer = loose->AddComponent<PostProcessLayer>();
     looseLayer->antialiasingMode = PostProcessLayer::Antialiasing::FXAA;
@@ -151,7 +151,9 @@ TEST(PostFx, LayerOfTheDrawingCameraAndQualityGate) {
     EXPECT_EQ(ActivePostLayer(), eyeLayer);
     QualitySettings::SetQualityLevel(3);
     EXPECT_EQ(ActiveAntialiasing(), PostProcessLayer::Antialiasing::TAA);
-    QualitySettings::SetQualityLevel(0);  // the cheapest preset draws without anti-aliasing
+    QualitySettings::SetQualityLevel(0);  // the cheapest preset keeps only the FXAA pass
+    EXPECT_EQ(ActiveAntialiasing(), PostProcessLayer::Antialiasing::FXAA);
+    eyeLayer->antialiasingMode = PostProcessLayer::Antialiasing::None;
     EXPECT_EQ(ActiveAntialiasing(), PostProcessLayer::Antialiasing::None);
     eye->SetActive(false);
     EXPECT_EQ(ActivePostLayer(), looseLayer);

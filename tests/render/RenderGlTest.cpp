@@ -139,6 +139,67 @@ TEST_F(RenderGlTest, TheTorchLightsWhereItPointsAndTheCornersStayDark) {
     EXPECT_LT(meanLuma(dark, 0.4f, 0.4f, 0.6f, 0.6f), centre * 0.5f);
 }
 
+TEST_F(RenderGlTest, AFaceTurnedAwayFromEveryLampIsAboveBlack) {
+    // No lamp reaches the crate: only the ambient term lights it, however dark the scene's.
+    room.flashlight->GetComponent<Light>()->enabled = false;
+    scene->findByPath("Lamp")->GetComponent<Light>()->enabled = false;
+    room.lighting->fogDensity = 0;
+    room.camera->transform().setLocalEulerAngles({20, 0, 0});
+    const Color ambients[] = {{0, 0, 0, 1}, {0.05f, 0.04f, 0.04f, 1}, {0.02f, 0.02f, 0.06f, 1}};
+    for (const Color& a : ambients) {
+        room.lighting->ambient = a;
+        Picture img = frames(2);
+        float crate = meanLuma(img, 0.45f, 0.55f, 0.55f, 0.65f);
+        EXPECT_GT(crate, 0.04f) << a.r << " " << a.g << " " << a.b;
+        EXPECT_LT(crate, 0.25f) << "still a dark room";
+    }
+}
+
+TEST_F(RenderGlTest, TheTorchFallsOffWithDistanceAndDoesNotClipUpClose) {
+    // A pale wall straight ahead of the torch, at arm's length and further.
+    room.camera->transform().setLocalEulerAngles({0, 0, 0});
+    room.lighting->fogDensity = 0;
+    scene->findByPath("Lamp")->GetComponent<Light>()->enabled = false;
+    room.flashlight->transform().localPosition = {0, 0, 0};  // the spot in the frame's middle
+    GameObject* wall =
+        Shape(*scene, "Door", S::Cube, {0, 1.6f, 0}, {3, 3, 0.05f}, {0.8f, 0.78f, 0.75f, 1});
+    const float torchZ = -3.5f;  // the player's
+    const float distances[] = {0.5f, 2.0f, 8.0f};
+    float brightness[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        wall->transform().localPosition.z = torchZ + distances[i] + 0.025f;
+        Picture img = frames(2);
+        int brightest = 0;
+        for (int y = kH / 4; y < kH * 3 / 4; ++y)
+            for (int x = kW / 4; x < kW * 3 / 4; ++x)
+                for (int c = 0; c < 3; ++c) brightest = std::max<int>(brightest, img.at(x, y)[c]);
+        EXPECT_LT(brightest, 250) << distances[i] << " m";
+        brightness[i] = meanLuma(img, 0.45f, 0.45f, 0.55f, 0.55f);
+    }
+    EXPECT_GT(brightness[0], 0.8f) << "lit, not dimmed to grey";
+    EXPECT_GT(brightness[0], brightness[1] - 0.01f);
+    EXPECT_GT(brightness[1], brightness[2] + 0.2f) << "falls off with distance";
+    EXPECT_GT(brightness[2], 0.2f) << "still reaches across a room";
+}
+
+TEST_F(RenderGlTest, AntiAliasingSoftensAnEdgeAndIsOnWithoutAnEffectLayer) {
+    room.camera->transform().setLocalEulerAngles({12, 7, 0});  // the crate's edges slant
+    Picture smooth = frames(3);
+    auto* layer = Add<PostProcessLayer>(*scene, room.camera);
+    ASSERT_NE(layer, nullptr);
+    layer->antialiasingMode = PostProcessLayer::Antialiasing::None;
+    Picture stairs = frames(3);
+    int changed = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t *a = smooth.at(x, y), *b = stairs.at(x, y);
+            int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            if (d > 12) ++changed;
+        }
+    EXPECT_GT(changed, 40) << "edge pixels blend";
+    EXPECT_LT(changed, kW * kH / 8) << "only edges change";
+}
+
 TEST_F(RenderGlTest, PostExposureBrightensAndDarkensTheFrame) {
     float base = meanLuma(frames(10), 0, 0, 1, 1);
     PostProcessVolume* v = volume();
