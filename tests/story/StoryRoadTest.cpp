@@ -108,7 +108,7 @@ TEST(StoryRoad, TheMainRoadPlayedTwiceLogsTheSameBytes) {
     EXPECT_TRUE(first.everything == second.everything) << "the two runs' logs differ";
 }
 
-TEST(StoryRoad, TheMainRoadWithNoAdvertsAndWithBothRestarts) {
+TEST(StoryRoad, TheMainRoadWithNoAdvertsWithBothRestartsAndBackToTheMenu) {
     struct Case {
         const char* script;
         const char* flags;
@@ -116,19 +116,22 @@ TEST(StoryRoad, TheMainRoadWithNoAdvertsAndWithBothRestarts) {
         int crabEntries;         // "Isinside": the crab's corner, caught or passed
         int interstitialsShown;
         int rewardedShown;
-        int noFills;  // loads that came back "204 No fill"
+        int noFills;       // loads that came back "204 No fill"
+        const char* last;  // the last line of the story
     };
     const Case cases[] = {
-        {"main_road.txt", "", 1, 1, 1, 2, 0},
-        {"main_road_no_fill.txt", "--ads sim:fill=0", 1, 1, 0, 0, 8},
-        {"restarts_road.txt", "", 2, 2, 1, 2, 0},
+        {"main_road.txt", "", 1, 1, 1, 2, 0, "Are You Sure?"},
+        {"main_road_no_fill.txt", "--ads sim:fill=0", 1, 1, 0, 0, 8, "Are You Sure?"},
+        {"restarts_road.txt", "", 2, 2, 1, 2, 0, "Are You Sure?"},
+        // The menu reached again from the end screens starts the story again, advert and all.
+        {"menu_return_road.txt", "", 1, 1, 2, 2, 0, "Show Inter Ads"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         Playthrough run = Playthrough::play(std::string(c.flags) + " --script " + kDir + c.script);
         ASSERT_EQ(run.exitCode, 0) << run.said;
         EXPECT_EQ(run.said, "");
-        EXPECT_EQ(lastStoryLine(run), "Are You Sure?");
+        EXPECT_EQ(lastStoryLine(run), c.last);
         EXPECT_EQ(run.count("arrived in Warehouse4"), c.arrivalsInTheChase);
         EXPECT_EQ(run.count("Isinside"), c.crabEntries);
         EXPECT_EQ(run.count("[ads] interstitial shown hs-i****"), c.interstitialsShown);
