@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/DrawingCamera.h"
 #include "engine/core/Engine.h"
 #include "platform/registry.h"
 
@@ -26,18 +27,7 @@ Ray Camera::ScreenPointToRay(const Vec3& p) const {
         {p.x / float(std::max(1, e.screenWidth)), p.y / float(std::max(1, e.screenHeight)), p.z});
 }
 
-Camera* Camera::main() {
-    Camera* best = nullptr;
-    for (GameObject* o : Engine::current().scene().objects()) {
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        // Scripts ask every frame (pointer rays): walk the components, build no list.
-        for (auto& comp : o->components()) {
-            auto* c = comp->alive() ? dynamic_cast<Camera*>(comp.get()) : nullptr;
-            if (c && c->enabled && (!best || c->depth > best->depth)) best = c;
-        }
-    }
-    return best;
-}
+Camera* Camera::main() { return DrawingCamera(Engine::current().scene()); }
 
 PF_REGISTER(Camera, [](ClassBuilder<Camera>& c) {
     c.field("fieldOfView", &Camera::fieldOfView).range(1, 179);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/DrawingCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
 #include "platform/graphics.h"
@@ -129,20 +130,18 @@ PostProfile ActivePostProfile() {
 }
 
 const PostProcessLayer* ActivePostLayer() {
-    const PostProcessLayer* best = nullptr;
-    float bestDepth = 0;
-    bool bestOnCamera = false;
+    Engine* engine = Engine::currentOrNull();
+    const Camera* drawing = engine ? DrawingCamera(engine->scene()) : nullptr;
+    const PostProcessLayer* loose = nullptr;
     for (const PostProcessLayer* l : layers()) {
         if (!l->alive() || !l->enabled || !l->gameObject().activeInHierarchy()) continue;
         const Camera* cam = l->gameObject().GetComponent<Camera>();
-        bool onCamera = cam && cam->enabled;
-        if (!best || (onCamera && (!bestOnCamera || cam->depth > bestDepth))) {
-            best = l;
-            bestOnCamera = onCamera;
-            bestDepth = onCamera ? cam->depth : 0;
-        }
+        if (drawing && cam == drawing) return l;
+        // A layer on a camera that does not draw never applies; one on no camera is a
+        // scene-wide default.
+        if (!loose && !cam) loose = l;
     }
-    return best;
+    return loose;
 }
 
 PostProcessLayer::Antialiasing ActiveAntialiasing() {

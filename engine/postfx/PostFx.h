@@ -23,8 +23,8 @@ const QualityPreset& QualityPresetAt(int index);  // clamped to the table
 // Of Engine::qualityOverride when a run fixes one, else of Engine::qualityLevel.
 const QualityPreset& CurrentQualityPreset();
 
-// The effect layer that applies: on the drawing camera's object (enabled camera of highest
-// depth), else the first enabled one; null when the scene has none.
+// The effect layer that applies: on the drawing camera's object (DrawingCamera), else the first
+// enabled one on an object without a camera; null when there is none.
 const PostProcessLayer* ActivePostLayer();
 // The anti-aliasing to draw with: the active layer's mode, FXAA when the scene has no layer,
 // and at most FXAA on a preset without full anti-aliasing.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/DrawingCamera.h"
+
 namespace pf::render {
 
 namespace {
@@ -145,9 +147,7 @@ void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld, D
                 if (static_cast<const Outline&>(c).enabled)
                     outlines_.push_back(static_cast<const Outline*>(&c));
                 break;
-            case Kind::Eye:
-                if (static_cast<const Camera&>(c).enabled)
-                    cameras_.push_back(static_cast<const Camera*>(&c));
+            case Kind::Eye:  // which camera draws is DrawingCamera's choice
                 break;
             case Kind::Lighting:
                 lightings_.push_back(static_cast<const SceneLighting*>(&c));
@@ -164,25 +164,13 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
     shapes_.clear();
     lightCandidates_.clear();
     outlines_.clear();
-    cameras_.clear();
     lightings_.clear();
 
     const glm::mat4 identity(1);
     for (const GameObject* o : scene.objects())
         if (!o->transform().parent()) visit(*o, identity, out);
 
-    // Same choice as Camera::main(): the enabled camera of highest depth, the first one in
-    // scene order on a tie.
-    const Camera* camera = nullptr;
-    {
-        float best = -1e30f;
-        for (const Camera* c : cameras_) best = std::max(best, c->depth);
-        size_t kept = 0;
-        for (const Camera* c : cameras_)
-            if (c->depth == best) cameras_[kept++] = c;
-        cameras_.resize(kept);
-        camera = firstInSceneOrder(scene, cameras_);
-    }
+    const Camera* camera = DrawingCamera(scene);
     const SceneLighting* lighting = firstInSceneOrder(scene, lightings_);
 
     if (lighting) {

@@ -125,7 +125,6 @@ class DrawListBuilder {
     std::vector<Shape> shapes_;
     std::vector<LightCandidate> lightCandidates_;
     std::vector<const Outline*> outlines_;
-    std::vector<const Camera*> cameras_;
     std::vector<const SceneLighting*> lightings_;
     std::vector<uint64_t> keys_;  // sort keys: batch, depth, shape index
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/postfx/PostFx.h"
 #include "engine/render/DrawList.h"
 #include "platform/components.h"
 #include "tests/render/RenderFixtures.h"
@@ -41,6 +42,52 @@ class DrawListTest : public ::testing::Test {
     DrawListBuilder builder;
     DrawList list;
 };
+
+TEST_F(DrawListTest, ScriptsRendererAndEffectLayerAgreeOnWhichCameraDraws) {
+    // Eye (depth 0, from SetUp) plus two more cameras, each with an effect layer.
+    GameObject* second = scene->createObject("Second");
+    GameObject* third = scene->createObject("Third");
+    Camera* cams[3] = {camera, Add<Camera>(*scene, second), Add<Camera>(*scene, third)};
+    GameObject* objects[3] = {eye, second, third};
+    for (GameObject* o : objects) o->AddComponent<PostProcessLayer>();
+    struct Case {
+        const char* what;
+        float depths[3];
+        bool enabled[3];
+        bool active[3];
+        int draws;  // index, -1: none
+    };
+    const Case cases[] = {
+        {"deepest wins", {0, 2, 1}, {true, true, true}, {true, true, true}, 1},
+        {"a tie goes to the first in the scene",
+         {3, 3, 1},
+         {true, true, true},
+         {true, true, true},
+         0},
+        {"a disabled camera never draws", {0, 2, 1}, {true, false, true}, {true, true, true}, 2},
+        {"nor one in an inactive object", {0, 2, 5}, {true, true, true}, {true, true, false}, 1},
+        {"negative depths", {-2, -1, -3}, {true, true, true}, {true, true, true}, 1},
+        {"none at all", {0, 0, 0}, {false, false, false}, {true, true, true}, -1},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            cams[i]->depth = c.depths[i];
+            cams[i]->enabled = c.enabled[i];
+            objects[i]->SetActive(c.active[i]);
+        }
+        const Camera* expected = c.draws >= 0 ? cams[c.draws] : nullptr;
+        EXPECT_EQ(Camera::main(), expected) << c.what;
+        EXPECT_EQ(build().cameraComponent, expected) << c.what;
+        EXPECT_EQ(list.hasCamera, expected != nullptr) << c.what;
+        const PostProcessLayer* layer = ActivePostLayer();
+        if (expected) {
+            ASSERT_NE(layer, nullptr) << c.what;
+            EXPECT_EQ(&layer->gameObject(), objects[c.draws]) << c.what;
+        } else {
+            EXPECT_EQ(layer, nullptr) << c.what;
+        }
+    }
+}
 
 TEST_F(DrawListTest, ShapesOfOneKindShareOneDrawCallWhateverTheirColours) {
     for (int i = 0; i < 9; ++i)
