@@ -128,7 +128,7 @@ void main() {
             if (cone.z > 0.5) {
                 // The torch falls off with the square of distance (a bulb-sized core keeps it
                 // finite), scaled so a wall a few metres off looks as it always did.
-                atten = window * window * 4.0 / (d * d + 0.09);
+                atten = window * window * 6.0 / (d * d + 0.09);
             } else {
                 atten = window * window / (1.0 + 8.0 * x * x);
             }

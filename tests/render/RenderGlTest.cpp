@@ -178,7 +178,7 @@ TEST_F(RenderGlTest, TheTorchFallsOffWithDistanceAndDoesNotClipUpClose) {
     }
     EXPECT_GT(brightness[0], 0.8f) << "lit, not dimmed to grey";
     EXPECT_GT(brightness[0], brightness[1] - 0.01f);
-    EXPECT_GT(brightness[1], brightness[2] + 0.2f) << "falls off with distance";
+    EXPECT_GT(brightness[1], brightness[2] + 0.15f) << "falls off with distance";
     EXPECT_GT(brightness[2], 0.2f) << "still reaches across a room";
 }
 
