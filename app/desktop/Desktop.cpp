@@ -209,7 +209,7 @@ int DesktopRun::run() {
     {
         GameRun game(o_, stderr);
         game.onFailure = [this](const std::string& what) { showError(what); };
-        if (!game.open()) return game.exitCode();
+        if (!game.open(interactive())) return game.exitCode();
         Engine& engine = game.engine();
         engine_ = &engine;
 

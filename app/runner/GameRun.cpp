@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -50,7 +51,7 @@ GameRun::~GameRun() {
     Prefs::close();
 }
 
-bool GameRun::open() {
+bool GameRun::open(bool interactive) {
     if (!o_.script.empty()) {
         ParseError pe;
         if (!LoadScript(o_.script, script_, pe)) {
@@ -66,16 +67,35 @@ bool GameRun::open() {
             return true;
         }
     }
-    if (o_.log == "-") {
-        log_.reset(stdout);
-    } else {
-        log_.reset(std::fopen(o_.log.c_str(), "w"));
-        if (!log_) {
-            fail("cannot write the log file \"" + o_.log + "\"");
-            return false;
+    std::string file =
+        LogFileFor(o_, interactive, [](const char* name) { return std::getenv(name); });
+    const bool ownFile = file != o_.log;  // the state folder's, not one the command line named
+    if (ownFile) {
+        std::error_code ec;
+        const fs::path folder = fs::path(file).parent_path();
+        fs::create_directories(folder, ec);
+        if (ec || !fs::is_directory(folder)) {
+            std::fprintf(err_,
+                         "cannot make the log folder %s (%s); the log goes to standard output\n",
+                         folder.c_str(), ec ? ec.message().c_str() : "not a folder");
+            file = "-";
         }
     }
+    if (file != "-") {
+        log_.reset(std::fopen(file.c_str(), "w"));
+        if (!log_ && !ownFile) {
+            fail("cannot write the log file \"" + file + "\"");
+            return false;
+        }
+        if (!log_)
+            std::fprintf(err_, "cannot write the log file %s; the log goes to standard output\n",
+                         file.c_str());
+        else if (ownFile)
+            std::fprintf(err_, "log: %s\n", file.c_str());
+    }
+    if (!log_) log_.reset(stdout);
     engine_.log().setFile(log_.get());
+    engine_.log().flushEachLine = log_.get() == stdout || log_.get() == stderr;
     return true;
 }
 

@@ -44,8 +44,10 @@ class GameRun {
     pf::Engine& engine() { return engine_; }
     const std::string& contentDir() const { return content_; }
 
-    // Reads the input script and opens the log. False (reported) when either cannot be used.
-    bool open();
+    // Reads the input script and opens the log (see LogFileFor; `interactive` is a player's
+    // window run). False (reported) when either cannot be used; a state folder that cannot be
+    // made sends the log to standard output instead, said once.
+    bool open(bool interactive = false);
     // Opens the preference file (empty: in memory only). A corrupt file is logged and the
     // run goes on; a path that is no file is a failure when the command line named it.
     bool openPrefs(const std::string& file);

@@ -169,7 +169,8 @@ Runs the game in a window, or headless with a fixed time step.
   --script FILE       play an input script (see content/scripts/README.md)
   --dt SECONDS        headless time step, 0.001 to 0.2 (default 0.016667)
   --max-frames N      stop after N frames
-  --log FILE|-        where the log goes (default - : standard output)
+  --log FILE|-        where the log goes (default - : standard output; a window run
+                      without a script: game.log in the state folder)
   --story-log         print a readable account of the play instead (scenes, lines
                       of dialogue with their speaker, prompts used, in play time);
                       the log then goes only where --log says (--log - : instead)
@@ -200,6 +201,21 @@ Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.
 std::string StartScene(const Options& o, const std::vector<std::string>& story) {
     if (o.sceneGiven || story.empty()) return o.scene;
     return story.front();
+}
+
+std::string LogFileFor(const Options& o, bool interactive,
+                       const std::function<const char*(const char*)>& env) {
+    if (o.logGiven || !interactive) return o.log;
+    // The XDG rules ignore a relative value.
+    std::string base;
+    if (const char* xdg = env("XDG_STATE_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = env("HOME"); home && *home)
+        base = std::string(home) + "/.local/state";
+    else
+        return "-";
+    if (base.back() != '/') base += '/';
+    return base + "HollowShift/game.log";
 }
 
 }  // namespace app

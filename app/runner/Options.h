@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(int argc, const char* const* argv);
 // The --help text.
 std::string Usage(const std::string& program);
+
+// Where the log of a run goes: what --log names, else "-" (standard output), except for a
+// player's window run (`interactive`), whose log is game.log in the state folder
+// ($XDG_STATE_HOME, else ~/.local/state, then HollowShift). "-" when no folder is known.
+// `env` reads an environment variable (null when unset).
+std::string LogFileFor(const Options& o, bool interactive,
+                       const std::function<const char*(const char*)>& env);
 
 // Without --scene the game starts at the first scene of the story's list. Returns the name to
 // load.

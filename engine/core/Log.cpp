@@ -18,7 +18,7 @@ void Log::write(LogLevel level, std::string_view line) {
         buffer_ += line;
         buffer_ += '\n';
         std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-        std::fflush(out_);
+        if (flushEachLine || level == LogLevel::Error) std::fflush(out_);
     }
     observers_.call(level, line);
 }

@@ -18,6 +18,9 @@ class Log {
     // Each line is prefixed with the frame number when framePrefix is set (headless runs).
     bool framePrefix = false;
     void setFile(std::FILE* out) { out_ = out; }  // null = no text output
+    // A terminal shows each line as it comes; a log file is written in blocks (the window
+    // writes a line every frame) and flushed on errors and when it is closed.
+    bool flushEachLine = true;
     void write(LogLevel level, std::string_view line);
     // Observers see the bare line (no prefix), e.g. the runner's `expect log`. One added by an
     // observer while a line is told first sees the next line; one removed is not told again.

@@ -117,3 +117,40 @@ TEST(Options, UsageNamesEveryFlag) {
           "--touch", "--classes", "--quality", "--story-log", "--record", "--help"})
         EXPECT_NE(u.find(flag), std::string::npos) << flag;
 }
+
+TEST(Options, LogFileOfARun) {
+    struct Case {
+        std::vector<std::string> args;
+        bool interactive;
+        const char* xdgState;
+        const char* home;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, true, "/xdg/state", "/home/ann", "/xdg/state/HollowShift/game.log"},
+        {{}, true, "/xdg/state/", "/home/ann", "/xdg/state/HollowShift/game.log"},
+        {{}, true, nullptr, "/home/ann", "/home/ann/.local/state/HollowShift/game.log"},
+        // A relative or empty XDG value does not count.
+        {{}, true, "state", "/home/ann", "/home/ann/.local/state/HollowShift/game.log"},
+        {{}, true, "", "/home/ann", "/home/ann/.local/state/HollowShift/game.log"},
+        {{}, true, nullptr, nullptr, "-"},
+        {{}, true, nullptr, "", "-"},
+        // The command line wins, in a window or not.
+        {{"--log", "run.log"}, true, "/xdg/state", "/home/ann", "run.log"},
+        {{"--log", "-"}, true, "/xdg/state", "/home/ann", "-"},
+        // Headless, scripted and screenshot runs are not interactive: standard output.
+        {{"--headless"}, false, "/xdg/state", "/home/ann", "-"},
+        {{"--log", "out.log"}, false, "/xdg/state", "/home/ann", "out.log"},
+    };
+    for (const Case& c : cases) {
+        ParsedArgs a = parse(c.args);
+        ASSERT_EQ(a.action, Action::Run);
+        auto env = [&](const char* name) -> const char* {
+            if (std::string(name) == "XDG_STATE_HOME") return c.xdgState;
+            if (std::string(name) == "HOME") return c.home;
+            return nullptr;
+        };
+        EXPECT_EQ(LogFileFor(a.options, c.interactive, env), c.expected)
+            << (c.xdgState ? c.xdgState : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
