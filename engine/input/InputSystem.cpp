@@ -125,7 +125,7 @@ void InputSystem::touchDown(int id, Vec2 pixels) {
         fingers_.push_back(n);
     }
     if (primaryFinger_ < 0) {
-        // The first finger is the primary pointer, as on a phone.
+        // The first free finger is the primary pointer, as on a phone.
         primaryFinger_ = id;
         mousePosition_ = pixels;
         keyDown(Key::Mouse0);
@@ -150,6 +150,23 @@ void InputSystem::touchUp(int id) {
     if (id == primaryFinger_) {
         primaryFinger_ = -1;
         keyUp(Key::Mouse0);
+    }
+}
+
+void InputSystem::holdFinger(int id) {
+    Finger* f = finger(id);
+    if (!f || f->up || f->held) return;
+    f->held = true;
+    if (id != primaryFinger_) return;
+    primaryFinger_ = -1;
+    keyUp(Key::Mouse0);
+    // The pointer moves over to the first free finger without motion: the jump is no look.
+    for (Finger& o : fingers_) {
+        if (o.up || o.held || o.endedReported) continue;
+        primaryFinger_ = o.id;
+        mousePosition_ = o.position;
+        keyDown(Key::Mouse0);
+        break;
     }
 }
 

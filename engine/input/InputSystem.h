@@ -39,6 +39,10 @@ class InputSystem : public System {
     void touchDown(int finger, Vec2 pixels);  // a finger touched the screen
     void touchMove(int finger, Vec2 pixels);
     void touchUp(int finger);
+    // A control (the on-screen stick) keeps this finger from press to lift. It is not the
+    // primary pointer then: that passes to the first other finger down, so a thumb on the
+    // stick leaves the other hand free to turn the view.
+    void holdFinger(int finger);
     void releaseAll();                          // focus lost: everything held goes up
     void setScreenSize(int width, int height);  // the engine's Screen size
     // With emulation on, the pointer acts as finger 0 (the --touch option).
@@ -79,6 +83,7 @@ class InputSystem : public System {
         bool began = true;           // Began not yet reported
         bool up = false;             // lifted; reported as Ended on the next frame
         bool endedReported = false;  // gone at the next frame
+        bool held = false;           // kept by a control, never the primary pointer
     };
     static size_t index(Key key);
     Finger* finger(int id);

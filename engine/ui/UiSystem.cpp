@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "platform/components.h"
 #include "platform/input.h"
 
@@ -274,9 +275,12 @@ void UiSystem::press(Press& p, int finger, Vec2 at) {
     p.onWidget = n != nullptr;
     p.receiver = receiverOf(n);
     Receiver& r = p.receiver;
-    if (r.target)
+    if (r.target) {
         r.target->pointerDown(at);
-    else if (auto* s = dynamic_cast<Slider*>(r.selectable))
+        // The control keeps this finger: it stops being the pointer the view turns with.
+        if (finger >= 0)
+            if (InputSystem* in = InputSystem::current()) in->holdFinger(finger);
+    } else if (auto* s = dynamic_cast<Slider*>(r.selectable))
         slide(*s, at);
 }
 

@@ -274,3 +274,68 @@ TEST(Movement, OnScreenStickDrivesThePlayerAndAFreezeRecentresIt) {
     EXPECT_TRUE(base->activeSelf());
     EXPECT_EQ(rig.fpc->currentInput, Vec2(0));
 }
+
+// Walking while looking: a thumb on the stick and a finger on the right half, in either order.
+// The finger the stick keeps is never the pointer, so the other one turns the view.
+TEST(Movement, StickAndLookFingerWorkTogetherInEitherOrder) {
+    struct Case {
+        const char* name;
+        bool stickFirst;
+    };
+    const Case cases[] = {{"stick first, then the look finger", true},
+                          {"look finger first, then the stick", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.engine.mobile = true;
+        Rig rig = Rig::build(w);
+        rig.fpc->canInteract = false;
+        rig.fpc->mobileController = true;
+        GameObject* canvas = w.object("Canvas");
+        w.add<Canvas>(canvas, "Canvas");
+        GameObject* base = w.object("StickBase", {0, 0, 0}, canvas);
+        auto* baseRect = w.add<RectTransform>(base, "RectTransform");
+        baseRect->anchorMin = baseRect->anchorMax = {0, 0};
+        baseRect->anchoredPosition = {260, 260};
+        baseRect->sizeDelta = {300, 300};
+        w.add<Image>(base, "Image");
+        auto* stick = w.add<Joystick>(base, "Joystick");
+        rig.fpc->joystick = stick;
+        rig.fpc->joystickObj = base;
+        w.start();
+        w.input->setScreenSize(1280, 720);
+        w.frame();
+        Rect r = baseRect->screenRect();
+        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        const float radius = std::min(r.width, r.height) / 2;
+        const Vec2 look{1000, 400};
+        if (c.stickFirst) {
+            w.input->touchDown(0, centre);
+            w.frame();
+            w.input->touchDown(1, look);
+        } else {
+            w.input->touchDown(1, look);
+            w.frame();
+            w.input->touchDown(0, centre);
+        }
+        w.frame();
+        EXPECT_EQ(rig.fpc->rotationX, 0);
+        // Stick pushed 60% up and 30% right; the look finger 10 px right and up.
+        w.input->touchMove(0, centre + Vec2(0.3f, 0.6f) * radius);
+        w.input->touchMove(1, look + Vec2(10, 10));
+        w.frame(2);
+        EXPECT_NEAR(rig.fpc->currentInput.x, 1.8f, 1e-3f);
+        EXPECT_NEAR(rig.fpc->currentInput.y, 0.9f, 1e-3f);
+        EXPECT_FLOAT_EQ(rig.fpc->Xpoint, 1010);
+        EXPECT_NEAR(rig.fpc->rotationX, -2 * kDt * 100, 1e-4f);  // one unit up
+        Vec3 f = rig.player->transform().forward();
+        EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 2 * kDt * 100, 1e-3f);  // one unit right
+        // Lifting the look finger leaves the stick driving, and the view still.
+        w.input->touchUp(1);
+        w.frame(2);
+        w.input->touchMove(0, centre + Vec2(0.3f, 0.61f) * radius);
+        w.frame();
+        EXPECT_NEAR(rig.fpc->rotationX, -2 * kDt * 100, 1e-4f);
+        EXPECT_GT(rig.fpc->currentInput.x, 1.8f);
+    }
+}
