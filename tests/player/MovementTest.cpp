@@ -224,12 +224,16 @@ TEST(Footsteps, WorkWithoutAnySoundSet) {
     EXPECT_GT(rig.fpc->moveDirection.z, 2.9f);
 }
 
-TEST(Movement, OnScreenStickDrivesThePlayerAndAFreezeRecentresIt) {
-    World w;
-    w.engine.mobile = true;  // the stick is a touch control
-    Rig rig = Rig::build(w);
-    rig.fpc->canInteract = false;
-    rig.fpc->mobileController = true;
+namespace {
+// A 300 px on-screen stick in the lower left of a canvas, with its knob, given to the rig.
+struct OnScreenStick {
+    GameObject* base;
+    RectTransform* baseRect;
+    Joystick* stick;
+    RectTransform* knobRect;
+};
+
+OnScreenStick AddOnScreenStick(World& w, Rig& rig) {
     GameObject* canvas = w.object("Canvas");
     w.add<Canvas>(canvas, "Canvas");
     GameObject* base = w.object("StickBase", {0, 0, 0}, canvas);
@@ -245,6 +249,17 @@ TEST(Movement, OnScreenStickDrivesThePlayerAndAFreezeRecentresIt) {
     stick->handle = knob;
     rig.fpc->joystick = stick;
     rig.fpc->joystickObj = base;
+    return {base, baseRect, stick, knobRect};
+}
+}  // namespace
+
+TEST(Movement, OnScreenStickDrivesThePlayerAndAFreezeRecentresIt) {
+    World w;
+    w.engine.mobile = true;  // the stick is a touch control
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.fpc->mobileController = true;
+    auto [base, baseRect, stick, knobRect] = AddOnScreenStick(w, rig);
     w.start();
     w.input->setScreenSize(1280, 720);
     w.frame();
@@ -291,17 +306,7 @@ TEST(Movement, StickAndLookFingerWorkTogetherInEitherOrder) {
         Rig rig = Rig::build(w);
         rig.fpc->canInteract = false;
         rig.fpc->mobileController = true;
-        GameObject* canvas = w.object("Canvas");
-        w.add<Canvas>(canvas, "Canvas");
-        GameObject* base = w.object("StickBase", {0, 0, 0}, canvas);
-        auto* baseRect = w.add<RectTransform>(base, "RectTransform");
-        baseRect->anchorMin = baseRect->anchorMax = {0, 0};
-        baseRect->anchoredPosition = {260, 260};
-        baseRect->sizeDelta = {300, 300};
-        w.add<Image>(base, "Image");
-        auto* stick = w.add<Joystick>(base, "Joystick");
-        rig.fpc->joystick = stick;
-        rig.fpc->joystickObj = base;
+        auto [base, baseRect, stick, knobRect] = AddOnScreenStick(w, rig);
         w.start();
         w.input->setScreenSize(1280, 720);
         w.frame();
