@@ -1,9 +1,26 @@
 #include "game/conversation/Panels.h"
 
+#include "game/conversation/SpeakerPanel.h"
+
 namespace panels {
 
+namespace {
+// The speaker panels beside this one go: the newest speaker has the subtitle to itself.
+void hideOtherSpeakers(pf::GameObject& panel) {
+    pf::Transform* parent = panel.transform().parent();
+    if (!parent || !panel.GetComponent<SpeakerPanel>()) return;
+    for (pf::Transform* child : parent->children()) {
+        pf::GameObject& other = child->gameObject();
+        if (&other != &panel && other.activeSelf() && other.GetComponent<SpeakerPanel>())
+            other.SetActive(false);
+    }
+}
+}  // namespace
+
 void Show(pf::GameObject* panel, bool shown) {
-    if (panel) panel->SetActive(shown);
+    if (!panel) return;
+    if (shown) hideOtherSpeakers(*panel);
+    panel->SetActive(shown);
 }
 
 void Say(pf::Text* label, const std::string& line) {

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 namespace panels {
+// Showing a speaker's panel (one marked SpeakerPanel) hides the other speakers' panels beside it.
 void Show(pf::GameObject* panel, bool shown);
 void Say(pf::Text* label, const std::string& line);
 // The player's own line, as the keypads, the tool and the doors say it: the other speaker's

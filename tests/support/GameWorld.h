@@ -158,6 +158,9 @@ struct SpeechPanels {
         PlayerText = w.add<pf::Text>(w.object("PlayerText", PlayerTextGB), textClass);
         DorvyTextGB = w.object("DorvyTextGB", Subtitle);
         DorvyText = w.add<pf::Text>(w.object("DorvyText", DorvyTextGB), textClass);
+        // Marked as the prefab marks them: one speaker shows at a time.
+        for (pf::GameObject* o : {PlayerTextGB, DorvyTextGB})
+            w.add<pf::Behaviour>(o, "SpeakerPanel");
         for (pf::GameObject* o : {E, Subtitle, PlayerTextGB, DorvyTextGB}) o->SetActive(false);
     }
     // Hands a script the panels it has fields for.

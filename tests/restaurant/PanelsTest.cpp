@@ -1,0 +1,201 @@
+// What the restaurant shows on screen as the visit goes: one speaker at a time under the
+// subtitle, whoever spoke before, and the counter's "come back" highlight going out once it
+// has brought the player back. Played on the real scene, triggers handed the player directly.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene_io/SceneLoader.h"
+#include "game/conversation/FishCollider.h"
+#include "game/conversation/PlayerWantToExit.h"
+#include "game/conversation/SpeakerPanel.h"
+#include "game/levels/restaurant/SitDownTrigger.h"
+#include "game/levels/restaurant/TableCollider.h"
+#include "game/player/FirstPersonController.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+using namespace pf;
+
+namespace {
+
+struct Visit {
+    Engine engine;
+    std::vector<std::string> problems;
+    std::string error;
+    InputSystem* input = nullptr;
+    TableCollider* counter = nullptr;
+    SitDownTrigger* seat = nullptr;
+    PlayerWantToExit* exitRemark = nullptr;
+    FishCollider* fish = nullptr;
+    Collider* player = nullptr;
+
+    Visit() {
+        FirstPersonController::ResetStatics();
+        setContentRoot("content");
+        engine.log().setFile(nullptr);
+        engine.log().addObserver([this](LogLevel level, std::string_view line) {
+            if (level != LogLevel::Info) problems.emplace_back(line);
+        });
+        engine.installServices({"Renderer"});
+        input = engine.service<InputSystem>();
+        input->setScreenSize(1280, 720);
+        SceneLoader loader("content");
+        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/SampleScene.json", error);
+        if (!scene) return;
+        engine.setScene(std::move(scene));
+        frames(2);
+        Scene& s = engine.scene();
+        counter = s.findFirst<TableCollider>();
+        seat = s.findFirst<SitDownTrigger>();
+        exitRemark = s.findFirst<PlayerWantToExit>();
+        fish = s.findFirst<FishCollider>();
+        player = s.findByPath("Player")->GetComponent<Collider>();
+    }
+    ~Visit() { FirstPersonController::ResetStatics(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.step(1.f / 60);
+    }
+    void wait(float seconds) { frames(int(seconds * 60 + 0.5f)); }
+    void press(Key key, int heldFrames = 1) {
+        input->keyDown(key);
+        frames(heldFrames);
+        input->keyUp(key);
+        frames(1);
+    }
+    // Past the skip gate, then Space.
+    void next() {
+        wait(0.5f);
+        press(Key::Space);
+    }
+    GameObject* at(std::string_view path) { return engine.scene().findByPath(path); }
+
+    // The first talk: the greeting, the order, the player's line, "go and sit".
+    void order() {
+        counter->OnTriggerEnter(*player);
+        press(Key::E);
+        next();
+        counter->HollambyPattySelected();
+        frames(1);
+        next();
+        next();
+        counter->OnTriggerExit(*player);
+    }
+    void sayExitRemark() {
+        exitRemark->OnTriggerEnter(*player);
+        press(Key::E);
+    }
+    void closeExitRemark() {
+        press(Key::Space);
+        exitRemark->OnTriggerExit(*player);
+    }
+
+    // The speaker panels on screen now, by name.
+    std::vector<std::string> speakersShown() {
+        std::vector<std::string> shown;
+        for (GameObject* o : engine.scene().objects())
+            if (o->GetComponent<SpeakerPanel>() && o->activeInHierarchy()) shown.push_back(o->name);
+        return shown;
+    }
+};
+
+using Names = std::vector<std::string>;
+constexpr const char* kFishLine = "Blub! Don't eat here... blub... get out while you still can!";
+
+}  // namespace
+
+TEST(RestaurantPanels, EachSpeakerHasTheSubtitleToItself) {
+    struct Case {
+        const char* name;
+        void (*play)(Visit&);
+        Names shown;
+        const char* fishLine;  // the fish's label, when it speaks
+    };
+    const Case cases[] = {
+        {"the fish after the front-door remark",
+         [](Visit& v) {
+             v.sayExitRemark();
+             v.closeExitRemark();
+             v.fish->OnTriggerEnter(*v.player);
+         },
+         {"FishTextGB"},
+         kFishLine},
+        {"the fish while the front-door remark is still up",
+         [](Visit& v) {
+             v.sayExitRemark();
+             v.fish->OnTriggerEnter(*v.player);
+         },
+         {"FishTextGB"},
+         kFishLine},
+        {"the front-door remark after the fish",
+         [](Visit& v) {
+             v.fish->OnTriggerEnter(*v.player);
+             v.fish->OnTriggerExit(*v.player);
+             v.sayExitRemark();
+         },
+         {"DorvyTextGB"},
+         nullptr},
+        {"Dorvane at the counter after the fish",
+         [](Visit& v) {
+             v.fish->OnTriggerEnter(*v.player);
+             v.counter->IsDone = false;  // as the seat re-arms it, for its last talk
+             v.counter->SpeackN = 3;
+             v.counter->OnTriggerEnter(*v.player);
+             v.press(Key::E);
+             v.next();
+         },
+         {"DorvyTextGB"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Visit v;
+        ASSERT_TRUE(v.error.empty()) << v.error;
+        v.order();
+        ASSERT_TRUE(v.counter->PlayerCanSit);
+        c.play(v);
+        EXPECT_EQ(v.speakersShown(), c.shown);
+        EXPECT_TRUE(v.at("ConversationUI/Subtitle")->activeSelf());
+        if (c.fishLine) {
+            EXPECT_EQ(v.fish->FishText->text, c.fishLine);
+        }
+        EXPECT_TRUE(v.problems.empty()) << v.problems.front();
+    }
+}
+
+TEST(RestaurantPanels, TheReturnHighlightGoesOutOnceTheLastTalkOpens) {
+    Visit v;
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    GameObject* highlight = v.at("Counter/ReturnHighlight");
+    v.order();
+    EXPECT_FALSE(highlight->activeSelf());
+
+    // Seated until the fish has died: the highlight calls the player back to the counter.
+    v.seat->OnTriggerEnter(*v.player);
+    v.press(Key::E);
+    v.wait(7.5f);
+    ASSERT_TRUE(v.seat->FishIsDead);
+    EXPECT_TRUE(highlight->activeSelf());
+    v.press(Key::Space, 3);
+    v.wait(0.5f);
+    ASSERT_EQ(v.counter->SpeackN, 3);
+    EXPECT_TRUE(highlight->activeSelf()) << "still lit on the way back";
+
+    v.counter->OnTriggerEnter(*v.player);
+    v.press(Key::E);
+    EXPECT_EQ(v.counter->subN, 1);
+    EXPECT_FALSE(highlight->activeSelf()) << "out as the talk opens";
+    for (int line = 0; line < 6; ++line) v.next();
+    EXPECT_EQ(v.counter->subN, 0);
+    EXPECT_TRUE(v.counter->IsDone);
+    v.wait(2);
+    EXPECT_FALSE(highlight->activeSelf()) << "stays out once the counter has closed";
+    EXPECT_TRUE(v.problems.empty()) << v.problems.front();
+}
