@@ -82,6 +82,7 @@ enum class Key : int {
 
 std::string_view KeyName(Key key);       // "LeftShift"
 Key KeyFromName(std::string_view name);  // Key::None when unknown
+std::string_view KeyLabel(Key key);      // the key as a player reads it: "Left Shift", "1"
 
 struct Touch {
     int fingerId = 0;
@@ -106,6 +107,34 @@ bool GetMouseButtonUp(int button);
 Vec2 mousePosition();       // pixels, origin bottom-left; first finger on touch
 int touchCount();           // fingers this frame, including those that just Ended
 Touch GetTouch(int index);  // 0 <= index < touchCount()
+
+// Key bindings. The game always asks for its own keys (E, Space, LeftShift...); the player may
+// have moved any of them to another key. The bindings are a swap table: moving E to F puts
+// what F did on E, so no key is ever lost or doubled. They live in the preference store as
+// "KeyBinding.E": "F" and are read again whenever the store changes; a bad entry is ignored
+// with a warning.
+inline constexpr std::string_view kKeyBindingPrefix = "KeyBinding.";
+Key boundKey(Key gameKey);               // the key the player presses for gameKey now
+std::string_view keyLabel(Key gameKey);  // its name for prompts: "E", "Left Shift"
+struct Rebinding {
+    enum class Outcome {
+        Swapped,    // on the new key; what that key gave moved to gameKey's old key
+        Unchanged,  // gameKey was on that key already
+        Refused     // the key (or gameKey) cannot be moved: walking, the pointer, fullscreen
+    } outcome = Outcome::Refused;
+    // Swapped: the game key now on gameKey's old key. It is a conflict the player should hear
+    // of when the game reads that key; otherwise the old key simply does nothing now.
+    Key displaced = Key::None;
+};
+// Puts gameKey on `key` and writes the change into the preference store (not saved).
+Rebinding rebind(Key gameKey, Key key);
+bool mayRebind(Key key);  // false for the keys that never move (W A S D, arrows, Mouse0, F11)
+void resetBindings();     // every key back on itself; the stored bindings are removed
+// Listening for a new key: while on, the next key pressed (not the primary pointer) goes to
+// nothing in the game; heardKey() names it for that one frame and listening ends.
+void listenForKey(bool on);
+bool listening();
+Key heardKey();  // Key::None in frames that heard nothing
 }  // namespace Input
 
 namespace Screen {

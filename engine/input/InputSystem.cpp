@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/prefs/PrefsStore.h"
 
 namespace pf {
 
@@ -32,19 +33,81 @@ size_t InputSystem::index(Key key) {
 void InputSystem::keyDown(Key key) {
     size_t i = index(key);
     if (i == 0) return;
-    KeyState& k = keys_[i];
-    if (k.physical) return;  // OS key repeat
-    k.physical = true;
-    k.pressed = true;
+    // The primary pointer never moves and is never heard: it still clicks while listening.
+    if (key == Key::Mouse0) return press(key);
+    if (pressedAs_[i] != Key::None) return;  // OS key repeat
+    if (listening_) {
+        pressedAs_[i] = Key::Count;
+        heardPending_ = key;
+        listening_ = false;
+        return;
+    }
+    syncBindings();
+    const Key gameKey = bindings_.gameKeyFor(key);
+    pressedAs_[i] = gameKey;
+    press(gameKey);
 }
 
 void InputSystem::keyUp(Key key) {
     size_t i = index(key);
     if (i == 0) return;
-    KeyState& k = keys_[i];
+    if (key == Key::Mouse0) return release(key);
+    // Up as what it went down as, should the bindings have changed while it was held.
+    const Key gameKey = pressedAs_[i];
+    pressedAs_[i] = Key::None;
+    if (gameKey != Key::None && gameKey != Key::Count) release(gameKey);
+}
+
+void InputSystem::press(Key gameKey) {
+    KeyState& k = keys_[index(gameKey)];
+    if (k.physical) return;
+    k.physical = true;
+    k.pressed = true;
+}
+
+void InputSystem::release(Key gameKey) {
+    KeyState& k = keys_[index(gameKey)];
     if (!k.physical) return;
     k.physical = false;
     k.released = true;
+}
+
+void InputSystem::syncBindings() {
+    const PrefsStore& store = Prefs::store();
+    if (bindingsRead_ && store.revision() == prefsRevision_) return;
+    bindingsRead_ = true;
+    prefsRevision_ = store.revision();
+    std::vector<std::string> warnings;
+    bindings_.load(store, warnings);
+    for (const std::string& w : warnings) {
+        if (std::find(bindingWarnings_.begin(), bindingWarnings_.end(), w) !=
+            bindingWarnings_.end())
+            continue;
+        bindingWarnings_.push_back(w);
+        if (Engine::currentOrNull()) Debug::LogWarning(w);
+    }
+}
+
+Input::Rebinding InputSystem::rebind(Key gameKey, Key key) {
+    syncBindings();
+    Input::Rebinding r = bindings_.rebind(gameKey, key);
+    if (r.outcome == Input::Rebinding::Outcome::Swapped) {
+        bindings_.store(Prefs::store());
+        prefsRevision_ = Prefs::store().revision();  // the table is what the store now says
+    }
+    return r;
+}
+
+void InputSystem::resetBindings() {
+    bindings_.reset();
+    bindings_.store(Prefs::store());
+    prefsRevision_ = Prefs::store().revision();
+    bindingsRead_ = true;
+}
+
+void InputSystem::listenForKey(bool on) {
+    listening_ = on;
+    heardPending_ = Key::None;
 }
 
 void InputSystem::pointerMove(Vec2 pixels) {
@@ -180,12 +243,12 @@ void InputSystem::setMouseCaptured(bool on) {
         const int h = screenH_ > 0 ? screenH_ : e ? e->screenHeight : 1;
         mousePosition_ = {float(w) * 0.75f, float(h) * 0.5f};
         keys_[index(Key::Mouse0)].physical = false;  // a real press now belongs to the look
-        keyDown(Key::Mouse0);
+        press(Key::Mouse0);
         captured_ = true;
         return;
     }
     captured_ = false;
-    keyUp(Key::Mouse0);
+    release(Key::Mouse0);
     mousePosition_ = uncapturedPosition_;
 }
 
@@ -206,6 +269,9 @@ void InputSystem::setScreenSize(int width, int height) {
 }
 
 void InputSystem::earlyUpdate() {
+    syncBindings();
+    heard_ = heardPending_;
+    heardPending_ = Key::None;
     anyDown_ = false;
     for (KeyState& k : keys_) {
         bool wasHeld = k.held;
@@ -350,6 +416,30 @@ Touch GetTouch(int index) {
     InputSystem* in = InputSystem::current();
     if (!in || index < 0 || index >= int(in->touches().size())) return Touch{};
     return in->touches()[size_t(index)];
+}
+Key boundKey(Key gameKey) {
+    InputSystem* in = InputSystem::current();
+    return in ? in->bindings().boundKey(gameKey) : gameKey;
+}
+std::string_view keyLabel(Key gameKey) { return KeyLabel(boundKey(gameKey)); }
+Rebinding rebind(Key gameKey, Key key) {
+    InputSystem* in = InputSystem::current();
+    return in ? in->rebind(gameKey, key) : Rebinding{};
+}
+bool mayRebind(Key key) { return KeyBindings::movable(key); }
+void resetBindings() {
+    if (InputSystem* in = InputSystem::current()) in->resetBindings();
+}
+void listenForKey(bool on) {
+    if (InputSystem* in = InputSystem::current()) in->listenForKey(on);
+}
+bool listening() {
+    InputSystem* in = InputSystem::current();
+    return in && in->listening();
+}
+Key heardKey() {
+    InputSystem* in = InputSystem::current();
+    return in ? in->heardKey() : Key::None;
 }
 }  // namespace Input
 

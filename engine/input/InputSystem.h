@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/input/KeyBindings.h"
 #include "platform/input.h"
 
 namespace pf {
@@ -29,7 +30,8 @@ class InputSystem : public System {
     static InputSystem* current();
 
     // ---- feed ----
-    void keyDown(Key key);             // a key (or Mouse0..2) went down
+    // A key the player pressed (or Mouse0..2) went down; the bindings say which game key it is.
+    void keyDown(Key key);
     void keyUp(Key key);               // it went up
     void pointerMove(Vec2 pixels);     // pointer at this position (origin bottom-left)
     void pointerDelta(Vec2 pixels);    // relative motion only (locked cursor)
@@ -55,6 +57,17 @@ class InputSystem : public System {
     // with touch emulation (the mouse is a finger then).
     void setMouseCaptured(bool on);
     bool mouseCaptured() const { return captured_; }
+
+    // ---- key bindings (read from the preference store whenever it changed) ----
+    const KeyBindings& bindings() {
+        syncBindings();
+        return bindings_;
+    }
+    Input::Rebinding rebind(Key gameKey, Key key);  // also written into the store
+    void resetBindings();
+    void listenForKey(bool on);
+    bool listening() const { return listening_; }
+    Key heardKey() const { return heard_; }
 
     // ---- state of this frame (platform/input.h answers from these) ----
     bool held(Key key) const { return keys_[index(key)].held; }
@@ -86,11 +99,22 @@ class InputSystem : public System {
         bool held = false;           // kept by a control, never the primary pointer
     };
     static size_t index(Key key);
+    void press(Key gameKey);
+    void release(Key gameKey);
+    void syncBindings();  // reloads the bindings when the store changed
     Finger* finger(int id);
     float rawAxis(int which) const;  // 0 Horizontal, 1 Vertical
     void reportUnknownAxis(std::string_view name) const;
 
-    std::array<KeyState, size_t(Key::Count)> keys_{};
+    std::array<KeyState, size_t(Key::Count)> keys_{};  // by game key
+    // By key pressed: the game key it went down as (None: up; Count: heard by a listener).
+    std::array<Key, size_t(Key::Count)> pressedAs_{};
+    KeyBindings bindings_;
+    unsigned long prefsRevision_ = 0;
+    bool bindingsRead_ = false;
+    std::vector<std::string> bindingWarnings_;  // logged once each
+    bool listening_ = false;
+    Key heardPending_ = Key::None, heard_ = Key::None;
     bool anyDown_ = false;
     std::array<float, 2> smoothed_{};
     Vec2 mousePosition_{0};

@@ -100,6 +100,7 @@ class FlatReader : public nlohmann::json_sax<json> {
 
 bool PrefsStore::parse(std::string_view text, std::string& error,
                        std::vector<std::string>* dropped) {
+    ++revision_;
     values_ = json::object();
     std::vector<std::string> droppedHere;
     if (text.size() > kMaxFileBytes) {
@@ -152,13 +153,18 @@ std::string PrefsStore::getString(std::string_view key, std::string_view fallbac
 
 bool PrefsStore::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) return false;
+    ++revision_;
     values_[std::string(key)] = double(value);
     return true;
 }
 
-void PrefsStore::setInt(std::string_view key, int value) { values_[std::string(key)] = value; }
+void PrefsStore::setInt(std::string_view key, int value) {
+    ++revision_;
+    values_[std::string(key)] = value;
+}
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
+    ++revision_;
     values_[std::string(key)] = std::string(value);
 }
 
@@ -166,10 +172,15 @@ bool PrefsStore::has(std::string_view key) const { return find(key) != nullptr; 
 
 void PrefsStore::remove(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it == values_.end()) return;
+    ++revision_;
+    values_.erase(it);
 }
 
-void PrefsStore::clear() { values_ = json::object(); }
+void PrefsStore::clear() {
+    ++revision_;
+    values_ = json::object();
+}
 
 // ---- the file ----
 

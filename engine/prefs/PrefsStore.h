@@ -31,10 +31,13 @@ class PrefsStore {
     void remove(std::string_view key);
     void clear();
     size_t size() const { return values_.size(); }
+    // Counts the changes, so a reader of some keys can tell when to read them again.
+    unsigned long revision() const { return revision_; }
 
   private:
     const nlohmann::json* find(std::string_view key) const;
     nlohmann::json values_ = nlohmann::json::object();
+    unsigned long revision_ = 0;
 };
 
 namespace Prefs {
