@@ -2,8 +2,8 @@
 // measured without a change here), each played three ways: standing idle, walking and
 // turning (the player walks a figure into whatever is around it and back), and talking (every
 // conversation of the scene opened in turn and passed on line by line). Reports the frame time
-// and the heap allocations per frame at the malloc level (target: 0; a scene that allocates
-// in a steady frame fails the run).
+// and the heap allocations per frame at the malloc level over 600 steady frames after the load
+// and its warm-up (target: 0; a scene that allocates in a steady frame fails the run).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,6 +28,7 @@ using namespace pf;
 constexpr float kDt = 1.f / 60;
 constexpr int kCycle = 240;  // frames of one walking figure: out and back
 constexpr int kLineFrames = 30;
+constexpr int kCountedFrames = 600;  // ten seconds of play, counted whatever the timing wants
 
 enum class Play { Idle, Walk, Talk };
 
@@ -202,6 +203,7 @@ void registerScenes() {
         auto add = [&](const char* how, Play play) {
             benchmark::RegisterBenchmark(("SceneFrames/" + name + "/" + how).c_str(), playFrames,
                                          &g_catalog, name, play)
+                ->Iterations(kCountedFrames)
                 ->Unit(benchmark::kMicrosecond);
         };
         add("idle", Play::Idle);

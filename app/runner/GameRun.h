@@ -43,6 +43,7 @@ class GameRun {
 
     pf::Engine& engine() { return engine_; }
     const std::string& contentDir() const { return content_; }
+    const std::vector<std::string>& story() const { return story_; }
 
     // Reads the input script and opens the log (see LogFileFor; `interactive` is a player's
     // window run). False (reported) when either cannot be used; a state folder that cannot be

@@ -77,7 +77,7 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             continue;
         }
         bool bare = flag("--headless") || flag("--touch") || flag("--fullscreen") ||
-                    flag("--frame-stats") || flag("--story-log");
+                    flag("--frame-stats") || flag("--story-log") || flag("--monkey");
         if (bare) {
             if (inlineValue) return fail(std::string(arg) + " takes no value");
             if (arg == "--headless") o.headless = true;
@@ -85,12 +85,13 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             if (arg == "--fullscreen") o.fullscreen = true;
             if (arg == "--frame-stats") o.framesStats = true;
             if (arg == "--story-log") o.storyLog = true;
+            if (arg == "--monkey") o.monkey = true;
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
-            "--scene",   "--script", "--dt",         "--max-frames", "--log",   "--seed",
-            "--prefs",   "--record", "--screenshot", "--at-frame",   "--width", "--height",
-            "--content", "--ads",    "--ads-config", "--quality"};
+            "--scene",   "--script", "--dt",         "--max-frames", "--log",     "--seed",
+            "--prefs",   "--record", "--screenshot", "--at-frame",   "--width",   "--height",
+            "--content", "--ads",    "--ads-config", "--quality",    "--minutes", "--stall"};
         bool known = false;
         for (std::string_view k : kWithValue) known = known || arg == k;
         if (!known) return fail("unknown option " + std::string(arg));
@@ -146,6 +147,12 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             for (int i = 0; i < QualityPresetCount(); ++i)
                 if (text == QualityPresetAt(i).name) o.quality = i;
             if (o.quality < 0) return fail("--quality wants one of " + presetNames() + ": " + text);
+        } else if (arg == "--minutes") {
+            if (!parseNumber(v, o.minutes) || !(o.minutes > 0))
+                return fail("--minutes wants a number of game minutes above 0: " + text);
+        } else if (arg == "--stall") {
+            if (!parseNumber(v, o.stall) || !(o.stall > 0))
+                return fail("--stall wants a number of game seconds above 0: " + text);
         }
     }
     // A recording is what the player's hands did in a window; a headless run has no hands and
@@ -156,6 +163,10 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
         return fail(
             "--record records a player in a window; it cannot be used with --script (the "
             "script itself is the recording)");
+    // The monkey's hands are its own: a script's, or a player's in a window, would fight them.
+    if (o.monkey && !o.headless) return fail("--monkey plays headless: add --headless");
+    if (o.monkey && !o.script.empty())
+        return fail("--monkey plays without a script: its input is random (give --seed N)");
     return r;
 }
 
@@ -192,6 +203,12 @@ Runs the game in a window, or headless with a fixed time step.
   --screenshot FILE   write a PNG of frame --at-frame N (window)
   --width W --height H --fullscreen --frame-stats
                       window size and mode; print frame-time percentiles at exit
+  --monkey            soak run (with --headless): random keys, pointer, fingers,
+                      on-screen stick, buttons and menu choices through every story
+                      scene in turn; a scene with no change for --stall game seconds
+                      (30) gives way to the next; ends after --minutes game minutes
+                      (1) with 0, or at the first error line with 1; --seed N picks
+                      the run (the same seed plays the same run)
   --help              this text
 
 Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.

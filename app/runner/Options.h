@@ -32,6 +32,9 @@ struct Options {
     std::string ads = "sim";  // the advertising SDK and how it behaves (see --help)
     std::string adsConfig;    // file of advert settings; empty = $HS_ADS_CONFIG, if set
     int quality = -1;         // --quality: this run's preset index, whatever the settings say
+    bool monkey = false;      // --monkey: random hands through every story scene (headless)
+    double minutes = 1;       // --minutes: game time the monkey plays
+    double stall = 30;        // --stall: game seconds in one scene before the monkey moves on
 };
 
 // What to do once the command line is read.

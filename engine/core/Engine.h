@@ -62,6 +62,8 @@ class Engine {
 
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    // The soak run plays on past the game's own quit.
+    void cancelQuit() { quit_ = false; }
     // Set when a requested load failed; the runner exits non-zero.
     const std::string& fatalError() const { return fatal_; }
 

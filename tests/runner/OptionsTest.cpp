@@ -63,6 +63,14 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(parse({"--help"}).action, Action::Help);
     EXPECT_EQ(parse({"--headless", "-h"}).action, Action::Help);
     EXPECT_EQ(parse({"--classes"}).action, Action::Classes);
+    ParsedArgs m =
+        parse({"--headless", "--monkey", "--seed", "7", "--minutes", "2.5", "--stall=4"});
+    EXPECT_EQ(m.action, Action::Run) << m.error;
+    EXPECT_TRUE(m.options.monkey);
+    EXPECT_EQ(m.options.minutes, 2.5);
+    EXPECT_EQ(m.options.stall, 4);
+    EXPECT_EQ(m.options.seed, 7u);
+    EXPECT_FALSE(parse({"--headless"}).options.monkey);
 }
 
 TEST(Options, BadCommandLinesSayWhat) {
@@ -102,6 +110,15 @@ TEST(Options, BadCommandLinesSayWhat) {
         {{"--script", "s.txt", "--record", "r.txt"},
          "--record records a player in a window; it cannot be used with --script (the script "
          "itself is the recording)"},
+        // The soak's hands are random and headless; a script's would fight them.
+        {{"--monkey"}, "--monkey plays headless: add --headless"},
+        {{"--headless", "--monkey", "--script", "s.txt"},
+         "--monkey plays without a script: its input is random (give --seed N)"},
+        {{"--headless", "--monkey", "--minutes", "0"},
+         "--minutes wants a number of game minutes above 0: 0"},
+        {{"--minutes", "-2"}, "--minutes wants a number of game minutes above 0: -2"},
+        {{"--stall", "soon"}, "--stall wants a number of game seconds above 0: soon"},
+        {{"--monkey=1"}, "--monkey takes no value"},
     };
     for (const Case& c : cases) {
         ParsedArgs a = parse(c.args);
@@ -114,7 +131,8 @@ TEST(Options, UsageNamesEveryFlag) {
     std::string u = Usage("game");
     for (const char* flag :
          {"--headless", "--scene", "--script", "--dt", "--max-frames", "--log", "--seed", "--prefs",
-          "--touch", "--classes", "--quality", "--story-log", "--record", "--help"})
+          "--touch", "--classes", "--quality", "--story-log", "--record", "--monkey", "--minutes",
+          "--stall", "--help"})
         EXPECT_NE(u.find(flag), std::string::npos) << flag;
 }
 
