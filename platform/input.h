@@ -84,6 +84,29 @@ std::string_view KeyName(Key key);       // "LeftShift"
 Key KeyFromName(std::string_view name);  // Key::None when unknown
 std::string_view KeyLabel(Key key);      // the key as a player reads it: "Left Shift", "1"
 
+// Buttons of a game controller, by position (south is A on most pads). Each stands for one of
+// the game's keys; the sticks feed the axes and the look.
+enum class PadButton : int {
+    South,  // the interact key (E)
+    East,   // the skip (Space)
+    West,
+    North,
+    LeftBumper,    // crouch
+    RightBumper,   // run
+    LeftTrigger,   // crouch
+    RightTrigger,  // run
+    Start,         // pause (Escape)
+    Back,
+    Count
+};
+enum class PadStick : int { Left, Right };
+
+std::string_view PadButtonName(PadButton b);         // "A", "B", "X", "Y", "LB", ... "Start"
+PadButton PadButtonFromName(std::string_view name);  // Count when unknown
+
+// Which hands are on the game: the last device that pressed, moved or touched something.
+enum class InputDevice : int { KeyboardMouse, Touch, Gamepad };
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{0};       // pixels, origin bottom-left
@@ -135,6 +158,12 @@ void resetBindings();     // every key back on itself; the stored bindings are r
 void listenForKey(bool on);
 bool listening();
 Key heardKey();  // Key::None in frames that heard nothing
+
+InputDevice device();  // the device last used; Touch from the start on a phone
+// The name of the control that works game key `key` on the device in use: the bound key's
+// label, the pad button ("A") with a gamepad, empty on a touch screen (the prompt itself is
+// tapped).
+std::string_view controlLabel(Key gameKey);
 }  // namespace Input
 
 namespace Screen {

@@ -237,6 +237,11 @@ int DesktopRun::run() {
             return game.exitCode();
         }
         inputSystem->setTouchEmulation(o_.touch);
+        // Game controllers, plugged in now or later (each arrives as a device-added event).
+        const bool pads = !o_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!o_.headless && !pads)
+            engine.log().write(LogLevel::Warning,
+                               std::string("no game controllers: ") + SDL_GetError());
         input_ = std::make_unique<render::SdlInput>(*inputSystem,
                                                     o_.record.empty() ? nullptr : &recorder_);
         syncGeometry();
@@ -314,7 +319,8 @@ int DesktopRun::run() {
             exitCode = kExitFailed;
         }
         if (auto* audio = engine.service<AudioSystem>()) audio->closeDevice();
-        input_.reset();
+        input_.reset();  // closes the controllers first
+        if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         engine_ = nullptr;
     }
     // Everything the renderer made went with the engine; anything left is a leak.

@@ -185,6 +185,13 @@ class LineParser {
             throw LineError{quote(tk.text) + " is not a viewport coordinate (0..1)"};
         return float(v);
     }
+    float stickValue(std::string_view what) {
+        const Token& tk = next(what);
+        double v = 0;
+        if (!parseDouble(tk.text, v) || v < -1 || v > 1)
+            throw LineError{quote(tk.text) + " is not a stick push (-1..1)"};
+        return float(v);
+    }
     long integer(std::string_view what, long lo, long hi) {
         const Token& tk = next(what);
         long v = 0;
@@ -288,6 +295,37 @@ void parseLine(LineParser& p, Command& c) {
         if (c.op != Op::TouchUp) {
             c.point.x = p.viewport("x");
             c.point.y = p.viewport("y");
+        }
+        p.expectEnd();
+    } else if (verb == "pad") {
+        std::string what = sub({"button", "stick", "unplug"});
+        if (what == "unplug") {
+            c.op = Op::PadUnplug;
+        } else if (what == "button") {
+            // "pad button A" taps; down, up, tap and hold as for keys.
+            c.op = Op::PadTap;
+            if (p.bare("down") || p.bare("up") || p.bare("tap") || p.bare("hold")) {
+                std::string form = p.next("").text;
+                c.op = form == "down"  ? Op::PadDown
+                       : form == "up"  ? Op::PadUp
+                       : form == "tap" ? Op::PadTap
+                                       : Op::PadHold;
+            }
+            const Token& tk = p.next("pad button");
+            pf::PadButton b = pf::PadButtonFromName(tk.text);
+            if (b == pf::PadButton::Count)
+                throw LineError{"unknown pad button " + quote(tk.text) +
+                                " (A, B, X, Y, LB, RB, LT, RT, Start, Back)"};
+            c.number = int(b);
+            if (c.op == Op::PadHold) c.duration = LineParser::duration(p.next("duration"));
+        } else {
+            c.op = Op::PadStick;
+            const Token& side = p.next("left or right");
+            if (side.text != "left" && side.text != "right")
+                throw LineError{"pad stick wants left or right, not " + quote(side.text)};
+            c.number = side.text == "left" ? 0 : 1;
+            c.point.x = p.stickValue("x");
+            c.point.y = p.stickValue("y");
         }
         p.expectEnd();
     } else if (verb == "ui") {

@@ -6,6 +6,8 @@
 //   pointer move 0.5 0.5 | pointer down [button] | pointer up [button] | pointer tap [button]
 //   pointer capture on | pointer capture off   (the desktop's mouse look, as after a click)
 //   touch down 1 0.8 0.5 | touch move 1 0.9 0.5 | touch up 1
+//   pad button A | pad button down A | pad button up A | pad button hold RT 2s
+//   pad stick left 0.5 1 | pad stick right -1 0 | pad unplug
 //   ui click SkipButton [within 5s] | ui set Settings/Volume 0.5
 //   teleport to Counter/SeatPoint | walk to BackDoor [within 10s] | look at Fish [within 5s]
 //   expect log "can interact" [within 5s] | expect scene Warehouse [within 30s]
@@ -51,6 +53,12 @@ enum class Op {
     TouchDown,
     TouchMove,
     TouchUp,
+    PadDown,  // number: the pad button
+    PadUp,
+    PadTap,
+    PadHold,
+    PadStick,  // number: 0 left, 1 right; point: the push, -1..1 each
+    PadUnplug,
     UiClick,
     UiSet,
     Teleport,

@@ -194,6 +194,23 @@ void ScriptPlayer::begin(const Command& c) {
         case Op::TouchUp:
             input_->touchUp(c.number);
             break;
+        case Op::PadDown:
+            input_->padButtonDown(PadButton(c.number));
+            break;
+        case Op::PadUp:
+            input_->padButtonUp(PadButton(c.number));
+            break;
+        case Op::PadTap:
+        case Op::PadHold:
+            input_->padButtonDown(PadButton(c.number));
+            phase_ = Phase::Active;
+            return;
+        case Op::PadStick:
+            input_->padStick(c.number == 0 ? PadStick::Left : PadStick::Right, c.point);
+            break;
+        case Op::PadUnplug:
+            input_->padRemoved();
+            break;
         case Op::UiSet: {
             std::string why;
             if (!setWidget(c, why)) return fail(c, why);
@@ -296,6 +313,13 @@ void ScriptPlayer::check(const Command& c) {
             return finish();
         case Op::PointerTap:
             input_->pointerUp(c.number);
+            return finish();
+        case Op::PadTap:
+            input_->padButtonUp(PadButton(c.number));
+            return finish();
+        case Op::PadHold:
+            if (!reached(c.duration)) return;
+            input_->padButtonUp(PadButton(c.number));
             return finish();
         case Op::LookAt:
             if (Camera* cam = Camera::main()) steer_->observe(AimOf(cam->transform().forward()));

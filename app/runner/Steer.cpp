@@ -53,7 +53,7 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) {
 }
 
 void Steer::grab() {
-    if (grabbed_) return;
+    if (grabbed_ || pad_) return;  // the right stick holds the pointer itself while pushed
     // Right half, middle height: where a thumb turns the view.
     input_.pointerWarp({float(Screen::width()) * 0.75f, float(Screen::height()) * 0.5f});
     input_.pointerDown(0);
@@ -61,7 +61,12 @@ void Steer::grab() {
 }
 
 void Steer::release() {
-    for (Key k : held_) input_.keyUp(k);
+    if (pad_) {
+        input_.padStick(PadStick::Left, Vec2(0));
+        input_.padStick(PadStick::Right, Vec2(0));
+    } else {
+        for (Key k : held_) input_.keyUp(k);
+    }
     held_.clear();
     if (grabbed_) input_.pointerUp(0);
     grabbed_ = false;
@@ -72,11 +77,18 @@ void Steer::holdKey(Key key, bool on) {
     auto it = std::find(held_.begin(), held_.end(), key);
     if (on && it == held_.end()) {
         held_.push_back(key);
-        input_.keyDown(key);
+        if (!pad_) input_.keyDown(key);
     } else if (!on && it != held_.end()) {
         held_.erase(it);
-        input_.keyUp(key);
+        if (!pad_) input_.keyUp(key);
     }
+    if (pad_) pushLeftStick();
+}
+
+void Steer::pushLeftStick() {
+    auto on = [this](Key k) { return std::find(held_.begin(), held_.end(), k) != held_.end(); };
+    const Vec2 push(float(on(Key::D)) - float(on(Key::A)), float(on(Key::W)) - float(on(Key::S)));
+    input_.padStick(PadStick::Left, push);
 }
 
 void Steer::turn(const Aim& current, const Aim& wanted, bool pitch) {
@@ -84,7 +96,21 @@ void Steer::turn(const Aim& current, const Aim& wanted, bool pitch) {
     fed_.y = pitch
                  ? push(wanted.elevation - current.elevation, elevationPerPixel_, elevationLearnt_)
                  : 0.f;
-    input_.pointerDelta(fed_);
+    if (pad_) {
+        // As a stick push: the look moves kPadLookPixels a second at full push. A push in the
+        // dead zone would do nothing, so a small correction is pushed just past it.
+        float dt = Time::unscaledDeltaTime();
+        if (!(dt > 0)) dt = 1.f / 60;
+        const float full = InputSystem::kPadLookPixels * dt;
+        Vec2 stick = glm::clamp(fed_ / full, Vec2(-1), Vec2(1));
+        for (int i = 0; i < 2; ++i)
+            if (stick[i] != 0 && std::fabs(stick[i]) <= InputSystem::kStickDeadZone)
+                stick[i] = std::copysign(InputSystem::kStickDeadZone + 0.01f, stick[i]);
+        input_.padStick(PadStick::Right, stick);
+        fed_ = stick * full;
+    } else {
+        input_.pointerDelta(fed_);
+    }
     before_ = current;
     haveFeed_ = true;
 }

@@ -1,5 +1,7 @@
 // Scripted hands for `look at` and `walk to`: turns the view by feeding pointer motion and
-// walks by holding W, the way a player would, never by moving objects. The game's own look
+// walks by holding W, the way a player would, never by moving objects. While a game
+// controller is the device in use the same hands are its sticks: the right one turns, the
+// left one walks, so a controller-only play stays controller-only. The game's own look
 // code decides how far a pixel turns the view; the steer learns that ratio as it goes, so it
 // works with any look speed or an inverted look.
 #pragma once
@@ -21,7 +23,8 @@ float HorizontalDistance(const pf::Vec3& a, const pf::Vec3& b);
 
 class Steer {
   public:
-    explicit Steer(pf::InputSystem& input) : input_(input) {}
+    explicit Steer(pf::InputSystem& input)
+        : input_(input), pad_(input.device() == pf::InputDevice::Gamepad) {}
 
     // Holds the primary pointer on the right half of the screen: the look turns only while
     // it is held there (as with a finger on a phone).
@@ -38,7 +41,10 @@ class Steer {
     void holdKey(pf::Key key, bool on);
 
   private:
+    void pushLeftStick();
+
     pf::InputSystem& input_;
+    bool pad_ = false;  // the sticks instead of the pointer and the keys
     bool grabbed_ = false;
     // Degrees the view turned per pixel fed, learnt; signs follow the game's look.
     float yawPerPixel_ = 0.2f, elevationPerPixel_ = 0.2f;

@@ -99,11 +99,25 @@ std::string_view labelOf(Key key) {
             return {};
     }
 }
+
+constexpr std::array<std::string_view, size_t(PadButton::Count)> kPadNames = {
+    "A", "B", "X", "Y", "LB", "RB", "LT", "RT", "Start", "Back"};
 }  // namespace
 
 std::string_view KeyLabel(Key key) {
     std::string_view label = labelOf(key);
     return label.empty() ? KeyName(key) : label;
+}
+
+std::string_view PadButtonName(PadButton b) {
+    size_t i = size_t(b);
+    return i < kPadNames.size() ? kPadNames[i] : "";
+}
+
+PadButton PadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < kPadNames.size(); ++i)
+        if (kPadNames[i] == name) return PadButton(i);
+    return PadButton::Count;
 }
 
 std::string_view KeyName(Key key) {

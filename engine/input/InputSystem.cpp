@@ -33,8 +33,9 @@ size_t InputSystem::index(Key key) {
 void InputSystem::keyDown(Key key) {
     size_t i = index(key);
     if (i == 0) return;
+    setDevice(InputDevice::KeyboardMouse);
     // The primary pointer never moves and is never heard: it still clicks while listening.
-    if (key == Key::Mouse0) return press(key);
+    if (key == Key::Mouse0) return press(key, kFromDevice);
     if (pressedAs_[i] != Key::None) return;  // OS key repeat
     if (listening_) {
         pressedAs_[i] = Key::Count;
@@ -45,31 +46,35 @@ void InputSystem::keyDown(Key key) {
     syncBindings();
     const Key gameKey = bindings_.gameKeyFor(key);
     pressedAs_[i] = gameKey;
-    press(gameKey);
+    press(gameKey, kFromDevice);
 }
 
 void InputSystem::keyUp(Key key) {
     size_t i = index(key);
     if (i == 0) return;
-    if (key == Key::Mouse0) return release(key);
+    if (key == Key::Mouse0) return release(key, kFromDevice);
     // Up as what it went down as, should the bindings have changed while it was held.
     const Key gameKey = pressedAs_[i];
     pressedAs_[i] = Key::None;
-    if (gameKey != Key::None && gameKey != Key::Count) release(gameKey);
+    if (gameKey != Key::None && gameKey != Key::Count) release(gameKey, kFromDevice);
 }
 
-void InputSystem::press(Key gameKey) {
-    KeyState& k = keys_[index(gameKey)];
-    if (k.physical) return;
-    k.physical = true;
-    k.pressed = true;
+void InputSystem::press(Key gameKey, unsigned source) {
+    size_t i = index(gameKey);
+    if (i == 0) return;
+    KeyState& k = keys_[i];
+    if (k.sources & source) return;  // held already
+    if (k.sources == 0) k.pressed = true;
+    k.sources |= source;
 }
 
-void InputSystem::release(Key gameKey) {
-    KeyState& k = keys_[index(gameKey)];
-    if (!k.physical) return;
-    k.physical = false;
-    k.released = true;
+void InputSystem::release(Key gameKey, unsigned source) {
+    size_t i = index(gameKey);
+    if (i == 0) return;
+    KeyState& k = keys_[i];
+    if (!(k.sources & source)) return;
+    k.sources &= ~source;
+    if (k.sources == 0) k.released = true;  // up only when nothing holds it any more
 }
 
 void InputSystem::syncBindings() {
@@ -114,6 +119,7 @@ void InputSystem::pointerMove(Vec2 pixels) {
     if (captured_) {
         // A captured mouse reports motion only: the position it reached is kept for the
         // release, its travel is "Mouse X/Y".
+        if (havePointer_ && pixels != uncapturedPosition_) setDevice(InputDevice::KeyboardMouse);
         if (havePointer_) pendingDelta_ += pixels - uncapturedPosition_;
         uncapturedPosition_ = pixels;
         havePointer_ = true;
@@ -128,12 +134,15 @@ void InputSystem::pointerMove(Vec2 pixels) {
         return;
     }
     if (havePointer_) pendingDelta_ += pixels - mousePosition_;
+    if (havePointer_ && pixels != mousePosition_) setDevice(InputDevice::KeyboardMouse);
     mousePosition_ = pixels;
     havePointer_ = true;
 }
 
 void InputSystem::pointerDelta(Vec2 pixels) {
-    if (!touchEmulation_) pendingDelta_ += pixels;
+    if (touchEmulation_) return;
+    pendingDelta_ += pixels;
+    if (pixels != Vec2(0)) setDevice(InputDevice::KeyboardMouse);
 }
 
 void InputSystem::pointerWarp(Vec2 pixels) {
@@ -155,7 +164,7 @@ void InputSystem::pointerDown(int button) {
         if (button == 0) touchDown(0, mousePosition_);
         return;
     }
-    keyDown(kMouseKeys[button]);
+    keyDown(kMouseKeys[button]);  // the mouse is in use
 }
 
 void InputSystem::pointerUp(int button) {
@@ -191,8 +200,9 @@ void InputSystem::touchDown(int id, Vec2 pixels) {
         // The first free finger is the primary pointer, as on a phone.
         primaryFinger_ = id;
         mousePosition_ = pixels;
-        keyDown(Key::Mouse0);
+        press(Key::Mouse0, kFromDevice);
     }
+    setDevice(InputDevice::Touch);
 }
 
 void InputSystem::touchMove(int id, Vec2 pixels) {
@@ -212,7 +222,7 @@ void InputSystem::touchUp(int id) {
     f->up = true;
     if (id == primaryFinger_) {
         primaryFinger_ = -1;
-        keyUp(Key::Mouse0);
+        release(Key::Mouse0, kFromDevice);
     }
 }
 
@@ -222,13 +232,13 @@ void InputSystem::holdFinger(int id) {
     f->held = true;
     if (id != primaryFinger_) return;
     primaryFinger_ = -1;
-    keyUp(Key::Mouse0);
+    release(Key::Mouse0, kFromDevice);
     // The pointer moves over to the first free finger without motion: the jump is no look.
     for (Finger& o : fingers_) {
         if (o.up || o.held || o.endedReported) continue;
         primaryFinger_ = o.id;
         mousePosition_ = o.position;
-        keyDown(Key::Mouse0);
+        press(Key::Mouse0, kFromDevice);
         break;
     }
 }
@@ -242,13 +252,13 @@ void InputSystem::setMouseCaptured(bool on) {
         const int w = screenW_ > 0 ? screenW_ : e ? e->screenWidth : 1;
         const int h = screenH_ > 0 ? screenH_ : e ? e->screenHeight : 1;
         mousePosition_ = {float(w) * 0.75f, float(h) * 0.5f};
-        keys_[index(Key::Mouse0)].physical = false;  // a real press now belongs to the look
-        press(Key::Mouse0);
+        keys_[index(Key::Mouse0)].sources &= ~kFromDevice;  // a real press now belongs to the look
+        press(Key::Mouse0, kFromDevice);
         captured_ = true;
         return;
     }
     captured_ = false;
-    release(Key::Mouse0);
+    release(Key::Mouse0, kFromDevice);
     mousePosition_ = uncapturedPosition_;
 }
 
@@ -256,6 +266,105 @@ void InputSystem::releaseAll() {
     setMouseCaptured(false);  // focus lost: the capture goes too
     for (size_t i = 1; i < keys_.size(); ++i) keyUp(Key(i));
     for (Finger& f : fingers_) touchUp(f.id);
+    padRemoved();
+}
+
+Key InputSystem::padKey(PadButton button) {
+    switch (button) {
+        case PadButton::South:
+            return Key::E;
+        case PadButton::East:
+            return Key::Space;
+        case PadButton::LeftBumper:
+        case PadButton::LeftTrigger:
+            return Key::LeftControl;
+        case PadButton::RightBumper:
+        case PadButton::RightTrigger:
+            return Key::LeftShift;
+        case PadButton::Start:
+            return Key::Escape;
+        default:
+            return Key::None;
+    }
+}
+
+namespace {
+// Each pad button holds its key on a source of its own, so a bumper let go while the trigger
+// for the same key is still held keeps the key down.
+constexpr unsigned padSource(PadButton b) { return 8u << unsigned(b); }
+constexpr bool validButton(PadButton b) { return int(b) >= 0 && b < PadButton::Count; }
+}  // namespace
+
+void InputSystem::padButtonDown(PadButton button) {
+    if (!validButton(button)) return;
+    const size_t i = size_t(button);
+    setDevice(InputDevice::Gamepad);
+    if (padButtons_[i]) return;
+    padButtons_[i] = padPressed_[i] = true;
+    press(padKey(button), padSource(button));
+}
+
+void InputSystem::padButtonUp(PadButton button) {
+    if (!validButton(button)) return;
+    const size_t i = size_t(button);
+    if (!padButtons_[i]) return;
+    padButtons_[i] = false;
+    release(padKey(button), padSource(button));
+}
+
+void InputSystem::padStick(PadStick stick, Vec2 value) {
+    if (stick != PadStick::Left && stick != PadStick::Right) return;
+    value = glm::clamp(value, Vec2(-1), Vec2(1));
+    if (!(value == value)) value = Vec2(0);  // NaN from a broken driver
+    sticks_[size_t(stick)] = value;
+    // A firm push, not a stick resting off centre.
+    if (glm::length(value) > 0.5f) setDevice(InputDevice::Gamepad);
+}
+
+void InputSystem::padRemoved() {
+    for (size_t i = 0; i < padButtons_.size(); ++i) padButtonUp(PadButton(i));
+    sticks_ = {};
+}
+
+bool InputSystem::padHeld(PadButton button) const {
+    return validButton(button) && padHeld_[size_t(button)];
+}
+
+bool InputSystem::padWentDown(PadButton button) const {
+    return validButton(button) && padDown_[size_t(button)];
+}
+
+InputDevice InputSystem::device() const {
+    if (deviceKnown_) return device_;
+    Engine* e = Engine::currentOrNull();
+    return touchEmulation_ || (e && e->mobile) ? InputDevice::Touch : InputDevice::KeyboardMouse;
+}
+
+namespace {
+float deadZoned(float v) { return std::fabs(v) < InputSystem::kStickDeadZone ? 0.f : v; }
+}  // namespace
+
+void InputSystem::padLook() {
+    const Vec2 r(deadZoned(sticks_[1].x), deadZoned(sticks_[1].y));
+    if (r == Vec2(0)) {
+        if (padLooking_) {
+            padLooking_ = false;
+            release(Key::Mouse0, kFromPadLook);
+            mousePosition_ = beforePadLook_;
+        }
+        return;
+    }
+    Engine* e = Engine::currentOrNull();
+    pendingDelta_ += r * kPadLookPixels * (e ? e->time().unscaledDeltaTime : 0.f);
+    // The look needs the primary pointer held on the right half; a mouse, a finger or the
+    // capture that already holds it keep it where it is.
+    if (padLooking_ || captured_ || keys_[index(Key::Mouse0)].sources != 0) return;
+    padLooking_ = true;
+    beforePadLook_ = mousePosition_;
+    const int w = screenW_ > 0 ? screenW_ : e ? e->screenWidth : 1;
+    const int h = screenH_ > 0 ? screenH_ : e ? e->screenHeight : 1;
+    mousePosition_ = {float(w) * 0.75f, float(h) * 0.5f};
+    press(Key::Mouse0, kFromPadLook);
 }
 
 void InputSystem::setScreenSize(int width, int height) {
@@ -272,6 +381,12 @@ void InputSystem::earlyUpdate() {
     syncBindings();
     heard_ = heardPending_;
     heardPending_ = Key::None;
+    padLook();
+    for (size_t i = 0; i < padButtons_.size(); ++i) {
+        padDown_[i] = padPressed_[i];
+        padHeld_[i] = padButtons_[i] || padPressed_[i];
+        padPressed_[i] = false;
+    }
     anyDown_ = false;
     for (KeyState& k : keys_) {
         bool wasHeld = k.held;
@@ -285,7 +400,7 @@ void InputSystem::earlyUpdate() {
             k.down = true;
             if (wasHeld && k.released) k.up = true;  // let go and pressed again in one gap
             k.held = true;
-            k.deferredUp = !k.physical;  // a tap between two frames: up on the next one
+            k.deferredUp = k.sources == 0;  // a tap between two frames: up on the next one
         } else if (k.released) {
             if (k.held) k.up = true;
             k.held = false;
@@ -339,8 +454,12 @@ void InputSystem::earlyUpdate() {
 
 float InputSystem::rawAxis(int which) const {
     auto on = [this](Key a, Key b) { return held(a) || held(b); };
-    if (which == 0) return float(on(Key::D, Key::RightArrow)) - float(on(Key::A, Key::LeftArrow));
-    return float(on(Key::W, Key::UpArrow)) - float(on(Key::S, Key::DownArrow));
+    const float keys = which == 0
+                           ? float(on(Key::D, Key::RightArrow)) - float(on(Key::A, Key::LeftArrow))
+                           : float(on(Key::W, Key::UpArrow)) - float(on(Key::S, Key::DownArrow));
+    // Keys held win over the stick.
+    if (keys != 0) return keys;
+    return deadZoned(which == 0 ? sticks_[0].x : sticks_[0].y);
 }
 
 float InputSystem::axisRaw(std::string_view name) const {
@@ -440,6 +559,26 @@ bool listening() {
 Key heardKey() {
     InputSystem* in = InputSystem::current();
     return in ? in->heardKey() : Key::None;
+}
+InputDevice device() {
+    InputSystem* in = InputSystem::current();
+    return in ? in->device() : InputDevice::KeyboardMouse;
+}
+std::string_view controlLabel(Key gameKey) {
+    switch (device()) {
+        case InputDevice::Touch:
+            return {};
+        case InputDevice::Gamepad:
+            // The first button that works the key; the triggers before the bumpers.
+            for (PadButton b : {PadButton::South, PadButton::East, PadButton::RightTrigger,
+                                PadButton::LeftTrigger, PadButton::RightBumper,
+                                PadButton::LeftBumper, PadButton::Start})
+                if (InputSystem::padKey(b) == gameKey) return PadButtonName(b);
+            return keyLabel(gameKey);  // a key no button works: the keyboard it is
+        case InputDevice::KeyboardMouse:
+            break;
+    }
+    return keyLabel(gameKey);
 }
 }  // namespace Input
 

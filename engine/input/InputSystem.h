@@ -68,6 +68,27 @@ class InputSystem : public System {
     void listenForKey(bool on);
     bool listening() const { return listening_; }
     Key heardKey() const { return heard_; }
+    // ---- game controller ----
+    // Buttons work the game keys they stand for (padKey); the left stick feeds "Horizontal"
+    // and "Vertical" as the keyboard does; the right stick turns the view as the captured
+    // mouse does, holding the primary pointer on the right half while it is pushed. Sticks
+    // are -1..1 with y up. A pad that goes away lets go of everything it held.
+    static constexpr float kStickDeadZone = 0.2f;
+    // Pointer pixels per second of a full right-stick push.
+    static constexpr float kPadLookPixels = 1200.f;
+    void padButtonDown(PadButton button);
+    void padButtonUp(PadButton button);
+    void padStick(PadStick stick, Vec2 value);
+    void padRemoved();
+    static Key padKey(PadButton button);  // Key::None for a button the game does not use
+    bool padHeld(PadButton button) const;
+    bool padWentDown(PadButton button) const;
+    Vec2 padStickValue(PadStick stick) const { return sticks_[int(stick)]; }
+
+    // The device last used (see platform/input.h); Touch before any input with emulation on
+    // or on a phone.
+    InputDevice device() const;
+    void setDevice(InputDevice d) { device_ = d, deviceKnown_ = true; }
 
     // ---- state of this frame (platform/input.h answers from these) ----
     bool held(Key key) const { return keys_[index(key)].held; }
@@ -85,7 +106,7 @@ class InputSystem : public System {
   private:
     struct KeyState {
         bool held = false, down = false, up = false;
-        bool physical = false;    // after the events so far
+        unsigned sources = 0;     // what holds it down after the events so far (kFrom...)
         bool pressed = false;     // a down event since the last frame
         bool released = false;    // an up event since the last frame
         bool deferredUp = false;  // pressed and released in one gap: goes up next frame
@@ -98,10 +119,14 @@ class InputSystem : public System {
         bool endedReported = false;  // gone at the next frame
         bool held = false;           // kept by a control, never the primary pointer
     };
+    // What holds a key down: the keyboard or mouse (or a finger as the primary pointer), a pad
+    // button, the right stick's look hold.
+    static constexpr unsigned kFromDevice = 1, kFromPadLook = 4;  // pad buttons: 8 << button
     static size_t index(Key key);
-    void press(Key gameKey);
-    void release(Key gameKey);
+    void press(Key key, unsigned source);  // by game key
+    void release(Key key, unsigned source);
     void syncBindings();  // reloads the bindings when the store changed
+    void padLook();       // in earlyUpdate: the right stick as pointer motion
     Finger* finger(int id);
     float rawAxis(int which) const;  // 0 Horizontal, 1 Vertical
     void reportUnknownAxis(std::string_view name) const;
@@ -128,6 +153,14 @@ class InputSystem : public System {
     Vec2 uncapturedPosition_{0};  // the pointer before the capture
     int screenW_ = 0, screenH_ = 0;
     mutable std::vector<std::string> unknownAxes_;
+    std::array<bool, size_t(PadButton::Count)> padButtons_{};           // after the events so far
+    std::array<bool, size_t(PadButton::Count)> padHeld_{}, padDown_{};  // this frame
+    std::array<bool, size_t(PadButton::Count)> padPressed_{};  // a down event since the last frame
+    std::array<Vec2, 2> sticks_{};
+    bool padLooking_ = false;
+    Vec2 beforePadLook_{0};  // the pointer before the right stick took it
+    InputDevice device_ = InputDevice::KeyboardMouse;
+    bool deviceKnown_ = false;
 };
 
 }  // namespace pf

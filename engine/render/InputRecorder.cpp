@@ -119,7 +119,34 @@ void InputRecorder::touchUp(int finger) {
     line("touch up " + std::to_string(finger));
 }
 
+void InputRecorder::padButtonDown(PadButton b) {
+    if (std::find(pad_.begin(), pad_.end(), b) != pad_.end()) return;
+    flushWait();
+    pad_.push_back(b);
+    line("pad button down " + std::string(PadButtonName(b)));
+}
+
+void InputRecorder::padButtonUp(PadButton b) {
+    auto it = std::find(pad_.begin(), pad_.end(), b);
+    if (it == pad_.end()) return;
+    flushWait();
+    pad_.erase(it);
+    line("pad button up " + std::string(PadButtonName(b)));
+}
+
+void InputRecorder::padStick(PadStick stick, Vec2 push) {
+    Vec2& was = sticks_[stick == PadStick::Left ? 0 : 1];
+    if (push == was) return;
+    was = push;
+    flushWait();
+    line(std::string("pad stick ") + (stick == PadStick::Left ? "left " : "right ") +
+         FloatText(push.x) + " " + FloatText(push.y));
+}
+
 void InputRecorder::releaseAll() {
+    while (!pad_.empty()) padButtonUp(pad_.back());
+    padStick(PadStick::Left, Vec2(0));
+    padStick(PadStick::Right, Vec2(0));
     while (!held_.empty()) keyUp(held_.back());
     while (!buttons_.empty()) pointerUp(buttons_.back());
     while (!fingers_.empty()) touchUp(fingers_.back());

@@ -33,6 +33,9 @@ class InputRecorder {
     void touchDown(int finger, Vec2 viewport);
     void touchMove(int finger, Vec2 viewport);
     void touchUp(int finger);
+    void padButtonDown(PadButton button);
+    void padButtonUp(PadButton button);
+    void padStick(PadStick stick, Vec2 push);  // as fed: already rounded to hundredths
     void releaseAll();
     void note(const std::string& comment);  // a "# ..." line, for what a script cannot say
     void frameDone();                       // one frame passed after the lines so far
@@ -46,6 +49,8 @@ class InputRecorder {
     long pendingFrames_ = 0;
     std::vector<Key> held_;
     std::vector<int> buttons_, fingers_;
+    std::vector<PadButton> pad_;
+    Vec2 sticks_[2] = {Vec2(0), Vec2(0)};
     bool failed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/SdlInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pf::render {
 
@@ -43,6 +44,100 @@ Key KeyFromSdl(SDL_Keycode k) {
         default:
             return Key::None;
     }
+}
+
+namespace {
+PadButton padButtonFromSdl(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::North;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftBumper;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightBumper;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        default:
+            return PadButton::Count;
+    }
+}
+}  // namespace
+
+SdlInput::~SdlInput() {
+    for (SDL_GameController* c : pads_) SDL_GameControllerClose(c);
+}
+
+void SdlInput::padAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    // SDL reports a pad already open again when the subsystem starts: keep one handle.
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    for (SDL_GameController* o : pads_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(o)) == id) {
+            SDL_GameControllerClose(c);
+            return;
+        }
+    pads_.push_back(c);
+}
+
+void SdlInput::padRemoved(SDL_JoystickID id) {
+    for (size_t i = 0; i < pads_.size(); ++i) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) != id) continue;
+        SDL_GameControllerClose(pads_[i]);
+        pads_.erase(pads_.begin() + long(i));
+        // Whatever the pad held goes up, as when the window loses focus.
+        for (int b = 0; b < int(PadButton::Count); ++b) padButton(PadButton(b), false);
+        for (auto axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
+                          SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY,
+                          SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+            padAxis(axis, 0);
+        input_.padRemoved();
+        return;
+    }
+}
+
+void SdlInput::padButton(PadButton b, bool down) {
+    if (b == PadButton::Count) return;
+    if (down) {
+        input_.padButtonDown(b);
+        if (recorder_) recorder_->padButtonDown(b);
+    } else {
+        input_.padButtonUp(b);
+        if (recorder_) recorder_->padButtonUp(b);
+    }
+}
+
+void SdlInput::padAxis(SDL_GameControllerAxis axis, float value) {
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // A trigger is a button: down past half way, up again under a third.
+        const int i = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+        const bool pulled = triggers_[i] ? value > 0.33f : value > 0.5f;
+        if (pulled == triggers_[i]) return;
+        triggers_[i] = pulled;
+        padButton(i == 0 ? PadButton::LeftTrigger : PadButton::RightTrigger, pulled);
+        return;
+    }
+    const bool left = axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY;
+    const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_RIGHTX;
+    if (!left && axis != SDL_CONTROLLER_AXIS_RIGHTX && axis != SDL_CONTROLLER_AXIS_RIGHTY) return;
+    // Hundredths, fed exactly as a replay of the recording reads them; SDL's y points down.
+    Vec2 push = sticks_[left ? 0 : 1];
+    const float v = std::round(std::clamp(value, -1.f, 1.f) * 100.f) / 100.f;
+    (x ? push.x : push.y) = x ? v : -v;
+    if (push == sticks_[left ? 0 : 1]) return;
+    sticks_[left ? 0 : 1] = push;
+    const PadStick stick = left ? PadStick::Left : PadStick::Right;
+    input_.padStick(stick, push);
+    if (recorder_) recorder_->padStick(stick, push);
 }
 
 void SdlInput::setGeometry(int windowW, int windowH, int pixelsW, int pixelsH) {
@@ -152,12 +247,27 @@ bool SdlInput::handle(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            padAdded(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            padRemoved(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            padButton(padButtonFromSdl(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            padAxis(SDL_GameControllerAxis(e.caxis.axis), float(e.caxis.value) / 32767.f);
+            return true;
         default:
             return false;
     }
 }
 
 void SdlInput::releaseAll() {
+    sticks_[0] = sticks_[1] = Vec2(0);
+    triggers_[0] = triggers_[1] = false;
     input_.releaseAll();
     if (recorder_) recorder_->releaseAll();
     used_.fill(false);

@@ -1,12 +1,15 @@
-// SDL's keyboard, mouse and touch events into the input feed (engine/input), with the
-// recorder kept in step. Mouse positions are converted from window points (origin top-left)
-// to drawable pixels (origin bottom-left); touches from SDL's 0..1 window units.
+// SDL's keyboard, mouse, touch and game-controller events into the input feed (engine/input),
+// with the recorder kept in step. Controllers come and go at any time (hot-plug): each one
+// plugged in is opened, and one pulled out lets go of all the pad held. Mouse positions are
+// converted from window points (origin top-left) to drawable pixels (origin bottom-left); touches
+// from SDL's 0..1 window units.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/input/InputSystem.h"
 #include "engine/render/InputRecorder.h"
@@ -19,6 +22,9 @@ Key KeyFromSdl(SDL_Keycode key);
 class SdlInput {
   public:
     SdlInput(InputSystem& input, InputRecorder* recorder) : input_(input), recorder_(recorder) {}
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
 
     // Window size in points and drawable size in pixels (they differ on high-DPI screens).
     void setGeometry(int windowW, int windowH, int pixelsW, int pixelsH);
@@ -33,6 +39,10 @@ class SdlInput {
     Vec2 touchPixels(float x, float y) const;
     int fingerSlot(SDL_FingerID id, bool allocate);
     void move(Vec2 pixels);
+    void padAdded(int deviceIndex);
+    void padRemoved(SDL_JoystickID id);
+    void padButton(PadButton b, bool down);
+    void padAxis(SDL_GameControllerAxis axis, float value);  // value -1..1
 
     InputSystem& input_;
     InputRecorder* recorder_;
@@ -42,6 +52,9 @@ class SdlInput {
     bool notedLocked_ = false;
     std::array<SDL_FingerID, 10> fingers_{};  // SDL finger ids by slot; slot = game finger id
     std::array<bool, 10> used_{};
+    std::vector<SDL_GameController*> pads_;
+    Vec2 sticks_[2] = {Vec2(0), Vec2(0)};  // as last fed, in hundredths
+    bool triggers_[2] = {false, false};    // left, right: pulled past half way
 };
 
 }  // namespace pf::render

@@ -482,6 +482,13 @@ void UiSystem::earlyUpdate() {
         closeOpen();
     walk();
     processPointer();
+    // A controller has no pointer: its A button works the widget at the centre of the screen,
+    // where the crosshair is (the order menu's choice sits there).
+    InputSystem* in = InputSystem::current();
+    if (in && in->padWentDown(PadButton::South)) {
+        const Vec2 centre(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f);
+        if (GameObject* w = hitTest(centre)) click(w);
+    }
 }
 
 void UiSystem::endOfFrame() { buildDrawList(); }

@@ -226,6 +226,69 @@ TEST_F(SdlInputTest, LockedCursorGivesMotionOnly) {
     EXPECT_NEAR(input->mouseDelta().y, -3, 1e-4);  // screen down is game up-negative
 }
 
+TEST_F(SdlInputTest, ControllerEventsFeedThePadAndAreRecorded) {
+    std::string path = tempPath("padrecording");
+    InputRecorder r;
+    std::string error;
+    ASSERT_TRUE(r.open(path, "game --headless --script x", error)) << error;
+    SdlInput sdl(*input, &r);
+    auto buttonEvent = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    auto axisEvent = [](Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        return e;
+    };
+    EXPECT_TRUE(sdl.handle(buttonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)));
+    // SDL's stick y points down; the game's points forward. Pushes go in hundredths.
+    sdl.handle(axisEvent(SDL_CONTROLLER_AXIS_LEFTY, -32767));
+    sdl.handle(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, 16384));
+    sdl.handle(axisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000));  // past half way: run
+    frame();
+    r.frameDone();
+    EXPECT_TRUE(Input::GetKeyDown(Key::E));
+    EXPECT_TRUE(Input::GetKey(Key::LeftShift));
+    EXPECT_FLOAT_EQ(input->padStickValue(PadStick::Left).x, 0.5f);
+    EXPECT_FLOAT_EQ(input->padStickValue(PadStick::Left).y, 1.f);
+    EXPECT_EQ(Input::device(), InputDevice::Gamepad);
+    sdl.handle(axisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000));  // eased off, still held
+    sdl.handle(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, 16390));         // the same hundredth
+    sdl.handle(buttonEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    frame();
+    r.frameDone();
+    EXPECT_TRUE(Input::GetKey(Key::LeftShift));
+    sdl.handle(axisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 5000));
+    frame();
+    r.frameDone();
+    EXPECT_TRUE(Input::GetKeyUp(Key::LeftShift));
+    ASSERT_TRUE(r.close("Yard", error)) << error;
+    std::string text = readFile(path);
+    EXPECT_EQ(text,
+              "# Recorded from the desktop at a fixed time step. Replay with:\n"
+              "#   game --headless --script x\n"
+              "pad button down A\n"
+              "pad stick left 0 1\n"
+              "pad stick left 0.5 1\n"
+              "pad button down RT\n"
+              "wait 1f\n"
+              "pad button up A\n"
+              "wait 1f\n"
+              "pad button up RT\n"
+              "wait 1f\n"
+              "pad stick left 0 0\n"
+              "expect scene \"Yard\"\n");
+    app::Script script;
+    app::ParseError pe;
+    EXPECT_TRUE(app::ParseScript(text, script, pe)) << pe.message;
+    std::remove(path.c_str());
+}
+
 TEST(InputRecorder, WritesTheRunnersScriptWithWaitsMergedAndLoosePressesReleased) {
     std::string path = tempPath("recording");
     InputRecorder r;

@@ -249,3 +249,33 @@ TEST(UiPointer, FingersTakeOverFromAHeldPointer) {
     s.frame();
     EXPECT_TRUE(clicks.names.empty());
 }
+
+TEST(UiPointer, ThePadsAButtonWorksTheWidgetAtTheScreenCentre) {
+    // "Ok" at the centre, "Cancel" to its right; A works Ok only, wherever the mouse is, and
+    // nothing when the centre is empty or Ok cannot be clicked.
+    uitest::Screen s;
+    GameObject* canvas = s.canvas("Canvas");
+    Clicks clicks;
+    Button* ok = s.button("Ok", canvas, {200, 80});
+    clicks.watch(ok);
+    clicks.watch(s.button("Cancel", canvas, {200, 80}, {300, 0}));
+    s.input->pointerMove({840, 360});
+    s.input->padButtonDown(PadButton::South);
+    s.frame();
+    EXPECT_EQ(clicks.names, std::vector<std::string>{"Ok"});
+    s.frame();
+    EXPECT_EQ(clicks.names, std::vector<std::string>{"Ok"}) << "held is no second click";
+    s.input->padButtonUp(PadButton::South);
+    s.input->padButtonDown(PadButton::East);
+    s.frame();
+    EXPECT_EQ(clicks.names, std::vector<std::string>{"Ok"}) << "only A clicks";
+    ok->interactable = false;
+    s.input->padButtonDown(PadButton::South);
+    s.frame();
+    s.input->padButtonUp(PadButton::South);
+    ok->gameObject().SetActive(false);
+    s.frame();
+    s.input->padButtonDown(PadButton::South);
+    s.frame();
+    EXPECT_EQ(clicks.names, std::vector<std::string>{"Ok"});
+}
