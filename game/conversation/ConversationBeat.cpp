@@ -192,7 +192,7 @@ void ConversationBeat::closeBeat(bool hideSpeakers) {
 }
 
 void ConversationBeat::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, mayPrompt(), IsInside, E);
+    panels::Arrive(other, mayPrompt(), IsInside, E, promptAction);
 }
 
 void ConversationBeat::OnTriggerExit(Collider& other) {

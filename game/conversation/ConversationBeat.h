@@ -97,9 +97,10 @@ class ConversationBeat : public SkipGate {
     bool IsInside = false;  // the player is in the volume and the beat may start
     bool IsDone = false;    // running or finished: not to be started again until re-armed
     int subN = 0;           // line cursor: 0 idle, k = row k of the table
-    bool SpamStoperSubNumber = false;  // the row at the cursor is performed and waits
-    int SpeackN = 1;                   // variant: which conversation the table tells
-    pf::GameObject* E = nullptr;       // prompt
+    bool SpamStoperSubNumber = false;   // the row at the cursor is performed and waits
+    int SpeackN = 1;                    // variant: which conversation the table tells
+    pf::GameObject* E = nullptr;        // prompt
+    std::string promptAction = "Talk";  // the prompt's word for what E does
     pf::GameObject* Subtitle = nullptr;
     pf::GameObject* PlayerTextGB = nullptr;
     pf::Text* PlayerText = nullptr;
@@ -170,6 +171,7 @@ void ConversationBeat::describeBeat(pf::ClassBuilder<T>& c, const Names& names) 
     c.field("SpeackN", static_cast<int T::*>(&ConversationBeat::SpeackN));
     if (names.skipRequest) c.field(names.skipRequest, static_cast<bool T::*>(&SkipGate::skippit));
     c.field("E", static_cast<pf::GameObject * T::*>(&ConversationBeat::E));
+    c.field("promptAction", static_cast<std::string T::*>(&ConversationBeat::promptAction));
     c.field("Subtitle", static_cast<pf::GameObject * T::*>(&ConversationBeat::Subtitle));
     c.field("PlayerTextGB", static_cast<pf::GameObject * T::*>(&ConversationBeat::PlayerTextGB));
     c.field("PlayerText", static_cast<pf::Text * T::*>(&ConversationBeat::PlayerText));

@@ -1,6 +1,7 @@
 #include "game/conversation/Panels.h"
 
 #include "game/conversation/SpeakerPanel.h"
+#include "game/player/InputHint.h"
 
 namespace panels {
 
@@ -36,9 +37,10 @@ void SayAsPlayer(const std::string& line, pf::GameObject* subtitle, pf::GameObje
     Say(label, line);
 }
 
-bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt) {
+bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt,
+            std::string_view action) {
     if (!other.CompareTag("Player") || !allowed) return false;
-    Show(prompt, true);
+    InputHint::Offer(prompt, action);
     inside = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -18,8 +19,9 @@ void SayAsPlayer(const std::string& line, pf::GameObject* subtitle, pf::GameObje
                  pf::Text* label, pf::GameObject* otherPanel, pf::GameObject* prompt);
 
 // A prompt volume's trigger steps. Arrive: the "Player" collider came in and the script allows
-// it: `inside` set, prompt shown (true when it did). Leave: `inside` cleared and the prompt
-// hidden, unless onlyPlayer and it was not the player (true when it did).
-bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt);
+// it: `inside` set, prompt shown saying `action` ("Talk"; true when it did). Leave: `inside`
+// cleared and the prompt hidden, unless onlyPlayer and it was not the player (true when it did).
+bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt,
+            std::string_view action);
 bool Leave(pf::Collider& other, bool onlyPlayer, bool& inside, pf::GameObject* prompt);
 }  // namespace panels

@@ -7,6 +7,9 @@
 
 class PlayerWantToExit : public Remark {
   public:
-    PlayerWantToExit() { saidByDorvane = true; }
+    PlayerWantToExit() {
+        saidByDorvane = true;
+        promptAction = "Leave";
+    }
     void Awake() override;
 };

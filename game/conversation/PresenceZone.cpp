@@ -8,7 +8,9 @@ void PresenceZone::Start() {
     if (hidePromptAtStart) panels::Show(E_UI, false);
 }
 
-void PresenceZone::OnTriggerEnter(Collider& other) { panels::Arrive(other, true, IsInside, E_UI); }
+void PresenceZone::OnTriggerEnter(Collider& other) {
+    panels::Arrive(other, true, IsInside, E_UI, promptAction);
+}
 
 // Any collider leaving counts, not only the player.
 void PresenceZone::OnTriggerExit(Collider& other) {

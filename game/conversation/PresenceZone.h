@@ -19,6 +19,8 @@
 //   });
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -26,7 +28,8 @@
 class PresenceZone : public pf::Behaviour {
   public:
     bool IsInside = false;
-    pf::GameObject* E_UI = nullptr;  // the zone's prompt, if it has one
+    pf::GameObject* E_UI = nullptr;     // the zone's prompt, if it has one
+    std::string promptAction = "Open";  // the prompt's word for what E does
 
     void Start() override;
     void OnTriggerEnter(pf::Collider& other) override;
@@ -36,7 +39,9 @@ class PresenceZone : public pf::Behaviour {
     template <class T>
     static void describeZone(pf::ClassBuilder<T>& c, bool withPrompt) {
         c.field("IsInside", static_cast<bool T::*>(&PresenceZone::IsInside));
-        if (withPrompt) c.field("E_UI", static_cast<pf::GameObject * T::*>(&PresenceZone::E_UI));
+        if (!withPrompt) return;
+        c.field("E_UI", static_cast<pf::GameObject * T::*>(&PresenceZone::E_UI));
+        c.field("promptAction", static_cast<std::string T::*>(&PresenceZone::promptAction));
     }
 
   protected:

@@ -31,7 +31,7 @@ void Remark::dismissRemark() {
 }
 
 void Remark::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, !(enterNeedsOutside && IsInside), IsInside, E);
+    panels::Arrive(other, !(enterNeedsOutside && IsInside), IsInside, E, promptAction);
 }
 
 void Remark::OnTriggerExit(Collider& other) {

@@ -21,6 +21,7 @@ class Remark : public pf::Behaviour {
   public:
     std::string Text01;  // the line, where it is the scene's to give
     pf::GameObject* E = nullptr;
+    std::string promptAction = "Look";  // the prompt's word for what E does
     pf::GameObject* Subtitle = nullptr;
     pf::Text* PlayerText = nullptr;
     pf::GameObject* PlayerTextGB = nullptr;
@@ -45,6 +46,7 @@ class Remark : public pf::Behaviour {
     static void describeRemark(pf::ClassBuilder<T>& c, const Shape& shape = {}) {
         if (shape.text) c.field("Text01", static_cast<std::string T::*>(&Remark::Text01));
         c.field("E", static_cast<pf::GameObject * T::*>(&Remark::E));
+        c.field("promptAction", static_cast<std::string T::*>(&Remark::promptAction));
         c.field("Subtitle", static_cast<pf::GameObject * T::*>(&Remark::Subtitle));
         if (shape.saidByDorvane)
             c.field("DorvyText", static_cast<pf::Text * T::*>(&Remark::DorvyText));

@@ -158,6 +158,23 @@ TEST(Remark, FishWhentSleepStepsActOnlyInside) {
     EXPECT_FALSE(fish->IsInside);
 }
 
+TEST(Remark, TheFrontDoorRemarkIsTappedAsItsKeysWork) {
+    Yard yard;
+    auto* door = yard.script<Remark>("PlayerWantToExit");
+    yard.frame();
+    door->CallStep("sayRemark");
+    EXPECT_EQ(yard.shown(), "") << "not from outside the volume";
+    door->OnTriggerEnter(*yard.player);
+    EXPECT_EQ(yard.ui.E->activeSelf(), true);
+    door->CallStep("sayRemark");
+    EXPECT_EQ(yard.shown(), "other: Wait sir! have a sit, your burger is almost done.");
+    EXPECT_EQ(FirstPersonController::SpeedM, 0);
+    door->CallStep("dismissRemark");
+    EXPECT_EQ(yard.shown(), "");
+    EXPECT_EQ(FirstPersonController::SpeedM, 1);
+    EXPECT_FALSE(door->IsInside);
+}
+
 TEST(Remark, FieldsAsTheScenesGiveThem) {
     struct Case {
         const char* className;
@@ -177,8 +194,10 @@ TEST(Remark, FieldsAsTheScenesGiveThem) {
         EXPECT_NE(info->field(c.label), nullptr);
         for (const char* f : {"E", "Subtitle", "PlayerTextGB", "DorvyTextGB", "IsInside"})
             EXPECT_NE(info->field(f), nullptr) << f;
-        // Only the fish remark has on-screen steps.
-        EXPECT_EQ(info->steps.size(), std::string(c.className) == "FishWhentSleep" ? 2u : 0u);
+        // Only the fish remark and the front door's have on-screen steps.
+        const std::string name = c.className;
+        EXPECT_EQ(info->steps.size(),
+                  name == "FishWhentSleep" || name == "PlayerWantToExit" ? 2u : 0u);
     }
 }
 

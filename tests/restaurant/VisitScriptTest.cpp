@@ -1,5 +1,6 @@
 // The first restaurant visit played by the game itself, headless, from the input scripts in
-// content/scripts/restaurant: with keyboard and mouse, with touch only, and out of order.
+// content/scripts/restaurant: with keyboard and mouse, with touch only, with a game controller
+// only, and out of order.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,13 +98,17 @@ using Runs = std::vector<std::pair<std::string, int>>;
 
 }  // namespace
 
-TEST(VisitScript, FromTheFrontDoorToTheWarehouseByKeyboardAndByTouch) {
+TEST(VisitScript, FromTheFrontDoorToTheWarehouseByKeyboardTouchAndController) {
     struct Case {
         const char* script;
         bool touch;
         bool onScreenSkip;  // "eable skip" lines between the spoken ones
     };
-    const Case cases[] = {{"visit.txt", false, false}, {"visit_touch.txt", true, true}};
+    // The controller's play checks its own prompts: "A  Talk", "A  Sit", "A  Open", and the
+    // hints "B to continue" and "Hold B to stand up".
+    const Case cases[] = {{"visit.txt", false, false},
+                          {"visit_touch.txt", true, true},
+                          {"visit_pad.txt", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         Playthrough run = play(c.script, c.touch);

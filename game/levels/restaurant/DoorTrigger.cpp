@@ -28,11 +28,14 @@ void DoorTrigger::GoToWarehouse() {
     SceneManager::LoadScene("Warehouse");
 }
 
-void DoorTrigger::OnTriggerEnter(Collider& other) { panels::Arrive(other, true, IsClose, E); }
+void DoorTrigger::OnTriggerEnter(Collider& other) {
+    panels::Arrive(other, true, IsClose, E, promptAction);
+}
 
 void DoorTrigger::OnTriggerExit(Collider& other) { panels::Leave(other, true, IsClose, E); }
 
 PF_REGISTER(DoorTrigger, [](ClassBuilder<DoorTrigger>& c) {
+    c.field("promptAction", &DoorTrigger::promptAction);
     c.field("FadeInScreen", &DoorTrigger::FadeInScreen);
     c.field("E", &DoorTrigger::E);
     c.step("unloackDoor", &DoorTrigger::unloackDoor);

@@ -2,6 +2,8 @@
 // is over; E there fades the screen, holds the player and, a second later, loads "Warehouse".
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -11,7 +13,8 @@ class DoorTrigger : public pf::Behaviour {
 
     pf::GameObject* FadeInScreen = nullptr;
     pf::GameObject* E = nullptr;
-    bool IsClose = false;  // the player is in the door's volume
+    std::string promptAction = "Open";  // the prompt's word for what E does here
+    bool IsClose = false;               // the player is in the door's volume
 
     void Start() override;
     void Update() override;

@@ -77,7 +77,7 @@ void KitchenTableGaz::BurgerReady() {
 }
 
 void KitchenTableGaz::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, !IsDone && !IsDoneCompleatly, IsInside, E);
+    panels::Arrive(other, !IsDone && !IsDoneCompleatly, IsInside, E, promptAction);
 }
 
 // Anything leaving counts.
@@ -87,6 +87,7 @@ void KitchenTableGaz::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(KitchenTableGaz, [](ClassBuilder<KitchenTableGaz>& c) {
+    c.field("promptAction", &KitchenTableGaz::promptAction);
     c.group("Lines");
     c.field("Text01", &KitchenTableGaz::Text01);
     c.field("Text02", &KitchenTableGaz::Text02);

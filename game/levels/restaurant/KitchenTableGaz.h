@@ -27,6 +27,7 @@ class KitchenTableGaz : public SkipGate {
     pf::Text* PlayerText = nullptr;
     bool IsInside = false;
     pf::GameObject* E = nullptr;
+    std::string promptAction = "Cook";         // the prompt's word for what E does here
     bool IsDone = false;                       // used on this visit to the stove
     pf::GameObject* PlayerPatty = nullptr;     // raw, in hand
     pf::GameObject* NewPlayerPatty = nullptr;  // cooked, in hand

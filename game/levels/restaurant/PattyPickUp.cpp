@@ -36,12 +36,13 @@ void PattyPickUp::pickUp() {
 }
 
 void PattyPickUp::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, !HasPatty, IsInside, E_UI);
+    panels::Arrive(other, !HasPatty, IsInside, E_UI, promptAction);
 }
 
 void PattyPickUp::OnTriggerExit(Collider& other) { panels::Leave(other, false, IsInside, E_UI); }
 
 PF_REGISTER(PattyPickUp, [](ClassBuilder<PattyPickUp>& c) {
+    c.field("promptAction", &PattyPickUp::promptAction);
     c.field("Highlighter", &PattyPickUp::Highlighter);
     c.field("DoorHighlighter", &PattyPickUp::DoorHighlighter);
     c.field("HasPatty", &PattyPickUp::HasPatty);

@@ -3,6 +3,8 @@
 // The on-screen pick-up also asks for an interstitial advert; the E key never does.
 #pragma once
 
+#include <string>
+
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -14,6 +16,7 @@ class PattyPickUp : public pf::Behaviour {
     bool HasPatty = false;
     pf::GameObject* patty = nullptr;  // in the player's hand
     pf::GameObject* E_UI = nullptr;
+    std::string promptAction = "Take";  // the prompt's word for what E does here
     bool IsInside = false;
     pf::AudioSource* pickUpSound = nullptr;
 

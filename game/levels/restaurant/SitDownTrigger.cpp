@@ -5,6 +5,7 @@
 #include "game/conversation/Panels.h"
 #include "game/levels/restaurant/TableCollider.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/InputHint.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 
@@ -138,7 +139,7 @@ void SitDownTrigger::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player") || IsClose || !_TableCollider->PlayerCanSit) return;
     if (FirstPersonController* player = FirstPersonController::Instance.get())
         player->DisableMobileController();
-    Show(E, true);
+    InputHint::Offer(E, promptAction);
     IsClose = true;
 }
 
@@ -149,6 +150,7 @@ void SitDownTrigger::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(SitDownTrigger, [](ClassBuilder<SitDownTrigger>& c) {
+    c.field("promptAction", &SitDownTrigger::promptAction);
     c.group("Scene");
     c.field("HighlightTable", &SitDownTrigger::HighlightTable);
     c.field("Highlighter", &SitDownTrigger::Highlighter).optional();

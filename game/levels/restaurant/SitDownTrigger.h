@@ -4,6 +4,8 @@
 // its last talk. The seat drives the counter through its IsDone, SpeackN and PlayerCanSit.
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -23,6 +25,7 @@ class SitDownTrigger : public pf::Behaviour {
     pf::GameObject* DeadFish = nullptr;
     pf::GameObject* NormalFish = nullptr;
     pf::GameObject* E = nullptr;
+    std::string promptAction = "Sit";    // the prompt's word for what E does here
     pf::GameObject* PlayerOB = nullptr;  // hidden while seated
     pf::GameObject* SitCam = nullptr;    // shown while seated
     pf::GameObject* Tumbrel = nullptr;

@@ -60,7 +60,7 @@ void TablePickUpBread::Interacted() {
 }
 
 void TablePickUpBread::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, !IsDone && !IsDoneCompleatly, IsInside, E);
+    panels::Arrive(other, !IsDone && !IsDoneCompleatly, IsInside, E, promptAction);
 }
 
 // Anything leaving counts, and takes a waiting line with it.
@@ -71,6 +71,7 @@ void TablePickUpBread::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(TablePickUpBread, [](ClassBuilder<TablePickUpBread>& c) {
+    c.field("promptAction", &TablePickUpBread::promptAction);
     c.group("Lines");
     c.field("Text01", &TablePickUpBread::Text01);
     c.field("Text02", &TablePickUpBread::Text02);

@@ -22,7 +22,8 @@ class TablePickUpBread : public SkipGate {
     SmartDoor* _SmartDoor = nullptr;
     bool IsInside = false;
     pf::GameObject* E = nullptr;
-    bool IsDone = false;  // used on this visit to the table
+    std::string promptAction = "Take";  // the prompt's word for what E does here
+    bool IsDone = false;                // used on this visit to the table
     pf::GameObject* PlayerFirstBread = nullptr;
     pf::GameObject* PlayerSecondBread = nullptr;
     pf::GameObject* SmallBread = nullptr;  // on the table

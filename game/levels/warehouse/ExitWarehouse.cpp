@@ -54,7 +54,7 @@ void ExitWarehouse::ExitingWarehouse() {
 }
 
 void ExitWarehouse::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, !IsInside, IsInside, E_UI);
+    panels::Arrive(other, !IsInside, IsInside, E_UI, promptAction);
 }
 
 void ExitWarehouse::OnTriggerExit(Collider& other) {
@@ -64,6 +64,7 @@ void ExitWarehouse::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(ExitWarehouse, [](ClassBuilder<ExitWarehouse>& c) {
+    c.field("promptAction", &ExitWarehouse::promptAction);
     c.field("Text01", &ExitWarehouse::Text01);
     c.field("_PattyPickUp", &ExitWarehouse::_PattyPickUp);
     c.field("E_UI", &ExitWarehouse::E_UI);

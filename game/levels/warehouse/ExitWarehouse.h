@@ -19,6 +19,7 @@ class ExitWarehouse : public pf::Behaviour {
     std::string Text01;  // the player's line without the patty
     PattyPickUp* _PattyPickUp = nullptr;
     pf::GameObject* E_UI = nullptr;
+    std::string promptAction = "Open";  // the prompt's word for what E does here
     bool IsInside = false;
     pf::GameObject* FadeInScreen = nullptr;
     pf::AudioSource* DoorSound = nullptr;  // as the scene starts, and again on leaving

@@ -4,6 +4,7 @@
 #include "game/levels/Adverts.h"
 #include "game/levels/warehouse/Thankyou.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/InputHint.h"
 #include "game/player/SmartDoor.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -97,7 +98,7 @@ void KeyPad::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player") || IsDone) return;
     if (safeMode()) {
         ComputerRoomSmartDoor->DoorIsLocked = false;
-        panels::Show(E, true);
+        InputHint::Offer(E, promptAction);
         panels::Show(bbuttins, true);
     }
     IsInside = true;
@@ -126,6 +127,7 @@ std::string checkKeyPad(KeyPad& k) {
 }  // namespace
 
 PF_REGISTER(KeyPad, [](ClassBuilder<KeyPad>& c) {
+    c.field("promptAction", &KeyPad::promptAction);
     c.group("Story");
     c.field("Text01", &KeyPad::Text01);
     c.field("_Thankyou", &KeyPad::_Thankyou).optional();

@@ -34,6 +34,7 @@ class KeyPad : public pf::Behaviour {
     pf::AudioSource* ClickSound = nullptr;
     pf::AudioSource* UnLockedSound = nullptr;
     pf::GameObject* E = nullptr;
+    std::string promptAction = "Use";  // the prompt's word for what E does here
     pf::GameObject* Subtitle = nullptr;
     pf::Text* PlayerText = nullptr;
     pf::GameObject* PlayerTextGB = nullptr;

@@ -40,12 +40,13 @@ void PickUpTool::pickmyTool() {
 }
 
 void PickUpTool::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, !IsInside && !IsDone, IsInside, E);
+    panels::Arrive(other, !IsInside && !IsDone, IsInside, E, promptAction);
 }
 
 void PickUpTool::OnTriggerExit(Collider& other) { panels::Leave(other, true, IsInside, E); }
 
 PF_REGISTER(PickUpTool, [](ClassBuilder<PickUpTool>& c) {
+    c.field("promptAction", &PickUpTool::promptAction);
     c.group("Story");
     c.field("Text01", &PickUpTool::Text01);
     c.field("_TriggerGrivel", &PickUpTool::_TriggerGrivel);

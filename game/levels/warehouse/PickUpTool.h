@@ -20,6 +20,7 @@ class PickUpTool : public pf::Behaviour {
     pf::GameObject* ToolOnPlayerHand = nullptr;
     pf::GameObject* Tool = nullptr;  // the tool in its place
     pf::GameObject* E = nullptr;
+    std::string promptAction = "Take";  // the prompt's word for what E does here
     pf::GameObject* Subtitle = nullptr;
     pf::Text* PlayerText = nullptr;
     pf::GameObject* PlayerTextGB = nullptr;

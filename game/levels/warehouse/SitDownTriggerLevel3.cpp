@@ -107,7 +107,7 @@ void SitDownTriggerLevel3::eating() {
 }
 
 void SitDownTriggerLevel3::OnTriggerEnter(Collider& other) {
-    panels::Arrive(other, !IsClose && _TableCollider->PlayerCanSit, IsClose, E);
+    panels::Arrive(other, !IsClose && _TableCollider->PlayerCanSit, IsClose, E, promptAction);
 }
 
 void SitDownTriggerLevel3::OnTriggerExit(Collider& other) {
@@ -115,6 +115,7 @@ void SitDownTriggerLevel3::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(SitDownTriggerLevel3, [](ClassBuilder<SitDownTriggerLevel3>& c) {
+    c.field("promptAction", &SitDownTriggerLevel3::promptAction);
     using T = SitDownTriggerLevel3;
     c.group("Lines");
     c.field("Text01", &T::Text01);

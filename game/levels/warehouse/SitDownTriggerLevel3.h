@@ -29,6 +29,7 @@ class SitDownTriggerLevel3 : public SkipGate {
     pf::GameObject* BurgerEat = nullptr;     // being eaten
     pf::GameObject* HoldE = nullptr;
     pf::GameObject* E = nullptr;
+    std::string promptAction = "Sit";  // the prompt's word for what E does here
     bool IsClose = false;
     bool IsDone = false;  // eaten: standing up allowed
     pf::GameObject* PlayerOB = nullptr;

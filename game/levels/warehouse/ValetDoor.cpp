@@ -21,7 +21,9 @@ void ValetDoor::Update() {
 
 void ValetDoor::Interact() { SceneManager::LoadScene("Warehouse3"); }
 
-void ValetDoor::OnTriggerEnter(Collider& other) { panels::Arrive(other, true, IsInside, E_UI); }
+void ValetDoor::OnTriggerEnter(Collider& other) {
+    panels::Arrive(other, true, IsInside, E_UI, promptAction);
+}
 
 // Anything leaving counts, and re-arms the door.
 void ValetDoor::OnTriggerExit(Collider& other) {
@@ -30,6 +32,7 @@ void ValetDoor::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(ValetDoor, [](ClassBuilder<ValetDoor>& c) {
+    c.field("promptAction", &ValetDoor::promptAction);
     c.field("E_UI", &ValetDoor::E_UI);
     c.field("DoorIsLocked", &ValetDoor::DoorIsLocked);
     c.field("IsDone", &ValetDoor::IsDone);

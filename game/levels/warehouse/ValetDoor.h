@@ -3,15 +3,18 @@
 // the log. One E per visit to the volume.
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 #include "platform/physics.h"
 
 class ValetDoor : public pf::Behaviour {
   public:
     pf::GameObject* E_UI = nullptr;
-    bool DoorIsLocked = false;  // set in the scene
-    bool IsDone = false;        // used on this visit; cleared on leaving the volume
-    bool IsInside = false;      // the player is at the door
+    std::string promptAction = "Open";  // the prompt's word for what E does here
+    bool DoorIsLocked = false;          // set in the scene
+    bool IsDone = false;                // used on this visit; cleared on leaving the volume
+    bool IsInside = false;              // the player is at the door
 
     void Start() override;
     void Update() override;

@@ -3,6 +3,7 @@
 #include "game/conversation/Panels.h"
 #include "game/conversation/Trigger.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/InputHint.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 
@@ -23,7 +24,7 @@ void computerRoomSystem::Update() {
     if (_Trigger->IsInside) {
         if (!spamStoper && !isDone) {
             spamStoper = true;
-            panels::Show(E, true);
+            InputHint::Offer(E, promptAction);
         }
     } else if (spamStoper && !isDone) {
         spamStoper = false;
@@ -43,6 +44,7 @@ void computerRoomSystem::Interact() {
 }
 
 PF_REGISTER(computerRoomSystem, [](ClassBuilder<computerRoomSystem>& c) {
+    c.field("promptAction", &computerRoomSystem::promptAction);
     c.field("ComputerGB", &computerRoomSystem::ComputerGB);
     c.field("PC_UI", &computerRoomSystem::PC_UI);
     c.field("E", &computerRoomSystem::E);

@@ -2,6 +2,8 @@
 // player frozen, the cursor freed and the screen's desktop shown. It is used once per scene.
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 
 class Trigger;
@@ -11,9 +13,10 @@ class computerRoomSystem : public pf::Behaviour {
     pf::GameObject* ComputerGB = nullptr;  // shown at start only in scenes that preset isDone
     pf::GameObject* PC_UI = nullptr;       // the screen's interface
     pf::GameObject* E = nullptr;
-    Trigger* _Trigger = nullptr;  // the floor in front of the computer
-    bool spamStoper = false;      // the prompt is up
-    bool isDone = false;          // used; may be preset in the scene
+    std::string promptAction = "Use";  // the prompt's word for what E does here
+    Trigger* _Trigger = nullptr;       // the floor in front of the computer
+    bool spamStoper = false;           // the prompt is up
+    bool isDone = false;               // used; may be preset in the scene
 
     void Start() override;
     void Update() override;

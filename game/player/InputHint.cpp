@@ -1,0 +1,69 @@
+#include "game/player/InputHint.h"
+
+#include "platform/registry.h"
+
+using namespace pf;
+
+namespace {
+void replaceAll(std::string& s, std::string_view what, std::string_view with) {
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
+
+// Blanks left by an empty part go: "E  " reads "E".
+void trim(std::string& s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    size_t lead = s.find_first_not_of(' ');
+    s.erase(0, lead == std::string::npos ? s.size() : lead);
+}
+}  // namespace
+
+void InputHint::Offer(GameObject* prompt, std::string_view action) {
+    if (!prompt) return;
+    if (auto* hint = prompt->GetComponent<InputHint>()) {
+        hint->action = action;
+        hint->refresh();  // right in the frame it shows, whatever order the steps run in
+    }
+    prompt->SetActive(true);
+}
+
+std::string InputHint::wording(InputDevice device) const {
+    const bool touch = device == InputDevice::Touch;
+    std::string s = touch ? touchText : text;
+    // Touch names no control; a touch prompt with nothing to say keeps the key's name.
+    std::string_view control = Input::controlLabel(key);
+    if (touch) control = {};
+    replaceAll(s, "{key}", control);
+    replaceAll(s, "{action}", action);
+    trim(s);
+    if (s.empty()) s = Input::keyLabel(key);
+    return s;
+}
+
+void InputHint::OnEnable() { refresh(); }
+
+void InputHint::LateUpdate() {
+    // Written only when something it depends on changed: the frame stays allocation-free.
+    const InputDevice device = Input::device();
+    if (shown_ && device == shownFor_ && action == shownAction_ &&
+        Input::controlLabel(key) == shownKey_)
+        return;
+    refresh();
+}
+
+void InputHint::refresh() {
+    if (!label) return;
+    shownFor_ = Input::device();
+    shownAction_ = action;
+    shownKey_ = Input::controlLabel(key);
+    shown_ = true;
+    label->text = wording(shownFor_);
+}
+
+PF_REGISTER(InputHint, [](ClassBuilder<InputHint>& c) {
+    c.field("label", &InputHint::label);
+    c.field("key", &InputHint::key);
+    c.field("text", &InputHint::text);
+    c.field("touchText", &InputHint::touchText);
+    c.field("action", &InputHint::action);
+});

@@ -1,0 +1,42 @@
+// A prompt or hint that names the control for the device in use: "E  Talk" at the keyboard,
+// "A  Talk" with a controller, "Talk" on a touch screen, where the prompt itself is tapped.
+// The words are content: `text` for a keyboard or controller, with {key} standing for the
+// control's name and {action} for what the prompt does now, and `touchText` for a touch
+// screen. The script that shows a prompt says what it does (Offer); a hint keeps its words.
+//
+//   { "type": "InputHint", "label": "~/E/Label", "key": "E" }
+//   { "type": "InputHint", "label": "~/Subtitle/SpaceToSkip", "key": "Space",
+//     "text": "{key} to continue", "touchText": "Tap to continue" }
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+
+class InputHint : public pf::Behaviour {
+  public:
+    pf::Text* label = nullptr;  // where the words go
+    pf::Key key = pf::Key::E;   // the game key the hint stands for
+    std::string text = "{key}  {action}";
+    std::string touchText = "{action}";
+    std::string action;  // what the prompt does now ("Talk"); empty for a plain key prompt
+
+    // Shows `prompt` and, if it carries a hint, tells it what it does now.
+    static void Offer(pf::GameObject* prompt, std::string_view action);
+
+    void OnEnable() override;  // right as it shows, before anything draws it
+    void LateUpdate() override;
+
+    // The words for a device: the template filled in. Without an action, "{key}  {action}"
+    // reads as the key alone and a touch prompt without words keeps the key's name.
+    std::string wording(pf::InputDevice device) const;
+
+  private:
+    void refresh();
+    pf::InputDevice shownFor_ = pf::InputDevice::KeyboardMouse;
+    std::string shownAction_, shownKey_;
+    bool shown_ = false;
+};
