@@ -1,8 +1,8 @@
 // The whole story played by the game itself, headless, from the input scripts beside this file:
 // from the main menu to the quit of the last screen, by the chase outrun and by the pursuit
 // keypad. Each script checks its scenes, statics and lines as it goes; here the runs end well,
-// the story's landmark lines come in their order, the quit is the game's own, and a run played
-// twice logs the same bytes.
+// the story's landmark lines come in their order, the quit is the game's own, every road played
+// twice logs the same bytes; adverts filled, unfilled or failing to show change nothing of it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -98,15 +98,36 @@ TEST(StoryRoad, TheLastYesQuitsTheGameItself) {
     }
 }
 
-TEST(StoryRoad, TheMainRoadPlayedTwiceLogsTheSameBytes) {
-    Playthrough first = Playthrough::play("--script " + kDir + "main_road.txt");
-    Playthrough second = Playthrough::play("--script " + kDir + "main_road.txt");
-    ASSERT_EQ(first.exitCode, 0);
-    ASSERT_EQ(second.exitCode, 0);
+// Every road, with the advert settings it is played with, played twice.
+struct Road {
+    const char* name;
+    const char* script;
+    const char* flags;
+};
+
+class StoryRoadTwice : public testing::TestWithParam<Road> {};
+
+TEST_P(StoryRoadTwice, LogsTheSameBytes) {
+    const Road road = GetParam();
+    const std::string args = std::string(road.flags) + " --script " + kDir + road.script;
+    Playthrough first = Playthrough::play(args);
+    Playthrough second = Playthrough::play(args);
+    ASSERT_EQ(first.exitCode, 0) << first.said;
+    ASSERT_EQ(second.exitCode, 0) << second.said;
     // A long log: the whole road, every frame's "can interact" with it.
     EXPECT_GT(first.everything.size(), 100000u);
     EXPECT_TRUE(first.everything == second.everything) << "the two runs' logs differ";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRoad, StoryRoadTwice,
+    testing::Values(Road{"MainRoad", "main_road.txt", ""},
+                    Road{"PursuitRoad", "pursuit_road.txt", ""},
+                    Road{"Restarts", "restarts_road.txt", ""},
+                    Road{"MenuReturn", "menu_return_road.txt", ""},
+                    Road{"NoFill", "main_road_no_fill.txt", "--ads sim:fill=0"},
+                    Road{"ShowFailures", "main_road_no_fill.txt", "--ads sim:showfail=9"}),
+    [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 TEST(StoryRoad, TheMainRoadWithNoAdvertsWithBothRestartsAndBackToTheMenu) {
     struct Case {
@@ -117,14 +138,18 @@ TEST(StoryRoad, TheMainRoadWithNoAdvertsWithBothRestartsAndBackToTheMenu) {
         int interstitialsShown;
         int rewardedShown;
         int noFills;       // loads that came back "204 No fill"
+        int showFailures;  // shows that came back "failed to show"
         const char* last;  // the last line of the story
     };
     const Case cases[] = {
-        {"main_road.txt", "", 1, 1, 1, 2, 0, "Are You Sure?"},
-        {"main_road_no_fill.txt", "--ads sim:fill=0", 1, 1, 0, 0, 8, "Are You Sure?"},
-        {"restarts_road.txt", "", 2, 2, 1, 2, 0, "Are You Sure?"},
+        {"main_road.txt", "", 1, 1, 1, 2, 0, 0, "Are You Sure?"},
+        {"main_road_no_fill.txt", "--ads sim:fill=0", 1, 1, 0, 0, 8, 0, "Are You Sure?"},
+        // Every show fails (the first nine of each kind): the menu's interstitial and both
+        // rewarded adverts are asked for, none shows, and the story goes on as at no fill.
+        {"main_road_no_fill.txt", "--ads sim:showfail=9", 1, 1, 0, 0, 0, 3, "Are You Sure?"},
+        {"restarts_road.txt", "", 2, 2, 1, 2, 0, 0, "Are You Sure?"},
         // The menu reached again from the end screens starts the story again, advert and all.
-        {"menu_return_road.txt", "", 1, 1, 2, 2, 0, "Show Inter Ads"},
+        {"menu_return_road.txt", "", 1, 1, 2, 2, 0, 0, "Show Inter Ads"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -136,9 +161,12 @@ TEST(StoryRoad, TheMainRoadWithNoAdvertsWithBothRestartsAndBackToTheMenu) {
         EXPECT_EQ(run.count("Isinside"), c.crabEntries);
         EXPECT_EQ(run.count("[ads] interstitial shown hs-i****"), c.interstitialsShown);
         EXPECT_EQ(run.count("[ads] rewarded shown hs-r****"), c.rewardedShown);
-        int noFills = 0;
-        for (const Playthrough::Line& l : run.story)
+        int noFills = 0, showFailures = 0;
+        for (const Playthrough::Line& l : run.story) {
             noFills += l.text.find(": 204 No fill") != std::string::npos;
+            showFailures += l.text.find(" failed to show hs-") != std::string::npos;
+        }
         EXPECT_EQ(noFills, c.noFills);
+        EXPECT_EQ(showFailures, c.showFailures);
     }
 }
