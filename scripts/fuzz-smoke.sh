@@ -11,14 +11,16 @@ fi
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPF_FUZZ=ON -DPF_TESTS=OFF -DPF_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target fuzzers
-# Seed each target with the content files of its format, when there are any.
+# Seed each target with the content files of its format and the bad files of tests/corpus.
+bad=tests/corpus/files
 seeds_for() {
   case "$1" in
-    fuzz_scene) echo "content/scenes content/prefabs" ;;
-    fuzz_script) echo "content/scripts" ;;
-    fuzz_clip) echo "content/animations" ;;
-    fuzz_sound) echo "content/sounds" ;;
-    fuzz_prefs) echo "fuzz/seeds/prefs" ;;
+    fuzz_scene) echo "content/scenes content/prefabs $bad/scenes" ;;
+    fuzz_script) echo "content/scripts $bad/scripts" ;;
+    fuzz_clip) echo "content/animations $bad/clips $bad/controllers" ;;
+    fuzz_sound) echo "content/sounds $bad/sounds" ;;
+    fuzz_prefs) echo "fuzz/seeds/prefs $bad/prefs" ;;
+    fuzz_ads) echo "fuzz/seeds/ads $bad/adverts" ;;
   esac
 }
 for bin in build-fuzz/bin/fuzz_*; do
