@@ -97,7 +97,7 @@ TEST(SettingsKill, AKilledSaveLeavesAWholeFileAndTheNextStartClearsItsTemp) {
     std::uniform_int_distribution<long> when(
         0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
     int killedMidway = 0, killedWithTemp = 0;
-    pid_t previous = -1;
+    std::set<std::string> killed;
     for (int kill = 0; kill < 100; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         std::ofstream(prefs) << before;
@@ -108,14 +108,13 @@ TEST(SettingsKill, AKilledSaveLeavesAWholeFileAndTheNextStartClearsItsTemp) {
         killedMidway += WIFSIGNALED(status);
 
         EXPECT_EQ(whole.count(slurp(prefs)), 1u) << slurp(prefs);
-        // At most the killed save's own temp is there; the one before it was cleared when
-        // this run started.
+        // What is left beside the file is the temp of a killed save, never of a finished one:
+        // this run's, or one before it that this run was killed too early to clear.
+        killed.insert("prefs.json.tmp." + std::to_string(game));
         for (const fs::path& t : tempsBeside(prefs)) {
-            EXPECT_EQ(t.filename().string(), "prefs.json.tmp." + std::to_string(game));
-            EXPECT_NE(t.filename().string(), "prefs.json.tmp." + std::to_string(previous));
-            ++killedWithTemp;
+            EXPECT_EQ(killed.count(t.filename().string()), 1u) << t;
+            killedWithTemp += t.filename().string() == "prefs.json.tmp." + std::to_string(game);
         }
-        previous = game;
     }
     // The kills fell all over the run, some of them inside a save.
     RecordProperty("killedMidway", killedMidway);
