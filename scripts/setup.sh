@@ -9,7 +9,7 @@ packages=(
   libgl-dev libgles-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri
+  xvfb xauth mesa-utils libgl1-mesa-dri xdotool
   glslang-tools
   libstb-dev fonts-dejavu-core
 )
