@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,23 @@ PF_PROCESS_RESET([] {
     g_loosePaused = false;
 });
 
+// ALSA prints a dozen lines of its own to stderr when a machine has no sound card; our one
+// "no sound" warning says it better. Its error handler is set in the copy of the library SDL
+// loads (the same one, loaded once per process); without ALSA there is nothing to quiet.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaLines() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(quietAlsa);
+    // Kept open: the handler must stay in the library SDL goes on using.
+}
+
 }  // namespace
 
 AudioSystem::AudioSystem() = default;
@@ -48,6 +66,7 @@ AudioSystem* AudioSystem::current() {
 
 bool AudioSystem::openDevice(std::string& error, int rate, int bufferFrames) {
     if (device_) return true;
+    silenceAlsaLines();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("cannot start SDL audio: ") + SDL_GetError();
         return false;

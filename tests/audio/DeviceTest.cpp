@@ -115,3 +115,37 @@ TEST(AudioDevice, AMissingDriverIsAClearError) {
 }
 
 }  // namespace
+
+TEST(AudioDevice, ALoudSoundLibraryWithNoCardLeavesOnlyOurLine) {
+    // ALSA told to use a card that is not there complains on stderr by itself; the game's
+    // one warning says it, so nothing of ALSA's own may come out.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CARD", "NoSuchCard", 1);
+    const std::string said =
+        (std::filesystem::temp_directory_path() / ("pf-alsa-" + std::to_string(::getpid())))
+            .string();
+    std::fflush(stderr);
+    const int keep = ::dup(2);
+    std::FILE* into = std::fopen(said.c_str(), "w");
+    ASSERT_NE(into, nullptr);
+    ::dup2(::fileno(into), 2);
+    std::string error;
+    bool opened = false;
+    {
+        AudioWorld w;
+        opened = w.audio().openDevice(error, 48000, 512);
+        w.audio().closeDevice();
+    }
+    std::fflush(stderr);
+    ::dup2(keep, 2);
+    ::close(keep);
+    std::fclose(into);
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("ALSA_CARD");
+    std::ifstream in(said);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(said);
+    EXPECT_FALSE(opened);
+    EXPECT_NE(error.find("cannot open the sound device"), std::string::npos) << error;
+    EXPECT_EQ(text, "");
+}
