@@ -9,10 +9,13 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_news{0};
 void counted() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+void countedNew() { g_news.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
 long bench::allocations() { return g_allocations.load(std::memory_order_relaxed); }
+long bench::newAllocations() { return g_news.load(std::memory_order_relaxed); }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PF_COUNT_AT_NEW 1
@@ -76,18 +79,26 @@ void* valloc(std::size_t n) noexcept { return memalign(4096, n); }
 
 const char* bench::level() { return "operator new"; }
 
+#endif
+
 // Our new is malloc, so free is its match; GCC cannot see that across the replacement.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void* operator new(std::size_t n) {
+    countedNew();
+#ifdef PF_COUNT_AT_NEW
     counted();
+#endif
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    countedNew();
+#ifdef PF_COUNT_AT_NEW
     counted();
+#endif
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
@@ -95,5 +106,3 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-#endif

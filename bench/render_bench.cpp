@@ -47,8 +47,10 @@ std::string loadHeaviestScene(Engine& engine, SceneCatalog& catalog, std::string
     return best;
 }
 
-// Twenty dark rooms side by side, one camera: a few thousand shapes, most out of view.
-void buildLargeScene(Engine& engine) {
+// Twenty dark rooms side by side, one camera: a few thousand shapes, most out of view. With
+// `outlined`, every room's clutter is outlined from the room down, and every tenth piece of
+// clutter carries an outline of its own that is off (the game switches them on when looked at).
+void buildLargeScene(Engine& engine, bool outlined = false) {
     auto scene = std::make_unique<Scene>("LargeRooms");
     for (int i = 0; i < 20; ++i) {
         GameObject* root = scene->createObject("Room" + std::to_string(i));
@@ -58,10 +60,19 @@ void buildLargeScene(Engine& engine) {
                 o->transform().SetParent(&root->transform(), false);
         root->transform().localPosition = {float(i % 5) * 9.f, 0, float(i / 5) * 11.f};
         if (i > 0) room.camera->GetComponent<Camera>()->enabled = false;
-        for (int k = 0; k < 100; ++k)
-            pf::testing::Shape(*scene, "Clutter", MeshRenderer::Shape(k % 6),
-                               {float(k % 10) * 0.7f - 3.5f, 0.2f, float(k / 10) * 0.9f - 4.5f},
-                               glm::vec3(0.3f), {0.4f, 0.4f, 0.4f, 1}, &root->transform());
+        for (int k = 0; k < 100; ++k) {
+            GameObject* c =
+                pf::testing::Shape(*scene, "Clutter", MeshRenderer::Shape(k % 6),
+                                   {float(k % 10) * 0.7f - 3.5f, 0.2f, float(k / 10) * 0.9f - 4.5f},
+                                   glm::vec3(0.3f), {0.4f, 0.4f, 0.4f, 1}, &root->transform());
+            if (outlined && k % 10 == 0) pf::testing::Add<Outline>(*scene, c)->enabled = false;
+        }
+        if (outlined) {
+            auto* o = pf::testing::Add<Outline>(*scene, root);
+            o->enabled = true;
+            o->width = 3;
+            o->color = {1, 0.8f, 0.2f, 1};
+        }
     }
     engine.setScene(std::move(scene));
 }
@@ -84,6 +95,9 @@ void measureBuild(benchmark::State& state, const Scene& scene) {
     state.counters["shapes"] = double(list.stats.renderers);
     state.counters["culled"] = double(list.stats.culled);
     state.counters["lights"] = double(list.lights.size());
+    int outlined = 0;
+    for (const render::Batch& b : list.outlined) outlined += b.count;
+    state.counters["outlined"] = double(outlined);
 }
 
 void BM_BuildDrawList_HeaviestContentScene(benchmark::State& state) {
@@ -106,6 +120,14 @@ void BM_BuildDrawList_LargeRooms(benchmark::State& state) {
     measureBuild(state, engine.scene());
 }
 BENCHMARK(BM_BuildDrawList_LargeRooms)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildDrawList_OutlinedRooms(benchmark::State& state) {
+    Engine engine;
+    engine.log().setFile(nullptr);
+    buildLargeScene(engine, true);
+    measureBuild(state, engine.scene());
+}
+BENCHMARK(BM_BuildDrawList_OutlinedRooms)->Unit(benchmark::kMicrosecond);
 
 // A whole frame through the renderer service on software GL: the dark room at a window size
 // and quality preset. Args: width, height, quality level.
@@ -139,14 +161,20 @@ void BM_SoftwareGlFrame(benchmark::State& state) {
         engine.setScene(std::move(scene));
         for (int i = 0; i < 3; ++i) engine.step(1.f / 60);
         glFinish();
-        long before = bench::allocations();
+        long before = bench::allocations(), newsBefore = bench::newAllocations();
         for (auto _ : state) {
             engine.step(1.f / 60);
             glFinish();
         }
-        // The whole engine frame: every service, the renderer and the widget painter.
-        state.counters["allocs_per_frame"] =
-            double(bench::allocations() - before) / double(state.iterations());
+        // Read both before the counters' own map nodes and names are made.
+        const long made = bench::allocations() - before;
+        const long news = bench::newAllocations() - newsBefore;
+        // The whole engine frame: every service, the renderer and the widget painter. On
+        // software GL the driver mallocs inside our draw calls (a few dozen a frame, seen by
+        // backtrace: all from the driver, none of them ours); what the game's own code and the
+        // standard library allocate goes through operator new, counted apart.
+        state.counters["allocs_per_frame"] = double(made) / double(state.iterations());
+        state.counters["new_per_frame"] = double(news) / double(state.iterations());
         auto* r = engine.service<Renderer>();
         state.counters["gl_draw_calls"] = double(r->drawCallsLastFrame());
         state.counters["render_width"] = double(r->renderWidth());
@@ -154,6 +182,7 @@ void BM_SoftwareGlFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SoftwareGlFrame)
+    ->Args({1280, 720, 0})
     ->Args({1280, 720, 2})
     ->Args({1280, 720, 5})
     ->Args({2400, 1080, 2})
