@@ -13,24 +13,6 @@ namespace {
 
 constexpr float kHandHeldReach = 1.5f;  // a spot light this close to the eye is the flashlight
 
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        for (int i = 0; i < 3; ++i) {
-            Vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
-            Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
-            planes[i * 2] = w + row;
-            planes[i * 2 + 1] = w - row;
-        }
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
-    }
-    bool touches(const Vec3& centre, float radius) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-        return true;
-    }
-};
-
 // A camera or light looks along its +Z; GL views look along -Z, hence the mirror.
 glm::mat4 viewFrom(const Vec3& position, const Quat& rotation) {
     glm::mat4 world = glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation);
@@ -80,7 +62,41 @@ const T* firstInSceneOrder(const Scene& scene, const std::vector<const T*>& cand
     return candidates.front();
 }
 
+// Emits one instance of `p` into `batches`, joining the last batch when it is of the same
+// shape and winding and ends where this one starts.
+void emit(DrawList& out, std::vector<Batch>& batches, const glm::mat4& model,
+          MeshRenderer::Shape shape, bool mirrored, const float color[4], const float emission[4]) {
+    Instance inst;
+    std::memcpy(inst.model, &model[0][0], sizeof inst.model);
+    std::memcpy(inst.color, color, sizeof inst.color);
+    std::memcpy(inst.emission, emission, sizeof inst.emission);
+    int index = int(out.instances.size());
+    out.instances.push_back(inst);
+    if (!batches.empty() && batches.back().shape == shape && batches.back().mirrored == mirrored &&
+        batches.back().first + batches.back().count == index) {
+        ++batches.back().count;
+    } else {
+        batches.push_back({shape, mirrored, index, 1});
+    }
+}
+
 }  // namespace
+
+Frustum::Frustum(const glm::mat4& m) {
+    for (int i = 0; i < 3; ++i) {
+        Vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+        Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[i * 2] = w + row;
+        planes[i * 2 + 1] = w - row;
+    }
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+}
+
+bool Frustum::touches(const Vec3& centre, float radius) const {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
 
 int DrawList::drawCalls() const {
     return int(opaque.size() + transparent.size() + shadowCasters.size() + outlined.size()) +
@@ -122,9 +138,12 @@ DrawListBuilder::Kind DrawListBuilder::kindOf(const Component& c) {
     return k;
 }
 
-void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld, DrawList& out) {
+void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld,
+                            const Outline* outline, DrawList& out) {
     if (!o.alive() || !o.activeInHierarchy()) return;  // and so is everything below it
     const glm::mat4 world = parentWorld * localMatrix(o.transform());
+    const size_t firstShape = shapes_.size();
+    const Outline* own = nullptr;
     for (const auto& holder : o.components()) {
         const Component& c = *holder;
         if (!c.alive()) continue;
@@ -133,7 +152,7 @@ void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld, D
                 auto& r = static_cast<const MeshRenderer&>(c);
                 if (!r.enabled) break;
                 ++out.stats.renderers;
-                shapes_.push_back({&r, world, 0, glm::determinant(glm::mat3(world)) < 0});
+                shapes_.push_back({&r, outline, world, 0, glm::determinant(glm::mat3(world)) < 0});
                 break;
             }
             case Kind::Lamp: {
@@ -144,8 +163,8 @@ void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld, D
                 break;
             }
             case Kind::Outliner:
-                if (static_cast<const Outline&>(c).enabled)
-                    outlines_.push_back(static_cast<const Outline*>(&c));
+                // Of two on one object, the later one speaks.
+                if (static_cast<const Outline&>(c).enabled) own = static_cast<const Outline*>(&c);
                 break;
             case Kind::Eye:  // which camera draws is DrawingCamera's choice
                 break;
@@ -156,23 +175,26 @@ void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld, D
                 break;
         }
     }
-    for (const Transform* child : o.transform().children()) visit(child->gameObject(), world, out);
+    // An outline marks its own object's shapes and everything below, unless a nearer one does.
+    if (own) {
+        outline = own;
+        for (size_t i = firstShape; i < shapes_.size(); ++i) shapes_[i].outline = own;
+    }
+    for (const Transform* child : o.transform().children())
+        visit(child->gameObject(), world, outline, out);
 }
 
-void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawList& out) {
-    out.clear();
+void DrawListBuilder::gather(const Scene& scene, DrawList& out) {
     shapes_.clear();
     lightCandidates_.clear();
-    outlines_.clear();
     lightings_.clear();
-
     const glm::mat4 identity(1);
     for (const GameObject* o : scene.objects())
-        if (!o->transform().parent()) visit(*o, identity, out);
+        if (!o->transform().parent()) visit(*o, identity, nullptr, out);
+}
 
-    const Camera* camera = DrawingCamera(scene);
+void DrawListBuilder::takeEnvironment(const Scene& scene, const Camera* camera, DrawList& out) {
     const SceneLighting* lighting = firstInSceneOrder(scene, lightings_);
-
     if (lighting) {
         out.clearColor = lighting->clearColor;
         out.ambient = rgb(lighting->ambient);
@@ -185,19 +207,19 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
         out.fogDensity = defaults.fogDensity;
         out.clearColor = camera ? camera->backgroundColor : defaults.clearColor;
     }
-    if (!camera) return;
+}
 
-    // The view.
+void DrawListBuilder::setUpView(const Camera& camera, const BuildOptions& opt, DrawList& out) {
     ViewData& v = out.camera;
     out.hasCamera = true;
-    out.cameraComponent = camera;
-    const Transform& ct = camera->transform();
+    out.cameraComponent = &camera;
+    const Transform& ct = camera.transform();
     v.position = ct.position();
     Quat camRot = ct.rotation();
     v.forward = camRot * Vec3(0, 0, 1);
-    v.nearClip = std::max(1e-3f, camera->nearClip);
-    v.farClip = std::max(v.nearClip * 2, camera->farClip);
-    v.fieldOfView = std::clamp(camera->fieldOfView, 1.f, 179.f);
+    v.nearClip = std::max(1e-3f, camera.nearClip);
+    v.farClip = std::max(v.nearClip * 2, camera.farClip);
+    v.fieldOfView = std::clamp(camera.fieldOfView, 1.f, 179.f);
     v.aspect = opt.height > 0 ? float(opt.width) / float(opt.height) : 1.f;
     v.view = viewFrom(v.position, camRot);
     v.proj = glm::perspective(glm::radians(v.fieldOfView), v.aspect, v.nearClip, v.farClip);
@@ -208,10 +230,11 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
         v.proj[2][1] -= opt.jitter.y * 2.f / float(opt.height);
     }
     v.viewProj = v.proj * v.view;
-    Frustum frustum(v.unjitteredViewProj);
+}
 
-    // Lights worth shading with: every directional light, then the nearest and strongest
-    // lights whose reach touches the view.
+// Every directional light, then the nearest and strongest lights whose reach touches the view.
+void DrawListBuilder::chooseLights(const Frustum& view, const BuildOptions& opt, DrawList& out) {
+    const ViewData& v = out.camera;
     for (LightCandidate& lc : lightCandidates_) {
         const Light& l = *lc.light;
         if (l.type == Light::Type::Directional) {
@@ -219,7 +242,7 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
             continue;
         }
         float range = std::max(0.01f, l.range);
-        if (!frustum.touches(lc.position, range)) {
+        if (!view.touches(lc.position, range)) {
             lc.score = -1;
             continue;
         }
@@ -248,14 +271,16 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
             l.type == Light::Type::Spot && glm::distance(lc.position, v.position) < kHandHeldReach;
         out.lights.push_back(d);
     }
+}
 
-    // One shadow map: a flagged spot light nearest the eye, else a flagged directional
-    // light, else the hand-held spot light (the flashlight) when the scene flags none.
+// One shadow map: a flagged spot light nearest the eye, else a flagged directional light,
+// else the hand-held spot light (the flashlight) when the scene flags none.
+void DrawListBuilder::chooseShadowLight(const BuildOptions& opt, DrawList& out) {
     if (opt.shadows) {
         float best = 1e30f;
         for (int i = 0; i < int(out.lights.size()); ++i) {
             const LightData& l = out.lights[i];
-            float dist = glm::length(l.position - v.position);
+            float dist = glm::length(l.position - out.camera.position);
             float rank = -1;
             if (l.type == Light::Type::Spot && l.shadowed)
                 rank = dist;
@@ -267,16 +292,19 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
         }
     }
     for (int i = 0; i < int(out.lights.size()); ++i) out.lights[i].shadowed = i == out.shadowLight;
+}
 
-    // Cull, then order opaque shapes by batch and front to back, transparent ones back to
-    // front, through one sort of packed keys.
+// Cull, then order opaque shapes by batch and front to back, transparent ones back to front,
+// through one sort of packed keys. keys_ keeps the visible shapes in drawing order.
+void DrawListBuilder::emitVisibleShapes(const Frustum& view, DrawList& out) {
+    const ViewData& v = out.camera;
     keys_.clear();
-    int transparentCount = 0;
+    size_t transparentCount = 0;
     for (size_t i = 0; i < shapes_.size() && i <= kIndexMask; ++i) {
         Shape& p = shapes_[i];
         Vec3 centre(p.model[3]);
         p.depth = glm::dot(centre - v.position, v.forward);
-        if (!frustum.touches(centre, ShapeBoundRadius(p.renderer->shape) * maxScale(p.model))) {
+        if (!view.touches(centre, ShapeBoundRadius(p.renderer->shape) * maxScale(p.model))) {
             ++out.stats.culled;
             continue;
         }
@@ -291,81 +319,80 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
         }
     }
     std::sort(keys_.begin(), keys_.end());
-
-    auto emit = [&out](std::vector<Batch>& batches, const Shape& p, const float color[4],
-                       const float emission[4]) {
-        Instance inst;
-        std::memcpy(inst.model, &p.model[0][0], sizeof inst.model);
-        std::memcpy(inst.color, color, sizeof inst.color);
-        std::memcpy(inst.emission, emission, sizeof inst.emission);
-        int index = int(out.instances.size());
-        out.instances.push_back(inst);
-        MeshRenderer::Shape shape = p.renderer->shape;
-        if (!batches.empty() && batches.back().shape == shape &&
-            batches.back().mirrored == p.mirrored &&
-            batches.back().first + batches.back().count == index) {
-            ++batches.back().count;
-        } else {
-            batches.push_back({shape, p.mirrored, index, 1});
-        }
-    };
-    auto emitShape = [&](std::vector<Batch>& batches, const Shape& p) {
+    const size_t opaqueCount = keys_.size() - transparentCount;
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        const Shape& p = shapes_[keys_[k] & kIndexMask];
         const MeshRenderer& r = *p.renderer;
         float color[4] = {r.color.r, r.color.g, r.color.b, std::clamp(r.color.a, 0.f, 1.f)};
         float emission[4] = {r.emission.r, r.emission.g, r.emission.b, 0};
-        emit(batches, p, color, emission);
-    };
-    const size_t opaqueCount = keys_.size() - size_t(transparentCount);
-    for (size_t k = 0; k < keys_.size(); ++k)
-        emitShape(k < opaqueCount ? out.opaque : out.transparent, shapes_[keys_[k] & kIndexMask]);
-
-    // Outlined shapes: an enabled outline marks its own object's shapes and its children's.
-    if (!outlines_.empty()) {
-        for (uint64_t key : keys_) {
-            const Shape& p = shapes_[key & kIndexMask];
-            const Outline* found = nullptr;
-            for (const Transform* t = &p.renderer->transform(); t && !found; t = t->parent())
-                for (const Outline* ol : outlines_)
-                    if (&ol->gameObject() == &t->gameObject()) found = ol;
-            if (!found) continue;
-            float width = std::clamp(found->width, 0.f, 32.f);
-            if (width <= 0 || found->color.a <= 0) continue;
-            float color[4] = {found->color.r, found->color.g, found->color.b, found->color.a};
-            float extra[4] = {0, 0, 0, width};
-            emit(out.outlined, p, color, extra);
-            out.maxOutlineWidth = std::max(out.maxOutlineWidth, width);
-        }
+        emit(out, k < opaqueCount ? out.opaque : out.transparent, p.model, r.shape, p.mirrored,
+             color, emission);
     }
+}
 
-    // Shadow casters in the shadowed light's view (in the camera's or not), grouped by shape.
-    if (out.shadowLight >= 0) {
-        const LightData& l = out.lights[out.shadowLight];
-        if (l.type == Light::Type::Directional) {
-            out.shadowExtent = std::max(2.f, opt.shadowDistance);
-            Vec3 centre = v.position + v.forward * (out.shadowExtent * 0.3f);
-            glm::mat4 view = viewFrom(centre - l.direction * 60.f, l.rotation);
-            float half = out.shadowExtent * 0.5f;
-            out.shadowViewProj = glm::ortho(-half, half, -half, half, 0.5f, 120.f) * view;
-            out.shadowFov = 0;
-        } else {
-            float fov = std::min(170.f, glm::degrees(std::acos(l.cosOuter)) * 2.f + 4.f);
-            out.shadowFov = fov;
-            out.shadowViewProj = glm::perspective(glm::radians(fov), 1.f, 0.05f, l.range) *
-                                 viewFrom(l.position, l.rotation);
-        }
-        Frustum lightView(out.shadowViewProj);
-        keys_.clear();
-        for (size_t i = 0; i < shapes_.size() && i <= kIndexMask; ++i) {
-            const Shape& p = shapes_[i];
-            if (!p.renderer->castShadows || p.renderer->color.a < 0.999f) continue;
-            if (lightView.touches(Vec3(p.model[3]),
-                                  ShapeBoundRadius(p.renderer->shape) * maxScale(p.model)))
-                keys_.push_back((shapeKey(p.renderer->shape, p.mirrored) << 56) | i);
-        }
-        std::sort(keys_.begin(), keys_.end());
-        const float none[4] = {0, 0, 0, 0};
-        for (uint64_t key : keys_) emit(out.shadowCasters, shapes_[key & kIndexMask], none, none);
+// The visible shapes under an outline, in drawing order, with the outline's colour and width.
+void DrawListBuilder::emitOutlines(DrawList& out) {
+    for (uint64_t key : keys_) {
+        const Shape& p = shapes_[key & kIndexMask];
+        const Outline* ol = p.outline;
+        if (!ol) continue;
+        float width = std::clamp(ol->width, 0.f, 32.f);
+        if (width <= 0 || ol->color.a <= 0) continue;
+        float color[4] = {ol->color.r, ol->color.g, ol->color.b, ol->color.a};
+        float extra[4] = {0, 0, 0, width};
+        emit(out, out.outlined, p.model, p.renderer->shape, p.mirrored, color, extra);
+        out.maxOutlineWidth = std::max(out.maxOutlineWidth, width);
     }
+}
+
+// Shadow casters in the shadowed light's view (in the camera's or not), grouped by shape.
+void DrawListBuilder::emitShadowCasters(const BuildOptions& opt, DrawList& out) {
+    if (out.shadowLight < 0) return;
+    const ViewData& v = out.camera;
+    const LightData& l = out.lights[out.shadowLight];
+    if (l.type == Light::Type::Directional) {
+        out.shadowExtent = std::max(2.f, opt.shadowDistance);
+        Vec3 centre = v.position + v.forward * (out.shadowExtent * 0.3f);
+        glm::mat4 view = viewFrom(centre - l.direction * 60.f, l.rotation);
+        float half = out.shadowExtent * 0.5f;
+        out.shadowViewProj = glm::ortho(-half, half, -half, half, 0.5f, 120.f) * view;
+        out.shadowFov = 0;
+    } else {
+        float fov = std::min(170.f, glm::degrees(std::acos(l.cosOuter)) * 2.f + 4.f);
+        out.shadowFov = fov;
+        out.shadowViewProj = glm::perspective(glm::radians(fov), 1.f, 0.05f, l.range) *
+                             viewFrom(l.position, l.rotation);
+    }
+    Frustum lightView(out.shadowViewProj);
+    keys_.clear();
+    for (size_t i = 0; i < shapes_.size() && i <= kIndexMask; ++i) {
+        const Shape& p = shapes_[i];
+        if (!p.renderer->castShadows || p.renderer->color.a < 0.999f) continue;
+        if (lightView.touches(Vec3(p.model[3]),
+                              ShapeBoundRadius(p.renderer->shape) * maxScale(p.model)))
+            keys_.push_back((shapeKey(p.renderer->shape, p.mirrored) << 56) | i);
+    }
+    std::sort(keys_.begin(), keys_.end());
+    const float none[4] = {0, 0, 0, 0};
+    for (uint64_t key : keys_) {
+        const Shape& p = shapes_[key & kIndexMask];
+        emit(out, out.shadowCasters, p.model, p.renderer->shape, p.mirrored, none, none);
+    }
+}
+
+void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawList& out) {
+    out.clear();
+    gather(scene, out);
+    const Camera* camera = DrawingCamera(scene);
+    takeEnvironment(scene, camera, out);
+    if (!camera) return;
+    setUpView(*camera, opt, out);
+    const Frustum view(out.camera.unjitteredViewProj);
+    chooseLights(view, opt, out);
+    chooseShadowLight(opt, out);
+    emitVisibleShapes(view, out);
+    emitOutlines(out);
+    emitShadowCasters(opt, out);
 }
 
 }  // namespace pf::render

@@ -90,6 +90,13 @@ struct DrawList {
     void clear();
 };
 
+// The six planes of a view volume, for culling spheres.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const glm::mat4& viewProj);
+    bool touches(const Vec3& centre, float radius) const;
+};
+
 struct BuildOptions {
     int width = 1280, height = 720;  // render target size in pixels
     int maxLights = kMaxLights;
@@ -105,12 +112,9 @@ class DrawListBuilder {
 
   private:
     enum class Kind : uint8_t { Other, Shape, Lamp, Outliner, Eye, Lighting };
-    Kind kindOf(const Component& c);
-    // Depth first from each root, world matrices passed down: each is made once.
-    void visit(const GameObject& object, const glm::mat4& parentWorld, DrawList& out);
-
     struct Shape {
         const MeshRenderer* renderer;
+        const Outline* outline;  // the nearest enabled one on its object or above; may be null
         glm::mat4 model;
         float depth;  // along the view
         bool mirrored;
@@ -121,10 +125,25 @@ class DrawListBuilder {
         Quat rotation;
         float score;
     };
+
+    Kind kindOf(const Component& c);
+    // Depth first from each root, world matrices and the outline in force passed down: each
+    // is found once per object.
+    void visit(const GameObject& object, const glm::mat4& parentWorld, const Outline* outline,
+               DrawList& out);
+    // The phases of a build, in order.
+    void gather(const Scene& scene, DrawList& out);
+    void takeEnvironment(const Scene& scene, const Camera* camera, DrawList& out);
+    void setUpView(const Camera& camera, const BuildOptions& opt, DrawList& out);
+    void chooseLights(const Frustum& view, const BuildOptions& opt, DrawList& out);
+    void chooseShadowLight(const BuildOptions& opt, DrawList& out);
+    void emitVisibleShapes(const Frustum& view, DrawList& out);
+    void emitOutlines(DrawList& out);
+    void emitShadowCasters(const BuildOptions& opt, DrawList& out);
+
     std::unordered_map<const ClassInfo*, Kind> kinds_;
     std::vector<Shape> shapes_;
     std::vector<LightCandidate> lightCandidates_;
-    std::vector<const Outline*> outlines_;
     std::vector<const SceneLighting*> lightings_;
     std::vector<uint64_t> keys_;  // sort keys: batch, depth, shape index
 };

@@ -351,6 +351,43 @@ TEST_F(DrawListTest, AnOutlineMarksItsObjectsShapesAndItsChildren) {
     EXPECT_EQ(d.drawCalls(), 3);  // cubes, sphere, the outline mask
 }
 
+TEST_F(DrawListTest, TheNearestEnabledOutlineAboveAShapeIsTheOneItWears) {
+    // Shelf > Box > Can: outlines on the shelf and the box; the can sits in the box.
+    GameObject* shelf = Shape(*scene, "Shelf", S::Cube, {0, 0, 6}, Vec3(1), {1, 1, 1, 1});
+    GameObject* box =
+        Shape(*scene, "Box", S::Cube, {0, 1, 0}, Vec3(0.5f), {1, 1, 1, 1}, &shelf->transform());
+    Shape(*scene, "Can", S::Cylinder, {0, 0.5f, 0}, Vec3(0.3f), {1, 1, 1, 1}, &box->transform());
+    auto* outer = Add<Outline>(*scene, shelf);
+    auto* inner = Add<Outline>(*scene, box);
+    outer->color = {1, 0, 0, 1};
+    outer->width = 4;
+    inner->color = {0, 0, 1, 1};
+    inner->width = 9;
+    struct Case {
+        const char* what;
+        bool outerOn, innerOn;
+        int red, blue;  // outlined instances of each colour
+    };
+    const Case cases[] = {
+        {"both on: the box and the can wear the box's", true, true, 1, 2},
+        {"the box's off: the shelf's reaches down", true, false, 3, 0},
+        {"only the box's", false, true, 0, 2},
+        {"none", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        outer->enabled = c.outerOn;
+        inner->enabled = c.innerOn;
+        const DrawList& d = build();
+        int red = 0, blue = 0;
+        for (const Batch& b : d.outlined)
+            for (int i = b.first; i < b.first + b.count; ++i)
+                (d.instances[i].color[0] > 0.5f ? red : blue) += 1;
+        EXPECT_EQ(red, c.red) << c.what;
+        EXPECT_EQ(blue, c.blue) << c.what;
+        EXPECT_FLOAT_EQ(d.maxOutlineWidth, c.blue ? 9.f : c.red ? 4.f : 0.f) << c.what;
+    }
+}
+
 TEST_F(DrawListTest, SceneLightingSetsAmbientFogAndClear) {
     GameObject* look = scene->createObject("Look");
     auto* l = Add<SceneLighting>(*scene, look);
