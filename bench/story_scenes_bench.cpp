@@ -1,5 +1,5 @@
-// The first warehouse and the second restaurant visit: how long each takes to load from its
-// content files (target: under 50 ms), and the heap allocations of a steady frame in each
+// The first restaurant visit, the first warehouse and the second visit: how long each takes to load
+// from its content files (target: under 50 ms), and the heap allocations of a steady frame in each
 // (target: 0), counted by bench/AllocationCounter, with the player leaning into a wall on W's
 // neighbour key and every script of the scene running.
 #include <benchmark/benchmark.h>
@@ -50,6 +50,7 @@ void BM_LoadScene(benchmark::State& state, const char* scene) {
     }
     state.counters["objects"] = double(s.engine.scene().objects().size());
 }
+BENCHMARK_CAPTURE(BM_LoadScene, SampleScene, "SampleScene")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, Warehouse, "Warehouse")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, level3, "level3")->Unit(benchmark::kMillisecond);
 
@@ -67,6 +68,7 @@ void BM_SteadyFrame(benchmark::State& state, const char* scene) {
     state.counters["allocs_per_frame"] = double(made) / double(state.iterations());
     if (made != 0) state.SkipWithError("a steady-state frame allocated");
 }
+BENCHMARK_CAPTURE(BM_SteadyFrame, SampleScene, "SampleScene");
 BENCHMARK_CAPTURE(BM_SteadyFrame, Warehouse, "Warehouse");
 BENCHMARK_CAPTURE(BM_SteadyFrame, level3, "level3");
 
