@@ -164,6 +164,14 @@ InputDevice device();  // the device last used; Touch from the start on a phone
 // label, the pad button ("A") with a gamepad, empty on a touch screen (the prompt itself is
 // tapped).
 std::string_view controlLabel(Key gameKey);
+// The desktop's mouse look by capture (after a click into the window) can be turned off by
+// the player, for a look that turns only while the left button is held on the right half.
+// Stored as "True"/"False"; capture is allowed unless it reads "False" (in any case).
+inline constexpr std::string_view kMouseCaptureKey = "MouseCapture";
+bool mouseCaptureAllowed();
+// The game says, each frame it is so, that the player's look does not turn now (a talk or a
+// cutscene holds the view): the desktop lets go of a captured mouse for that time.
+void reportLookFrozen();
 }  // namespace Input
 
 namespace Screen {

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -82,6 +83,11 @@ void InputSystem::syncBindings() {
     if (bindingsRead_ && store.revision() == prefsRevision_) return;
     bindingsRead_ = true;
     prefsRevision_ = store.revision();
+    const std::string capture = store.getString(Input::kMouseCaptureKey, "True");
+    captureAllowed_ = !(capture.size() == 5 &&
+                        std::equal(capture.begin(), capture.end(), "false", [](char a, char b) {
+                            return std::tolower((unsigned char)a) == b;
+                        }));
     std::vector<std::string> warnings;
     bindings_.load(store, warnings);
     for (const std::string& w : warnings) {
@@ -379,6 +385,8 @@ void InputSystem::setScreenSize(int width, int height) {
 
 void InputSystem::earlyUpdate() {
     syncBindings();
+    lookFrozen_ = lookFrozenNow_;
+    lookFrozenNow_ = false;
     heard_ = heardPending_;
     heardPending_ = Key::None;
     padLook();
@@ -579,6 +587,13 @@ std::string_view controlLabel(Key gameKey) {
             break;
     }
     return keyLabel(gameKey);
+}
+bool mouseCaptureAllowed() {
+    InputSystem* in = InputSystem::current();
+    return !in || in->mouseCaptureAllowed();
+}
+void reportLookFrozen() {
+    if (InputSystem* in = InputSystem::current()) in->reportLookFrozen();
 }
 }  // namespace Input
 

@@ -90,6 +90,15 @@ class InputSystem : public System {
     InputDevice device() const;
     void setDevice(InputDevice d) { device_ = d, deviceKnown_ = true; }
 
+    // ---- what the desktop asks of the game ----
+    bool mouseCaptureAllowed() {
+        syncBindings();
+        return captureAllowed_;
+    }
+    void reportLookFrozen() { lookFrozenNow_ = true; }
+    // The game said so in the frame that ran last (or in this one, so far).
+    bool lookFrozen() const { return lookFrozen_ || lookFrozenNow_; }
+
     // ---- state of this frame (platform/input.h answers from these) ----
     bool held(Key key) const { return keys_[index(key)].held; }
     bool wentDown(Key key) const { return keys_[index(key)].down; }
@@ -125,7 +134,7 @@ class InputSystem : public System {
     static size_t index(Key key);
     void press(Key key, unsigned source);  // by game key
     void release(Key key, unsigned source);
-    void syncBindings();  // reloads the bindings when the store changed
+    void syncBindings();  // reloads the bindings (and the capture setting) when the store changed
     void padLook();       // in earlyUpdate: the right stick as pointer motion
     Finger* finger(int id);
     float rawAxis(int which) const;  // 0 Horizontal, 1 Vertical
@@ -140,6 +149,8 @@ class InputSystem : public System {
     std::vector<std::string> bindingWarnings_;  // logged once each
     bool listening_ = false;
     Key heardPending_ = Key::None, heard_ = Key::None;
+    bool captureAllowed_ = true;
+    bool lookFrozen_ = false, lookFrozenNow_ = false;
     bool anyDown_ = false;
     std::array<float, 2> smoothed_{};
     Vec2 mousePosition_{0};

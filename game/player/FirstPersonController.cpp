@@ -49,6 +49,8 @@ void FirstPersonController::Update() {
     // Menus and the computer screen may have captured the cursor; the player needs it free.
     Cursor::setLockState(CursorLockMode::None);
     Cursor::setVisible(true);
+    // A held view lets the desktop give back the mouse it captured for looking.
+    if (!CanMove || CamSpeedM == 0) Input::reportLookFrozen();
     if (!CanMove) {
         DisableMobileController();
         return;

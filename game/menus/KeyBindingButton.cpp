@@ -1,0 +1,23 @@
+#include "game/menus/KeyBindingButton.h"
+
+#include "game/menus/ControlsMenu.h"
+#include "platform/registry.h"
+
+using namespace pf;
+
+void KeyBindingButton::Listen() { menu->Listen(*this); }
+
+void KeyBindingButton::ShowBound() { keyText->text = std::string(Input::keyLabel(gameKey)); }
+
+void KeyBindingButton::ShowWaiting() { keyText->text = "Press a key"; }
+
+PF_REGISTER(KeyBindingButton, [](ClassBuilder<KeyBindingButton>& c) {
+    using K = KeyBindingButton;
+    c.field("gameKey", &K::gameKey).field("action", &K::action);
+    c.field("keyText", &K::keyText).field("menu", &K::menu);
+    c.step("Listen", &K::Listen);
+    c.check([](K& k) -> std::string {
+        if (Input::mayRebind(k.gameKey)) return "";
+        return "gameKey " + std::string(KeyName(k.gameKey)) + " is a key players cannot move";
+    });
+});
