@@ -127,8 +127,10 @@ void DesktopRun::syncCursor() {
     // frees the pointer so that its close control can be reached.
     const bool locked = engine_->cursorLock == int(CursorLockMode::Locked) && !advertUp_;
     auto* in = engine_->service<InputSystem>();
-    const bool capture =
-        in && wantCapture_ && mayCapture() && !advertUp_ && !sceneWantsCursor(engine_->scene());
+    // The player may have turned capture off; a held view (a talk, a cutscene) gives the mouse
+    // back until the look turns again.
+    const bool capture = in && wantCapture_ && mayCapture() && in->mouseCaptureAllowed() &&
+                         !in->lookFrozen() && !advertUp_ && !sceneWantsCursor(engine_->scene());
     if (in && capture != in->mouseCaptured()) in->setMouseCaptured(capture);
     bool relative = (locked || capture) && !o_.headless;
     if (relative != relative_) {

@@ -385,8 +385,7 @@ void InputSystem::setScreenSize(int width, int height) {
 
 void InputSystem::earlyUpdate() {
     syncBindings();
-    lookFrozen_ = lookFrozenNow_;
-    lookFrozenNow_ = false;
+    lookFrozen_ = false;  // until the game says so again this frame
     heard_ = heardPending_;
     heardPending_ = Key::None;
     padLook();

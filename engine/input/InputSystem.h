@@ -95,9 +95,9 @@ class InputSystem : public System {
         syncBindings();
         return captureAllowed_;
     }
-    void reportLookFrozen() { lookFrozenNow_ = true; }
-    // The game said so in the frame that ran last (or in this one, so far).
-    bool lookFrozen() const { return lookFrozen_ || lookFrozenNow_; }
+    void reportLookFrozen() { lookFrozen_ = true; }
+    // The game said so in the frame that ran last (read between frames).
+    bool lookFrozen() const { return lookFrozen_; }
 
     // ---- state of this frame (platform/input.h answers from these) ----
     bool held(Key key) const { return keys_[index(key)].held; }
@@ -150,7 +150,7 @@ class InputSystem : public System {
     bool listening_ = false;
     Key heardPending_ = Key::None, heard_ = Key::None;
     bool captureAllowed_ = true;
-    bool lookFrozen_ = false, lookFrozenNow_ = false;
+    bool lookFrozen_ = false;
     bool anyDown_ = false;
     std::array<float, 2> smoothed_{};
     Vec2 mousePosition_{0};

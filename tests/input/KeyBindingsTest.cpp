@@ -308,3 +308,41 @@ TEST(KeyBindings, KeyLabelsForPlayers) {
     };
     for (const auto& [key, label] : cases) EXPECT_EQ(KeyLabel(key), label) << KeyName(key);
 }
+
+TEST(DesktopLook, TheCaptureSettingIsOnUnlessItReadsFalse) {
+    struct Case {
+        const char* file;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"{}", true},
+        {R"({"MouseCapture": "True"})", true},
+        {R"({"MouseCapture": "False"})", false},
+        {R"({"MouseCapture": "false"})", false},
+        {R"({"MouseCapture": "FALSE"})", false},
+        {R"({"MouseCapture": "Falsey"})", true},
+        {R"({"MouseCapture": 0})", true},
+    };
+    Rig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        ASSERT_TRUE(Prefs::store().parse(c.file, error)) << error;
+        EXPECT_EQ(Input::mouseCaptureAllowed(), c.allowed);
+    }
+    // Changed while the game runs (the controls page): read again at once.
+    Prefs::store().setString("MouseCapture", "True");
+    EXPECT_TRUE(Input::mouseCaptureAllowed());
+    Prefs::store().setString("MouseCapture", "False");
+    EXPECT_FALSE(Input::mouseCaptureAllowed());
+}
+
+TEST(DesktopLook, AHeldViewCountsForTheFrameThatReportedIt) {
+    Rig rig;
+    EXPECT_FALSE(rig.input->lookFrozen());
+    rig.frame();
+    Input::reportLookFrozen();  // as the player does in its step
+    EXPECT_TRUE(rig.input->lookFrozen());
+    rig.frame();  // said no more
+    EXPECT_FALSE(rig.input->lookFrozen());
+}

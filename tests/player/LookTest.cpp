@@ -154,6 +154,33 @@ TEST(Look, CamSpeedMultiplierScalesAndFreezes) {
     EXPECT_NEAR(rig.fpc->currentInput.x, 3, 1e-4f);
 }
 
+TEST(Look, AHeldViewIsReportedForTheDesktopsCapturedMouse) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    struct Step {
+        const char* name;
+        float camSpeed;
+        bool canMove;
+        bool frozen;
+    };
+    const Step steps[] = {
+        {"free", 1, true, false},
+        {"look held by a talk", 0, true, true},
+        {"look back", 1, true, false},
+        {"player stopped by a cutscene", 1, false, true},
+        {"slow look still turns", 0.25f, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        FirstPersonController::CamSpeedM = s.camSpeed;
+        rig.fpc->CanMove = s.canMove;
+        w.frame();
+        EXPECT_EQ(w.input->lookFrozen(), s.frozen);
+    }
+}
+
 TEST(Look, PausedViewDoesNotTurn) {
     World w;
     Rig rig = Rig::build(w);
