@@ -23,6 +23,7 @@ class Canvas : public Component {
     float matchWidthOrHeight = 0.5f;  // 0 = scale by width, 1 = by height
     int sortingOrder = 0;             // higher draws on top and is hit first
     bool enabled = true;
+    float minFontPixels = 0;    // its text is never drawn smaller than this, screen pixels
     float scaleFactor() const;  // reference pixels to screen pixels
 };
 
@@ -45,11 +46,15 @@ class Graphic : public Component {
     float effectiveAlpha() const;  // color alpha times every canvas group above
 };
 
-// A panel or picture: flat colour, or a named texture of the content.
+// A panel or picture: flat colour, or a named texture of the content; or a flat ellipse or ring
+// filling its rectangle.
 class Image : public Graphic {
   public:
+    enum class Shape : int { Rectangle, Ellipse, Ring };
     std::string texture;
     float fillAmount = 1;  // 0..1, horizontal fill
+    Shape shape = Shape::Rectangle;
+    float thickness = 2;  // a ring's line, reference pixels (at least one screen pixel)
 };
 
 class Text : public Graphic {
@@ -134,6 +139,26 @@ class Dropdown : public Selectable {
     friend struct UiFields;
     int value_ = 0;
     bool expanded_ = false;
+};
+
+// Stacks its children with a RectTransform top to bottom, each across the whole width inside
+// the padding and as tall as its text needs (its own height when that is more); their anchors
+// and positions are not used. Inactive children take no room.
+class VerticalLayoutGroup : public Component {
+  public:
+    Vec4 padding{0};  // left, right, top, bottom; reference pixels
+    float spacing = 0;
+    bool enabled = true;
+};
+
+// Grows its rectangle to what the content needs: its own text, the children that stretch with
+// it (their margins kept) and those without a RectTransform, a stack of a layout group. The
+// rectangle's own size is the least it takes; it grows away from its pivot.
+class ContentSizeFitter : public Component {
+  public:
+    bool horizontalFit = false;
+    bool verticalFit = true;
+    bool enabled = true;
 };
 
 // Fades and gates a whole widget subtree.

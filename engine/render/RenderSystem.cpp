@@ -23,6 +23,10 @@ Renderer::~Renderer() { releaseGpu(); }
 
 void Renderer::releaseGpu() {
     if (!context_) return;
+    // The widgets' layout stops measuring with a font that is going.
+    if (Engine* e = Engine::currentOrNull())
+        if (auto* ui = e->service<UiSystem>(); ui && &ui->fontMetrics() == &widgets_)
+            ui->setFontMetrics(nullptr);
     // Deleting in another (or no) context would free someone else's names.
     if (SDL_GL_GetCurrentContext() == context_) {
         widgets_.shutdown();
@@ -113,6 +117,8 @@ void Renderer::endOfFrame() {
     scene_.render(list_, q, p, w, h, rw, rh);
     const float dt = float(engine->time().unscaledDeltaTime);
     auto* ui = engine->service<UiSystem>();
+    // From the next frame on, boxes fit the glyphs of the font that draws them.
+    if (ui) ui->setFontMetrics(&widgets_);
     auto* ads = engine->service<AdsService>();
     static const std::vector<ui::DrawItem> kNoAdvert;
     const std::vector<ui::DrawItem>& card = ads ? advert_.build(*ads, w, h) : kNoAdvert;

@@ -129,38 +129,27 @@ GLuint WidgetPainter::texture(std::string_view name) {
     return id;
 }
 
+float WidgetPainter::width(std::string_view text, float pixels) const {
+    if (fonts_.empty() || text.empty()) return 0;
+    return fontFor(pixels)
+        ->CalcTextSizeA(pixels, FLT_MAX, 0, text.data(), text.data() + text.size())
+        .x;
+}
+
 void WidgetPainter::text(const ui::DrawItem& d, float screenHeight) {
     if (d.text.empty() || d.fontSize <= 0) return;
     ImFont* font = fontFor(d.fontSize);
     const float size = d.fontSize;
-    const float scale = size / font->FontSize;
-    const float wrap = d.wrap ? std::max(1.f, d.rect.width) : 0.f;
-    const char* p = d.text.data();
-    const char* end = p + d.text.size();
-
-    // Break into lines at newlines and, when wrapping, at the rectangle's width.
+    // Broken where the layout broke it, so the box it sized holds every line.
     lines_.clear();
-    while (p <= end) {
-        const char* lineEnd = std::find(p, end, '\n');
-        const char* s = p;
-        do {
-            const char* e = lineEnd;
-            if (wrap > 0) {
-                e = font->CalcWordWrapPositionA(scale, s, lineEnd, wrap);
-                if (e == s && s < lineEnd) ++e;  // one glyph wider than the box
-            }
-            float w = font->CalcTextSizeA(size, FLT_MAX, 0, s, e).x;
-            lines_.push_back({s, e, w});
-            s = e;
-            while (s < lineEnd && (*s == ' ' || *s == '\t')) ++s;
-        } while (s < lineEnd);
-        if (lineEnd == end) break;
-        p = lineEnd + 1;
-    }
+    ui::BreakLines(d.text, size, d.wrap ? std::max(1.f, d.rect.width) : 0.f, *this,
+                   [&](std::string_view line) {
+                       lines_.push_back({line, width(line, size)});
+                   });
 
     const int col = int(d.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = int(d.alignment) / 3;  // 0 upper, 1 middle, 2 lower
-    const float lineHeight = size * 1.15f;
+    const float lineHeight = size * ui::kLineSpacing;
     const float total = lineHeight * float(lines_.size());
     const float top = screenHeight - (d.rect.y + d.rect.height);  // ImGui's origin is top-left
     float y = top;
@@ -177,12 +166,29 @@ void WidgetPainter::text(const ui::DrawItem& d, float screenHeight) {
         if (col == 1) x += (d.rect.width - line.width) * 0.5f;
         if (col == 2) x += d.rect.width - line.width;
         float yy = y + (lineHeight - size) * 0.5f;
-        if (line.end > line.begin) {
-            dl->AddText(font, size, ImVec2(x + drop, yy + drop), shadow, line.begin, line.end);
-            dl->AddText(font, size, ImVec2(x, yy), colour, line.begin, line.end);
+        if (!line.text.empty()) {
+            const char* b = line.text.data();
+            const char* e = b + line.text.size();
+            dl->AddText(font, size, ImVec2(x + drop, yy + drop), shadow, b, e);
+            dl->AddText(font, size, ImVec2(x, yy), colour, b, e);
         }
         y += lineHeight;
     }
+}
+
+// An ellipse or ring inside the rectangle (a ring's line runs inside its edge).
+void WidgetPainter::shape(const ui::DrawItem& d, float screenHeight) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const ImVec2 centre(d.rect.x + d.rect.width * 0.5f,
+                        screenHeight - (d.rect.y + d.rect.height * 0.5f));
+    const float radius = std::min(d.rect.width, d.rect.height) * 0.5f;
+    const ImU32 colour = toImColor(d.color);
+    if (d.shape == Image::Shape::Ellipse || d.thickness * 0.5f >= radius) {
+        dl->AddCircleFilled(centre, radius, colour, 32);
+        return;
+    }
+    const float line = std::max(1.f, d.thickness);
+    dl->AddCircle(centre, radius - line * 0.5f, colour, 32, line);
 }
 
 void WidgetPainter::draw(const std::vector<ui::DrawItem>& items, int width, int height, float dt) {
@@ -205,6 +211,10 @@ void WidgetPainter::draw(const std::vector<ui::DrawItem>& items, int width, int 
         if (fill <= 0 || d.color.a <= 0) continue;
         ImVec2 a(d.rect.x, h - (d.rect.y + d.rect.height));
         ImVec2 b(d.rect.x + d.rect.width * fill, h - d.rect.y);
+        if (d.shape != Image::Shape::Rectangle) {
+            shape(d, h);
+            continue;
+        }
         GLuint tex = d.texture.empty() ? 0 : texture(d.texture);
         if (tex)
             dl->AddImage(ImTextureID(uintptr_t(tex)), a, b, ImVec2(0, 0), ImVec2(fill, 1),

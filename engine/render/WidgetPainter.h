@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Gl.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiDraw.h"
 
 struct ImGuiContext;
@@ -16,7 +17,8 @@ struct SDL_Window;
 
 namespace pf::render {
 
-class WidgetPainter {
+// Its font's widths are the layout's too (ui::FontMetrics), so boxes fit what is drawn.
+class WidgetPainter : public ui::FontMetrics {
   public:
     WidgetPainter() = default;
     WidgetPainter(const WidgetPainter&) = delete;
@@ -36,14 +38,16 @@ class WidgetPainter {
     // Paints over whatever the default framebuffer holds, `width` x `height` pixels.
     void draw(const std::vector<ui::DrawItem>& items, int width, int height, float dt);
 
+    float width(std::string_view text, float pixels) const override;
+
   private:
     struct Line {
-        const char* begin;
-        const char* end;
+        std::string_view text;
         float width;
     };
     ImFont* fontFor(float pixels) const;
     void text(const ui::DrawItem& item, float screenHeight);
+    void shape(const ui::DrawItem& item, float screenHeight);
     GLuint texture(std::string_view name);
 
     ImGuiContext* context_ = nullptr;

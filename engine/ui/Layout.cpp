@@ -1,8 +1,10 @@
 #include "engine/ui/Layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
 
 namespace pf::ui {
 
@@ -34,17 +36,160 @@ Placement CanvasPlacement(float s) {
     return p;
 }
 
+namespace {
+
+template <class T>
+const T* live(const GameObject& o) {
+    for (auto& c : o.components())
+        if (c->alive())
+            if (auto* t = dynamic_cast<const T*>(c.get()); t && t->enabled) return t;
+    return nullptr;
+}
+
+const RectTransform* rectOf(const GameObject& o) {
+    for (auto& c : o.components())
+        if (c->alive())
+            if (auto* r = dynamic_cast<const RectTransform*>(c.get())) return r;
+    return nullptr;
+}
+
+Vec2 scaleIn(const GameObject& child, const Vec2& scale) {
+    return scale * Vec2(child.transform().localScale);
+}
+
+// A child's height in a stack: what it needs, or its own height when that is more.
+float stackedHeight(const GameObject& child, const RectTransform& rt, float width,
+                    const Vec2& scale) {
+    return std::max(rt.sizeDelta.y, PreferredHeight(child, width, scaleIn(child, scale)));
+}
+
+// Calls f(child, its RectTransform) for each child that takes a place in a layout.
+template <class F>
+void forPlacedChildren(const GameObject& o, F&& f) {
+    for (const Transform* t : o.transform().children()) {
+        const GameObject& c = t->gameObject();
+        if (c.alive() && c.activeSelf()) f(c, rectOf(c));
+    }
+}
+
+// The rectangle of `child` in its parent's stack, in the parent's units.
+Rect stacked(const VerticalLayoutGroup& g, const GameObject& child, const Rect& parent,
+             const Vec2& scale) {
+    const float left = g.padding.x, right = g.padding.y, top = g.padding.z;
+    const float width = parent.width - left - right;
+    float y = parent.y + parent.height - top;
+    Rect found{parent.x + left, y, width, 0};
+    bool done = false;
+    forPlacedChildren(g.gameObject(), [&](const GameObject& c, const RectTransform* rt) {
+        if (done || !rt) return;
+        float h = stackedHeight(c, *rt, width, scale);
+        if (&c == &child) {
+            found = {parent.x + left, y - h, width, h};
+            done = true;
+        }
+        y -= h + g.spacing;
+    });
+    return found;
+}
+
+}  // namespace
+
+const Canvas* CanvasOf(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+float TextPixels(const Text& text, float scale) {
+    float pixels = float(text.fontSize) * scale;
+    if (const Canvas* c = CanvasOf(text.gameObject())) pixels = std::max(pixels, c->minFontPixels);
+    return pixels;
+}
+
+const FontMetrics& Font() {
+    UiSystem* ui = UiSystem::current();
+    return ui ? ui->fontMetrics() : EstimatedFont();
+}
+
+float PreferredHeight(const GameObject& o, float width, const Vec2& scale) {
+    if (!(scale.x > 0) || !(scale.y > 0)) return 0;
+    float h = 0;
+    if (const Text* t = live<Text>(o); t && !t->text.empty()) {
+        float px = TextPixels(*t, scale.y);
+        TextExtent e = Measure(t->text, px, t->wrap ? width * scale.x : 0, Font());
+        h = float(e.lines) * kLineSpacing * px / scale.y;
+    }
+    if (const VerticalLayoutGroup* g = live<VerticalLayoutGroup>(o)) {
+        const float inner = width - g->padding.x - g->padding.y;
+        float stack = g->padding.z + g->padding.w;
+        int n = 0;
+        forPlacedChildren(o, [&](const GameObject& c, const RectTransform* rt) {
+            if (!rt) return;
+            stack += stackedHeight(c, *rt, inner, scale);
+            ++n;
+        });
+        if (n > 1) stack += g->spacing * float(n - 1);
+        return std::max(h, stack);
+    }
+    forPlacedChildren(o, [&](const GameObject& c, const RectTransform* rt) {
+        if (!rt) {
+            h = std::max(h, PreferredHeight(c, width, scaleIn(c, scale)));
+            return;
+        }
+        float span = rt->anchorMax.y - rt->anchorMin.y;
+        if (span <= 0) return;  // a fixed height does not follow its parent
+        float childWidth = width * (rt->anchorMax.x - rt->anchorMin.x) + rt->sizeDelta.x;
+        float need = PreferredHeight(c, childWidth, scaleIn(c, scale));
+        if (need > 0) h = std::max(h, (need - rt->sizeDelta.y) / span);
+    });
+    return h;
+}
+
+float PreferredWidth(const GameObject& o, const Vec2& scale) {
+    if (!(scale.x > 0) || !(scale.y > 0)) return 0;
+    float w = 0;
+    if (const Text* t = live<Text>(o); t && !t->text.empty())
+        w = Measure(t->text, TextPixels(*t, scale.y), 0, Font()).width / scale.x;
+    const VerticalLayoutGroup* g = live<VerticalLayoutGroup>(o);
+    forPlacedChildren(o, [&](const GameObject& c, const RectTransform* rt) {
+        float need = PreferredWidth(c, scaleIn(c, scale));
+        if (g) {
+            if (rt) w = std::max(w, need + g->padding.x + g->padding.y);
+        } else if (!rt) {
+            w = std::max(w, need);
+        } else if (float span = rt->anchorMax.x - rt->anchorMin.x; span > 0 && need > 0) {
+            w = std::max(w, (need - rt->sizeDelta.x) / span);
+        }
+    });
+    return w;
+}
+
 Placement Place(const RectTransform& rt, const Vec2& k, const Placement& parent) {
+    const GameObject& o = rt.gameObject();
     const Rect& pr = parent.local;
-    float ax0 = pr.x + pr.width * rt.anchorMin.x, ax1 = pr.x + pr.width * rt.anchorMax.x;
-    float ay0 = pr.y + pr.height * rt.anchorMin.y, ay1 = pr.y + pr.height * rt.anchorMax.y;
-    Vec2 size(ax1 - ax0 + rt.sizeDelta.x, ay1 - ay0 + rt.sizeDelta.y);
-    Vec2 pivot(ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x,
-               ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y);
+    const Vec2 scale = parent.frame.scale * k;
+    Vec2 size, pivot;
+    const Transform* up = o.transform().parent();
+    const VerticalLayoutGroup* group = up ? live<VerticalLayoutGroup>(up->gameObject()) : nullptr;
+    if (group) {
+        Rect r = stacked(*group, o, pr, parent.frame.scale);
+        size = {r.width, r.height};
+        pivot = {r.x + r.width * rt.pivot.x, r.y + r.height * rt.pivot.y};
+    } else {
+        float ax0 = pr.x + pr.width * rt.anchorMin.x, ax1 = pr.x + pr.width * rt.anchorMax.x;
+        float ay0 = pr.y + pr.height * rt.anchorMin.y, ay1 = pr.y + pr.height * rt.anchorMax.y;
+        size = {ax1 - ax0 + rt.sizeDelta.x, ay1 - ay0 + rt.sizeDelta.y};
+        pivot = {ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x,
+                 ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y};
+        if (const ContentSizeFitter* fit = live<ContentSizeFitter>(o)) {
+            if (fit->horizontalFit) size.x = std::max(size.x, PreferredWidth(o, scale));
+            if (fit->verticalFit) size.y = std::max(size.y, PreferredHeight(o, size.x, scale));
+        }
+    }
     Placement p;
     p.local = {pivot.x - size.x * rt.pivot.x, pivot.y - size.y * rt.pivot.y, size.x, size.y};
     // Scaled about the pivot: the pivot stays where the parent puts it.
-    p.frame.scale = parent.frame.scale * k;
+    p.frame.scale = scale;
     p.frame.origin = parent.frame.origin + parent.frame.scale * pivot * (Vec2(1) - k);
     Vec2 a = p.frame.toScreen({p.local.x, p.local.y});
     p.screen =

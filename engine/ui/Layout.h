@@ -1,8 +1,10 @@
 // Where widgets land on the screen. A canvas covers the screen in reference pixels (screen
 // pixels / its scale factor); a RectTransform is placed in its parent's rectangle by anchors,
-// pivot, anchored position and size, and scaled about its pivot by its local scale.
+// pivot, anchored position and size, and scaled about its pivot by its local scale. A parent's
+// VerticalLayoutGroup places it in a stack instead; a ContentSizeFitter grows it to its content.
 #pragma once
 
+#include "engine/ui/TextLayout.h"
 #include "platform/ui.h"
 
 namespace pf::ui {
@@ -37,5 +39,18 @@ void ForGroupsAbove(const GameObject& o, F&& f) {
 }
 // The screen scale factor of a canvas with these settings, for a screen of width x height.
 float ScaleFactor(const Vec2& referenceResolution, float matchWidthOrHeight, int width, int height);
+
+// The nearest canvas at or above the object, or null.
+const Canvas* CanvasOf(const GameObject& object);
+// Screen pixels a text is drawn at under this scale: its font size, never below its canvas's
+// minimum.
+float TextPixels(const Text& text, float scale);
+// The font metrics layout and painting share: the painter's font once it is loaded, else the
+// estimate.
+const FontMetrics& Font();
+// What an object's content needs, in its own units, at that width (where text wraps) and under
+// that frame scale: its text, its layout group's stack, its stretching children's needs.
+float PreferredHeight(const GameObject& object, float width, const Vec2& scale);
+float PreferredWidth(const GameObject& object, const Vec2& scale);
 
 }  // namespace pf::ui

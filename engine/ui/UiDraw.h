@@ -22,8 +22,10 @@ struct DrawItem {
     float alpha = 1;           // the effective alpha alone
     std::string_view texture;  // Panel: content texture name; empty = flat colour
     float fillAmount = 1;      // Panel: 0..1 of the width, from the left
-    std::string_view text;     // Text
-    float fontSize = 0;        // Text: screen pixels
+    Image::Shape shape = Image::Shape::Rectangle;  // Panel: what fills the rectangle
+    float thickness = 1;                           // Panel: a ring's line, screen pixels
+    std::string_view text;                         // Text
+    float fontSize = 0;                            // Text: screen pixels
     Text::Align alignment = Text::Align::UpperLeft;
     bool wrap = false;                   // Text: wrap at the rectangle's width
     const GameObject* object = nullptr;  // the widget; null for drop-down options and labels

@@ -427,12 +427,14 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
                 if (text->text.empty()) continue;
                 d.kind = ui::DrawItem::Kind::Text;
                 d.text = text->text;
-                d.fontSize = float(text->fontSize) * n.place.frame.scale.y;
+                d.fontSize = ui::TextPixels(*text, n.place.frame.scale.y);
                 d.alignment = text->alignment;
                 d.wrap = text->wrap;
             } else if (auto* image = dynamic_cast<Image*>(g)) {
                 d.texture = image->texture;
                 d.fillAmount = Clamp(image->fillAmount, 0, 1);
+                d.shape = image->shape;
+                d.thickness = std::max(1.f, image->thickness * n.place.frame.scale.y);
             }
             draw_.push_back(d);
         }

@@ -39,6 +39,11 @@ class UiSystem : public System {
     bool pointerOverWidget() const { return pointerOverWidget_; }
     bool click(GameObject* widget);
 
+    // The painter's font, so layout breaks lines where they are drawn; null (no window) goes
+    // back to the estimate.
+    void setFontMetrics(const ui::FontMetrics* font) { font_ = font; }
+    const ui::FontMetrics& fontMetrics() const { return font_ ? *font_ : ui::EstimatedFont(); }
+
     void label(const Rect& rect, std::string_view text, int fontSize, Color color,
                Text::Align align);
     size_t labelCount() const { return labelCount_; }
@@ -109,6 +114,7 @@ class UiSystem : public System {
     std::array<Press, kMaxFingers> fingers_;
     bool pointerOverWidget_ = false;
     Dropdown* open_ = nullptr;  // the drop-down whose options are shown
+    const ui::FontMetrics* font_ = nullptr;
 
     struct Label {
         Rect rect;

@@ -214,6 +214,7 @@ PF_REGISTER_AS(CanvasImpl, "Canvas", [](ClassBuilder<CanvasImpl>& c) {
     c.field("matchWidthOrHeight", as<CanvasImpl>(&Canvas::matchWidthOrHeight)).range(0, 1);
     c.field("sortingOrder", as<CanvasImpl>(&Canvas::sortingOrder));
     c.field("enabled", as<CanvasImpl>(&Canvas::enabled));
+    c.field("minFontPixels", as<CanvasImpl>(&Canvas::minFontPixels)).range(0, 200);
 });
 
 PF_REGISTER(RectTransform, [](ClassBuilder<RectTransform>& c) {
@@ -229,6 +230,8 @@ PF_REGISTER(Image, [](ClassBuilder<Image>& c) {
     graphicFields(c);
     c.field("texture", &Image::texture);
     c.field("fillAmount", &Image::fillAmount).range(0, 1);
+    c.field("shape", &Image::shape).enumNames({"Rectangle", "Ellipse", "Ring"});
+    c.field("thickness", &Image::thickness).range(0, 1000);
 });
 
 PF_REGISTER(Text, [](ClassBuilder<Text>& c) {
@@ -275,6 +278,20 @@ PF_REGISTER_AS(DropdownImpl, "Dropdown", [](ClassBuilder<DropdownImpl>& c) {
     c.field("value", as<DropdownImpl>(UiFields::dropdownValue()));
     c.field("onValueChanged", as<DropdownImpl>(&Dropdown::onValueChanged));
     c.field("captionText", as<DropdownImpl>(&Dropdown::captionText)).optional();
+});
+
+PF_REGISTER(VerticalLayoutGroup, [](ClassBuilder<VerticalLayoutGroup>& c) {
+    c.single();
+    c.field("padding", &VerticalLayoutGroup::padding);
+    c.field("spacing", &VerticalLayoutGroup::spacing).range(0, 10000);
+    c.field("enabled", &VerticalLayoutGroup::enabled);
+});
+
+PF_REGISTER(ContentSizeFitter, [](ClassBuilder<ContentSizeFitter>& c) {
+    c.single();
+    c.field("horizontalFit", &ContentSizeFitter::horizontalFit);
+    c.field("verticalFit", &ContentSizeFitter::verticalFit);
+    c.field("enabled", &ContentSizeFitter::enabled);
 });
 
 PF_REGISTER(CanvasGroup, [](ClassBuilder<CanvasGroup>& c) {
