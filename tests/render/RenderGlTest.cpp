@@ -342,6 +342,83 @@ TEST_F(RenderGlTest, WidgetsAreDrawnOverTheSceneWhereTheModelPlacesThem) {
     EXPECT_FALSE(engine->service<UiSystem>()->drawList().empty());
 }
 
+TEST_F(RenderGlTest, RingsAndDotsFillTheirRectangles) {
+    GameObject* canvasObject = scene->createObject("Canvas");
+    Add<Canvas>(*scene, canvasObject)->referenceResolution = {kW, kH};
+    auto shape = [&](const char* name, Vec2 at, float size, Image::Shape kind, Color color) {
+        GameObject* o = scene->createObject(name, &canvasObject->transform());
+        auto* rect = Add<RectTransform>(*scene, o);
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->anchoredPosition = at;
+        rect->sizeDelta = {size, size};
+        auto* image = Add<Image>(*scene, o);
+        image->shape = kind;
+        image->thickness = 10;
+        image->color = color;
+    };
+    shape("Ring", {100, 90}, 100, Image::Shape::Ring, {1, 0, 0, 1});
+    shape("Dot", {250, 90}, 40, Image::Shape::Ellipse, {0, 1, 0, 1});
+    Picture img = frames(3);
+    auto red = [&](int x, int yUp) {
+        const uint8_t* p = img.at(x, kH - 1 - yUp);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    auto green = [&](int x, int yUp) {
+        const uint8_t* p = img.at(x, kH - 1 - yUp);
+        return p[1] > 200 && p[0] < 60 && p[2] < 60;
+    };
+    EXPECT_TRUE(red(100 + 45, 90));  // on the ring's line, 40..50 from the centre
+    EXPECT_TRUE(red(100, 90 - 45));
+    EXPECT_FALSE(red(100, 90));  // its middle is open
+    EXPECT_FALSE(red(100 + 30, 90));
+    EXPECT_FALSE(red(100 + 47, 90 + 47));  // the square's corner is outside the ring
+    EXPECT_TRUE(green(250, 90));           // a dot is filled
+    EXPECT_TRUE(green(250 + 15, 90));
+    EXPECT_FALSE(green(250 + 19, 90 + 19));
+}
+
+TEST_F(RenderGlTest, WrappedTextStaysInsideTheBoxFittedToIt) {
+    GameObject* canvasObject = scene->createObject("Canvas");
+    Add<Canvas>(*scene, canvasObject)->referenceResolution = {kW, kH};
+    GameObject* box = scene->createObject("Box", &canvasObject->transform());
+    auto* rect = Add<RectTransform>(*scene, box);
+    rect->anchorMin = {0.1f, 0};
+    rect->anchorMax = {0.9f, 0};
+    rect->pivot = {0.5f, 0};
+    rect->anchoredPosition = {0, 20};
+    rect->sizeDelta = {0, 20};
+    Add<Image>(*scene, box)->color = {0, 0, 0.5f, 1};
+    Add<ContentSizeFitter>(*scene, box)->verticalFit = true;
+    GameObject* line = scene->createObject("Line", &box->transform());
+    auto* lineRect = Add<RectTransform>(*scene, line);
+    lineRect->anchorMin = {0, 0};
+    lineRect->anchorMax = {1, 1};
+    lineRect->sizeDelta = {0, 0};
+    auto* text = Add<Text>(*scene, line);
+    text->text =
+        "The lock's rusted through. Find something heavy. Try the big storeroom across the hall.";
+    text->fontSize = 16;
+    text->alignment = Text::Align::LowerLeft;  // lines the box did not make room for go above
+    Picture img = frames(3);
+
+    auto* ui = engine->service<UiSystem>();
+    EXPECT_NE(&ui->fontMetrics(), &ui::EstimatedFont()) << "the painter's font measures";
+    Rect r = rect->screenRect();
+    EXPECT_GT(r.height, 3 * 16 * 1.15f - 0.01f);  // three lines at least in 256 pixels
+    // Glyphs in the box, none in the band around it (the room's lamp shines higher up).
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            float yUp = float(kH - 1 - y);
+            if (yUp > r.y + r.height + 24 || luma(img.at(x, y)) < 0.8f) continue;
+            bool in =
+                float(x) >= r.x && float(x) < r.x + r.width && yUp >= r.y && yUp < r.y + r.height;
+            (in ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 200);  // the glyphs
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(Screenshot, WritesAPngThatReadsBack) {
     Picture img;
     img.width = 3;

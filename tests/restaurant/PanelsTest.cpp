@@ -1,8 +1,10 @@
 // What the restaurant shows on screen as the visit goes: one speaker at a time under the
-// subtitle, whoever spoke before, and the counter's "come back" highlight going out once it
-// has brought the player back. Played on the real scene, triggers handed the player directly.
+// subtitle, whoever spoke before; the seat's view drifting to the tank while the player waits
+// for the fish; the counter's "come back" highlight going out once it has brought the player
+// back. Played on the real scene, triggers handed the player directly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "game/levels/restaurant/SitDownTrigger.h"
 #include "game/levels/restaurant/TableCollider.h"
 #include "game/player/FirstPersonController.h"
+#include "platform/graphics.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -197,5 +200,44 @@ TEST(RestaurantPanels, TheReturnHighlightGoesOutOnceTheLastTalkOpens) {
     EXPECT_TRUE(v.counter->IsDone);
     v.wait(2);
     EXPECT_FALSE(highlight->activeSelf()) << "stays out once the counter has closed";
+    EXPECT_TRUE(v.problems.empty()) << v.problems.front();
+}
+
+// The seat camera shows 0.13 s after E and the fish dies 7 s after that, as before: the drift
+// only turns the view, holding on Tumbrel first and arriving on the tank as the fish dies.
+TEST(RestaurantPanels, WhileSeatedTheViewDriftsToTheTankOnTheSeatsOwnTime) {
+    Visit v;
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    v.order();
+    GameObject* sitCam = v.at("Seat/SitCam");
+    auto* camera = sitCam->GetComponent<Camera>();
+    v.seat->OnTriggerEnter(*v.player);
+    v.input->keyDown(Key::E);
+    v.frames(1);  // E went down: the blink, the seat camera 0.13 s later
+    v.input->keyUp(Key::E);
+    struct Moment {
+        float after;  // seconds since E
+        Vec3 rotation;
+        float fieldOfView;
+        bool fishDead;
+    };
+    const Moment moments[] = {
+        {1.0f, {8, 20, 0}, 65, false},  // looking at Tumbrel
+        {1.9f, {8, 20, 0}, 65, false},
+        {7.1f, {1, 38, 0}, 52, false},  // on the tank, the fish still alive
+        {7.2f, {1, 38, 0}, 52, true},   // it has died, on its own time
+        {9.0f, {1, 38, 0}, 52, true},   // and the view stays there
+    };
+    float t = 1.f / 60;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(testing::Message() << m.after << " s");
+        v.frames(int((m.after - t) * 60 + 0.5f));
+        t = m.after;
+        Vec3 r = sitCam->transform().localEulerAngles();
+        for (int axis = 0; axis < 3; ++axis)  // 360 is 0
+            EXPECT_NEAR(std::remainder(r[axis] - m.rotation[axis], 360.f), 0, 0.05f) << axis;
+        EXPECT_NEAR(camera->fieldOfView, m.fieldOfView, 0.05f);
+        EXPECT_EQ(v.seat->FishIsDead, m.fishDead);
+    }
     EXPECT_TRUE(v.problems.empty()) << v.problems.front();
 }
