@@ -99,7 +99,8 @@ bool Frustum::touches(const Vec3& centre, float radius) const {
 }
 
 int DrawList::drawCalls() const {
-    return int(opaque.size() + transparent.size() + shadowCasters.size() + outlined.size()) +
+    return int(opaque.size() + transparent.size() + shadowCasters.size() + outlined.size() +
+               contacts.size()) +
            (particles.empty() ? 0 : 1);
 }
 
@@ -111,6 +112,7 @@ void DrawList::clear() {
     transparent.clear();
     shadowCasters.clear();
     outlined.clear();
+    contacts.clear();
     lights.clear();
     particles.clear();
     shadowLight = -1;
@@ -380,6 +382,61 @@ void DrawListBuilder::emitShadowCasters(const BuildOptions& opt, DrawList& out) 
     }
 }
 
+namespace {
+// Half extents of a unit shape in its own space; zero height for the flat ones.
+Vec3 shapeHalfExtents(MeshRenderer::Shape s) {
+    switch (s) {
+        case MeshRenderer::Shape::Cylinder:
+        case MeshRenderer::Shape::Capsule:
+            return {0.5f, 1.f, 0.5f};
+        case MeshRenderer::Shape::Plane:
+            return {5.f, 0.f, 5.f};
+        case MeshRenderer::Shape::Quad:
+            return {0.5f, 0.5f, 0.f};
+        default:
+            return Vec3(0.5f);
+    }
+}
+}  // namespace
+
+// Under every solid shape of furniture size, a box reaching down from its underside: what lies
+// in it darkens, most right under the shape and close to it. Floors, ceilings and long walls
+// (over a few square metres, or over 4 m long) and flat shapes cast none.
+void DrawListBuilder::emitContactShadows(const Frustum& view, DrawList& out) {
+    constexpr float kMaxFootprint = 4.f;  // square metres
+    constexpr float kMaxSpan = 2.f;       // metres from the middle to an end
+    const float none[4] = {0, 0, 0, 0};
+    for (const Shape& p : shapes_) {
+        const MeshRenderer& r = *p.renderer;
+        if (!r.castShadows || r.color.a < 0.999f || r.shape == MeshRenderer::Shape::Plane ||
+            r.shape == MeshRenderer::Shape::Quad)
+            continue;
+        // The world box around the shape: |M| times its half extents.
+        const Vec3 local = shapeHalfExtents(r.shape);
+        const glm::mat3 m(p.model);
+        const Vec3 half =
+            glm::abs(m[0]) * local.x + glm::abs(m[1]) * local.y + glm::abs(m[2]) * local.z;
+        if (half.x * half.z * 4.f > kMaxFootprint || std::max(half.x, half.z) > kMaxSpan ||
+            half.x <= 0 || half.z <= 0)
+            continue;
+        const Vec3 centre(p.model[3]);
+        const float underside = centre.y - half.y;
+        // Wider things shade further down (a table top reaches the floor, a leg its foot).
+        const float reach = std::clamp(3.2f * std::sqrt(half.x * half.z), 0.15f, 1.5f);
+        const float soft = 0.04f + 0.5f * reach;  // the blur at the far end of the reach
+        const Vec3 boxHalf(half.x + soft, reach * 0.5f + 0.01f, half.z + soft);
+        const Vec3 boxCentre(centre.x, underside - reach * 0.5f + 0.01f, centre.z);
+        if (!view.touches(boxCentre, glm::length(boxHalf))) continue;
+        glm::mat4 box(1);
+        box[0][0] = boxHalf.x * 2.f;
+        box[1][1] = boxHalf.y * 2.f;
+        box[2][2] = boxHalf.z * 2.f;
+        box[3] = Vec4(boxCentre, 1);
+        const float blob[4] = {half.x, half.z, underside, reach};
+        emit(out, out.contacts, box, MeshRenderer::Shape::Cube, false, blob, none);
+    }
+}
+
 void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawList& out) {
     out.clear();
     gather(scene, out);
@@ -393,6 +450,7 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
     emitVisibleShapes(view, out);
     emitOutlines(out);
     emitShadowCasters(opt, out);
+    if (opt.contactShadows) emitContactShadows(view, out);
 }
 
 }  // namespace pf::render

@@ -76,7 +76,11 @@ struct DrawList {
     std::vector<Batch> transparent;    // back to front; neighbours of one shape merged
     std::vector<Batch> shadowCasters;  // into the shadow map of `shadowLight`
     std::vector<Batch> outlined;       // mask of outlined shapes, outline colour per instance
-    std::vector<LightData> lights;     // at most kMaxLights, most important first
+    // Boxes under shapes in which what lies below darkens (contact shadows): cubes placed in
+    // the world; colour holds the shape's footprint half-width and half-depth, the height of
+    // its underside and how far down its shadow reaches.
+    std::vector<Batch> contacts;
+    std::vector<LightData> lights;  // at most kMaxLights, most important first
     std::vector<ParticleData> particles;
     int shadowLight = -1;  // index into lights, or -1
     glm::mat4 shadowViewProj{1};
@@ -103,6 +107,7 @@ struct BuildOptions {
     bool shadows = true;
     float shadowDistance = 40;  // metres: a sun's shadow map covers this much around the eye
     Vec2 jitter{0};             // sub-pixel offset of the projection, in pixels (temporal AA)
+    bool contactShadows = true;
 };
 
 // Builds draw lists; keeps its buffers between frames so a steady frame allocates nothing.
@@ -140,6 +145,7 @@ class DrawListBuilder {
     void emitVisibleShapes(const Frustum& view, DrawList& out);
     void emitOutlines(DrawList& out);
     void emitShadowCasters(const BuildOptions& opt, DrawList& out);
+    void emitContactShadows(const Frustum& view, DrawList& out);
 
     std::unordered_map<const ClassInfo*, Kind> kinds_;
     std::vector<Shape> shapes_;

@@ -50,6 +50,7 @@ PostSettings ResolvePost(const PostProfile& profile, PostProcessLayer::Antialias
     s.antialiasing =
         mode == PostProcessLayer::Antialiasing::SMAA ? PostProcessLayer::Antialiasing::FXAA : mode;
     s.beam = quality.allowBeam;
+    s.contactShadows = quality.contactShadows;
     return s;
 }
 

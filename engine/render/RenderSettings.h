@@ -12,7 +12,8 @@ struct RenderSettings {
     int shadowMapSize = 1024;   // 0: no shadows
     bool allowAo = true;        // ambient occlusion when a volume asks for it
     bool allowMotionBlur = true;
-    bool allowBeam = true;  // the torch's beam lights the fog
+    bool allowBeam = true;       // the torch's beam lights the fog
+    bool contactShadows = true;  // shapes darken what they stand on and touch (every preset)
     int maxLights = 8;
     float shadowDistance = 40;  // metres of shadow from the camera
 };
@@ -26,16 +27,20 @@ struct PostSettings {
     bool ao = false;
     float aoIntensity = 0;
     bool grading = true;
-    float exposure = 1;    // multiplier: 2 to the post exposure in stops
-    Vec3 balance{1};       // white balance from the temperature, luminance kept
-    float saturation = 1;  // 0 grey, 1 unchanged, 2 doubled
-    bool beam = false;     // the shadowed spot light's beam shows in the fog
+    float exposure = 1;           // multiplier: 2 to the post exposure in stops
+    Vec3 balance{1};              // white balance from the temperature, luminance kept
+    float saturation = 1;         // 0 grey, 1 unchanged, 2 doubled
+    bool beam = false;            // the shadowed spot light's beam shows in the fog
+    bool contactShadows = false;  // the short-reach occlusion that grounds tables and stools
     // As drawn: None, FXAA or TAA (a layer's "SMAA" is drawn as FXAA).
     PostProcessLayer::Antialiasing antialiasing = PostProcessLayer::Antialiasing::FXAA;
 };
 
 PostSettings ResolvePost(const PostProfile& profile, PostProcessLayer::Antialiasing mode,
                          const RenderSettings& quality);
+
+// How dark contact shadows get right under a shape (0 none, 1 black).
+constexpr float kContactStrength = 0.7f;
 
 // The scene's ambient light (linear) raised to a floor of luminance, hue kept: a face turned
 // away from every lamp stays a dark shape, never a hole. Black ambient becomes a cold grey.

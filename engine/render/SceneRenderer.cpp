@@ -115,6 +115,7 @@ bool SceneRenderer::init(gl::Dialect dialect, std::string& error) {
     } wants[] = {{&lit_, "lit"},
                  {&depth_, "depth"},
                  {&mask_, "mask"},
+                 {&contact_, "contact"},
                  {&particles_, "particles"},
                  {&ao_, "ao"},
                  {&composite_, "composite"},
@@ -197,14 +198,15 @@ void SceneRenderer::freeTargets() {
         gl::destroyTexture(t->emission);
         t->width = t->height = 0;
     }
+    gl::destroyFramebuffer(contactFbo_);
     historyValid_ = false;
 }
 
 void SceneRenderer::shutdown() {
     if (!ready_ && !lit_.id && !meshes_[0].vao) return;
     freeTargets();
-    for (Program* p : {&lit_, &depth_, &mask_, &particles_, &ao_, &composite_, &temporal_, &final_,
-                       &glow_, &blur_})
+    for (Program* p : {&lit_, &depth_, &mask_, &contact_, &particles_, &ao_, &composite_,
+                       &temporal_, &final_, &glow_, &blur_})
         gl::destroyProgram(p->id);
     for (Mesh& m : meshes_) {
         gl::destroyVertexArray(m.vao);
@@ -245,6 +247,8 @@ bool SceneRenderer::makeTargets(int w, int h, std::string& error) {
         error = "render target \"scene\" with its emission is incomplete";
         return false;
     }
+    contactFbo_ = gl::createFramebuffer();
+    if (!attach(contactFbo_, scene_.color, 0, "contact shadows", error)) return false;
     // The halo is soft: a quarter of the size is plenty.
     const int gw = std::max(1, w / 4), gh = std::max(1, h / 4);
     for (Target* t : {&glowA_, &glowB_}) {
@@ -257,8 +261,10 @@ bool SceneRenderer::makeTargets(int w, int h, std::string& error) {
                    makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_NEAREST), 0, w, h};
     if (!attach(maskTarget_.fbo, maskTarget_.color, scene_.depth, "outline mask", error))
         return false;
+    // Occlusion is soft and broad: half the size, filtered back up, costs a quarter.
+    const int aw = std::max(1, w / 2), ah = std::max(1, h / 2);
     aoTarget_ = {gl::createFramebuffer(),
-                 makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_LINEAR), 0, w, h};
+                 makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, aw, ah, GL_LINEAR), 0, aw, ah};
     if (!attach(aoTarget_.fbo, aoTarget_.color, 0, "ambient occlusion", error)) return false;
     Target* ldrs[] = {&ldr_, &history_[0], &history_[1]};
     for (Target* t : ldrs) {
@@ -338,7 +344,34 @@ void SceneRenderer::shadowPass(const DrawList& list, int size) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::scenePass(const DrawList& list) {
+void SceneRenderer::contactPass(const DrawList& list) {
+    // Multiplies the lit opaque scene; its own depth tells each pixel where it lies.
+    glBindFramebuffer(GL_FRAMEBUFFER, contactFbo_);
+    glViewport(0, 0, scene_.width, scene_.height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // Back faces only: each pixel once, with the eye inside a box or not.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glUseProgram(contact_.id);
+    glUniformMatrix4fv(contact_.loc("uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(list.camera.viewProj));
+    glm::mat4 inv = glm::inverse(list.camera.viewProj);
+    glUniformMatrix4fv(contact_.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform2f(contact_.loc("uTexel"), 1.f / float(scene_.width), 1.f / float(scene_.height));
+    glUniform1f(contact_.loc("uStrength"), kContactStrength);
+    bind(contact_, 5, "uDepth", scene_.depth);  // the lit pass keeps its shadow map on 0
+    drawBatches(list.contacts);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+}
+
+void SceneRenderer::scenePass(const DrawList& list, const PostSettings& post) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, scene_.width, scene_.height);
     glm::vec3 clear;
@@ -407,6 +440,10 @@ void SceneRenderer::scenePass(const DrawList& list) {
     glUniform2f(lit_.loc("uShadowOffset"), perMetre, constant);
 
     drawBatches(list.opaque);
+    if (post.contactShadows && !list.contacts.empty()) {
+        contactPass(list);
+        glUseProgram(lit_.id);
+    }
 
     // Blended things last, without writing depth.
     glEnable(GL_BLEND);
@@ -649,7 +686,7 @@ void SceneRenderer::render(const DrawList& list, const RenderSettings& quality,
         gl::destroyTexture(shadowTex_);
         shadowSize_ = 0;
     }
-    scenePass(list);
+    scenePass(list, post);
     maskPass(list);
     postPasses(list, post, screenW, screenH);
     glBindVertexArray(0);

@@ -60,7 +60,8 @@ class SceneRenderer {
     void drawBatches(const std::vector<Batch>& batches);
     void drawParticles(const DrawList& list);
     void shadowPass(const DrawList& list, int size);
-    void scenePass(const DrawList& list);
+    void scenePass(const DrawList& list, const PostSettings& post);
+    void contactPass(const DrawList& list);
     void maskPass(const DrawList& list);
     void aoPass(const DrawList& list);
     void glowPass(const DrawList& list, const PostSettings& post);
@@ -78,9 +79,11 @@ class SceneRenderer {
     GLuint particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
     size_t particleCapacity_ = 0;
     GLuint emptyVao_ = 0;
-    Program lit_, depth_, mask_, particles_, ao_, composite_, temporal_, final_, glow_, blur_;
+    Program lit_, depth_, mask_, contact_, particles_, ao_, composite_, temporal_, final_, glow_,
+        blur_;
     Target scene_, maskTarget_, aoTarget_, ldr_, history_[2], glowA_, glowB_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0, dummyShadow_ = 0;
+    GLuint contactFbo_ = 0;  // the scene's colour alone, so its depth can be read meanwhile
     int shadowSize_ = 0;
     int historyIndex_ = 0;
     bool historyValid_ = false;

@@ -175,6 +175,46 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
+// Contact shadows: a box under a shape; each scene pixel inside it darkens by how close it is
+// under the shape's footprint. The result multiplies the scene's colour.
+const char* kContactVertex = R"(
+flat out vec4 vBlob;    // footprint half-width, half-depth, underside height, reach
+flat out vec2 vCentre;  // of the footprint, x and z
+void main() {
+    mat4 m = instanceModel();
+    vBlob = iColor;
+    vCentre = m[3].xz;
+    gl_Position = uViewProj * (m * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kContactFragment = R"(
+flat in vec4 vBlob;
+flat in vec2 vCentre;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uDepth;
+uniform mat4 uInvViewProj;
+uniform vec2 uTexel;
+uniform float uStrength;
+void main() {
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    float depth = texture(uDepth, uv).r;
+    vec4 w = uInvViewProj * vec4(vec3(uv, depth) * 2.0 - 1.0, 1.0);
+    vec3 p = w.xyz / w.w;
+    float below = vBlob.z - p.y;
+    float reach = vBlob.w;
+    // Beside or above the shape, or past its reach: untouched.
+    if (depth >= 1.0 || below < -0.01 || below > reach) discard;
+    below = max(below, 0.0);
+    float soft = 0.04 + 0.5 * below;  // the shadow's edge blurs with the distance down
+    vec2 outside = max(abs(p.xz - vCentre) - vBlob.xy, vec2(0.0));
+    float edge = 1.0 - smoothstep(0.0, soft, length(outside));
+    float fall = 1.0 - below / reach;  // a table top still shades the floor
+    float shade = uStrength * edge * fall;
+    fragColor = vec4(vec3(1.0 - shade), 1.0);
+}
+)";
+
 const char* kMaskVertex = R"(
 out vec4 vMask;
 void main() {
@@ -515,6 +555,7 @@ std::vector<ShaderSource> build() {
         {"lit", shape + kLitVertex, kLitFragment},
         {"depth", shape + kDepthVertex, kDepthFragment},
         {"mask", shape + kMaskVertex, kMaskFragment},
+        {"contact", shape + kContactVertex, kContactFragment},
         {"particles", kParticleVertex, kParticleFragment},
         {"ao", kFullscreenVertex, kAoFragment},
         {"composite", kFullscreenVertex, kCompositeFragment},

@@ -101,7 +101,7 @@ TEST_F(DrawListTest, ShapesOfOneKindShareOneDrawCallWhateverTheirColours) {
     EXPECT_EQ(d.opaque[0].count, 9);
     EXPECT_EQ(d.opaque[1].shape, S::Sphere);
     EXPECT_EQ(d.opaque[1].count, 4);
-    EXPECT_EQ(d.drawCalls(), 2);
+    EXPECT_EQ(d.drawCalls(), 3);  // and one for the contact shadows under them all
     EXPECT_EQ(d.stats.renderers, 13);
     // Inside a batch, nearest first (cheaper depth testing).
     for (const Batch& b : d.opaque)
@@ -348,7 +348,7 @@ TEST_F(DrawListTest, AnOutlineMarksItsObjectsShapesAndItsChildren) {
     EXPECT_FLOAT_EQ(i.color[1], 0);
     EXPECT_FLOAT_EQ(i.emission[3], 6);
     EXPECT_FLOAT_EQ(d.maxOutlineWidth, 6);
-    EXPECT_EQ(d.drawCalls(), 3);  // cubes, sphere, the outline mask
+    EXPECT_EQ(d.drawCalls(), 4);  // cubes, sphere, the outline mask, the contact shadows
 }
 
 TEST_F(DrawListTest, TheNearestEnabledOutlineAboveAShapeIsTheOneItWears) {
@@ -386,6 +386,47 @@ TEST_F(DrawListTest, TheNearestEnabledOutlineAboveAShapeIsTheOneItWears) {
         EXPECT_EQ(blue, c.blue) << c.what;
         EXPECT_FLOAT_EQ(d.maxOutlineWidth, c.blue ? 9.f : c.red ? 4.f : 0.f) << c.what;
     }
+}
+
+TEST_F(DrawListTest, SolidFurnitureCastsContactShadowsFloorsAndFlatThingsDoNot) {
+    struct Case {
+        const char* what;
+        S shape;
+        Vec3 position, scale;
+        float alpha;
+        bool casts;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"a table top", S::Cube, {0, 0.75f, 5}, {1.2f, 0.06f, 0.8f}, 1, true, 1},
+        {"a stool's leg", S::Cylinder, {0, 0.2f, 5}, {0.05f, 0.2f, 0.05f}, 1, true, 1},
+        {"a floor", S::Cube, {0, -0.1f, 5}, {8, 0.2f, 10}, 1, true, 0},
+        {"a long wall", S::Cube, {0, 1.5f, 5}, {8, 3, 0.2f}, 1, true, 0},
+        {"a rug", S::Plane, {0, 0.01f, 5}, {0.1f, 1, 0.1f}, 1, true, 0},
+        {"glass", S::Cube, {0, 0.75f, 5}, {0.5f, 0.5f, 0.5f}, 0.5f, true, 0},
+        {"one that casts no shadow", S::Cube, {0, 0.75f, 5}, {0.5f, 0.5f, 0.5f}, 1, false, 0},
+        {"behind the eye", S::Cube, {0, 0.75f, -6}, {0.5f, 0.5f, 0.5f}, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = Shape(*scene, c.what, c.shape, c.position, c.scale, {1, 1, 1, c.alpha});
+        o->GetComponent<MeshRenderer>()->castShadows = c.casts;
+        const DrawList& d = build();
+        EXPECT_EQ(instancesIn(d.contacts), c.boxes) << c.what;
+        o->SetActive(false);
+    }
+    // The table's box: its footprint, its underside, reaching down to the floor.
+    Shape(*scene, "Table", S::Cube, {1, 0.75f, 5}, {1.2f, 0.06f, 0.8f}, {1, 1, 1, 1});
+    const DrawList& d = build();
+    ASSERT_EQ(instancesIn(d.contacts), 1);
+    const Instance& box = d.instances[d.contacts[0].first];
+    EXPECT_NEAR(box.color[0], 0.6f, 1e-5);                    // half the width
+    EXPECT_NEAR(box.color[1], 0.4f, 1e-5);                    // half the depth
+    EXPECT_NEAR(box.color[2], 0.72f, 1e-5);                   // the underside
+    EXPECT_NEAR(box.color[3], 1.5f, 1e-5);                    // reaches past the floor
+    EXPECT_NEAR(box.model[13], 0.72f - 0.75f + 0.01f, 1e-5);  // the box hangs below it
+    BuildOptions off;
+    off.contactShadows = false;
+    EXPECT_EQ(instancesIn(build(off).contacts), 0);
 }
 
 TEST_F(DrawListTest, SceneLightingSetsAmbientFogAndClear) {

@@ -258,6 +258,69 @@ TEST_F(RenderGlTest, AShapeBetweenALightAndAWallCastsAShadowOnIt) {
     (void)post;
 }
 
+TEST_F(RenderGlTest, ContactShadowsDarkenTheFloorUnderATableAndLeaveTheOpenFloor) {
+    // Only the ambient lights the room, so the floor is even but for what occludes it; an eye
+    // at a child's height sees under a table.
+    room.flashlight->GetComponent<Light>()->enabled = false;
+    scene->findByPath("Lamp")->GetComponent<Light>()->enabled = false;
+    room.lighting->fogDensity = 0;
+    room.lighting->ambient = {0.45f, 0.45f, 0.45f, 1};
+    room.crate->SetActive(false);
+    const Color wood{0.5f, 0.35f, 0.2f, 1};
+    Shape(*scene, "TableTop", S::Cube, {0, 0.75f, 0}, {1.2f, 0.06f, 0.8f}, wood);
+    for (float x : {-0.55f, 0.55f})
+        for (float z : {-0.35f, 0.35f})
+            Shape(*scene, "Leg", S::Cylinder, {x, 0.36f, z}, {0.06f, 0.36f, 0.06f}, wood);
+    room.camera->transform().localPosition = {0, 0.45f, 1.5f};  // 2 m before the table
+    room.camera->transform().setLocalEulerAngles({10, 0, 0});
+
+    DrawListBuilder builder;
+    DrawList list;
+    BuildOptions opt;
+    opt.width = kW;
+    opt.height = kH;
+    builder.build(*scene, opt, list);
+    ASSERT_TRUE(list.hasCamera);
+    auto pixelOf = [&](Vec3 world) {
+        Vec4 clip = list.camera.viewProj * Vec4(world, 1);
+        Vec2 ndc = Vec2(clip) / clip.w;
+        return glm::ivec2(int((ndc.x * 0.5f + 0.5f) * kW), int((0.5f - ndc.y * 0.5f) * kH));
+    };
+    auto around = [](const Picture& img, glm::ivec2 p) {
+        double sum = 0;
+        for (int y = p.y - 2; y <= p.y + 2; ++y)
+            for (int x = p.x - 2; x <= p.x + 2; ++x) sum += luma(img.at(x, y));
+        return float(sum / 25);
+    };
+    const glm::ivec2 under = pixelOf({0, 0, 0.1f}), open = pixelOf({1.6f, 0, 0.6f});
+    for (glm::ivec2 p : {under, open}) {
+        ASSERT_GT(p.x, 2);
+        ASSERT_LT(p.x, kW - 3);
+        ASSERT_GT(p.y, 2);
+        ASSERT_LT(p.y, kH - 3);
+    }
+
+    SceneRenderer draw;
+    std::string error;
+    ASSERT_TRUE(draw.init(window->dialect(), error)) << error;
+    RenderSettings q = SettingsFromPreset(QualityPresetAt(2));
+    PostSettings post;
+    post.antialiasing = PostProcessLayer::Antialiasing::None;
+    post.contactShadows = false;
+    draw.render(list, q, post, kW, kH, kW, kH);
+    Picture without = ReadFrame(kW, kH);
+    post.contactShadows = true;
+    draw.render(list, q, post, kW, kH, kW, kH);
+    Picture with = ReadFrame(kW, kH);
+    EXPECT_EQ(draw.takeErrors(), "");
+    draw.shutdown();
+
+    EXPECT_GT(around(without, under), 0.1f) << "the floor under the table is lit by the ambient";
+    EXPECT_NEAR(around(without, under), around(without, open), 0.05f) << "and evenly";
+    EXPECT_LT(around(with, under), around(without, under) * 0.85f) << "the table grounds it";
+    EXPECT_NEAR(around(with, open), around(without, open), 0.03f) << "open floor stays";
+}
+
 TEST_F(RenderGlTest, EveryEffectAndAntiAliasingModeDrawsWithoutGlErrors) {
     PostProcessVolume* v = volume();
     v->profile.motionBlur = {true, 1};

@@ -54,6 +54,20 @@ TEST(ResolvePost, GradingMotionBlurAndOcclusionFollowTheProfileAndThePreset) {
     }
 }
 
+TEST(ResolvePost, ContactShadowsOnEveryPresetWhateverTheVolumesSay) {
+    PostProfile withAo;
+    withAo.ambientOcclusion = {true, 0.8f};
+    for (int i = 0; i < QualityPresetCount(); ++i) {
+        SCOPED_TRACE(QualityPresetAt(i).name);
+        RenderSettings q = SettingsFromPreset(QualityPresetAt(i));
+        EXPECT_TRUE(ResolvePost(PostProfile{}, AA::None, q).contactShadows);
+        EXPECT_TRUE(ResolvePost(withAo, AA::None, q).contactShadows);
+    }
+    RenderSettings none;
+    none.contactShadows = false;
+    EXPECT_FALSE(ResolvePost(PostProfile{}, AA::None, none).contactShadows);
+}
+
 TEST(WhiteBalance, WarmIsRedderColdIsBluerAndBrightnessStays) {
     for (float t : {-100.f, -40.f, 0.f, 35.f, 100.f, 140.f}) {
         SCOPED_TRACE(t);
