@@ -107,7 +107,7 @@ class DesktopRun {
 
 void DesktopRun::syncGeometry() {
     int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_.window(), &ww, &wh);
+    window_.windowSize(ww, wh);
     window_.drawableSize(pw, ph);
     input_->setGeometry(ww, wh, pw, ph);
     if (auto* in = engine_->service<InputSystem>()) in->setScreenSize(pw, ph);
@@ -194,7 +194,7 @@ void DesktopRun::pumpEvents(bool& quit) {
 bool DesktopRun::advertTakes(const SDL_Event& e) {
     if (!advertUp_ || scriptPlaying_) return false;
     int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_.window(), &ww, &wh);
+    window_.windowSize(ww, wh);
     return engine_->service<Renderer>()->advertCard().handle(
         *engine_->service<AdsService>(), e, ww, wh, engine_->screenWidth, engine_->screenHeight);
 }

@@ -4,6 +4,35 @@
 
 namespace pf::render {
 
+namespace {
+
+// What the GL surface itself measures. Under X without a window manager (a kiosk, a virtual
+// display) a fullscreen request leaves the window as it was while SDL reports the desktop's
+// size; the surface is what we draw into. False when the context is not GLX's.
+bool glxSurfaceSize(int& width, int& height) {
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+    auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto drawable =
+        reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!display || !drawable || !query) return false;
+    void* d = display();
+    unsigned long surface = drawable();
+    if (!d || !surface) return false;
+    unsigned int w = 0, h = 0;
+    query(d, surface, kGlxWidth, &w);
+    query(d, surface, kGlxHeight, &h);
+    if (w == 0 || h == 0) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+}  // namespace
+
 GlWindow::~GlWindow() { close(); }
 
 bool GlWindow::open(const GlWindowOptions& o, std::string& error) {
@@ -78,7 +107,24 @@ void GlWindow::close() {
 
 void GlWindow::drawableSize(int& width, int& height) const {
     width = height = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (!window_) return;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    int w = 0, h = 0;
+    if (SDL_GL_GetCurrentWindow() == window_ && glxSurfaceSize(w, h)) width = w, height = h;
+}
+
+void GlWindow::windowSize(int& width, int& height) const {
+    width = height = 0;
+    if (!window_) return;
+    SDL_GetWindowSize(window_, &width, &height);
+    // When the surface is not what SDL thinks, the window is not either: same ratio of pixels.
+    int sw = 0, sh = 0, pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(window_, &sw, &sh);
+    drawableSize(pw, ph);
+    if (sw > 0 && sh > 0 && (pw != sw || ph != sh)) {
+        width = width * pw / sw;
+        height = height * ph / sh;
+    }
 }
 
 void GlWindow::swap() {

@@ -36,7 +36,9 @@ class GlWindow {
     SDL_Window* window() const { return window_; }
     void* context() const { return context_; }
     gl::Dialect dialect() const { return dialect_; }
-    void drawableSize(int& width, int& height) const;  // pixels
+    // Pixels GL draws into, as the surface measures them (with its context current).
+    void drawableSize(int& width, int& height) const;
+    void windowSize(int& width, int& height) const;  // in the units of mouse events
     void swap();
     void setFullscreen(bool on);  // desktop-sized borderless fullscreen
     bool fullscreen() const;
