@@ -66,6 +66,7 @@ bool GlWindow::open(const GlWindowOptions& o, std::string& error) {
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    askedFullscreen_ = o.fullscreen;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                o.width, o.height, flags);
     if (!window_) {
@@ -109,8 +110,10 @@ void GlWindow::drawableSize(int& width, int& height) const {
     width = height = 0;
     if (!window_) return;
     SDL_GL_GetDrawableSize(window_, &width, &height);
+    // Only fullscreen requests leave SDL's figure behind; other windows need not ask.
     int w = 0, h = 0;
-    if (SDL_GL_GetCurrentWindow() == window_ && glxSurfaceSize(w, h)) width = w, height = h;
+    if (askedFullscreen_ && SDL_GL_GetCurrentWindow() == window_ && glxSurfaceSize(w, h))
+        width = w, height = h;
 }
 
 void GlWindow::windowSize(int& width, int& height) const {
@@ -132,7 +135,9 @@ void GlWindow::swap() {
 }
 
 void GlWindow::setFullscreen(bool on) {
-    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window_) return;
+    askedFullscreen_ = true;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool GlWindow::fullscreen() const {

@@ -48,6 +48,7 @@ class GlWindow {
     void* context_ = nullptr;
     gl::Dialect dialect_ = gl::Dialect::Core33;
     bool videoStarted_ = false;
+    bool askedFullscreen_ = false;  // ever, in or out: SDL's size may no longer be the surface's
 };
 
 }  // namespace pf::render
