@@ -298,3 +298,15 @@ TEST(InputDeviceInUse, ControlLabelsNameTheControlOfTheDevice) {
         rig.frame();
     }
 }
+
+TEST(InputDeviceInUse, APhoneStartsAsTouchUntilAnotherDeviceIsUsed) {
+    Rig rig;
+    rig.engine.mobile = true;
+    rig.frame();
+    EXPECT_EQ(Input::device(), InputDevice::Touch);
+    EXPECT_EQ(Input::controlLabel(Key::E), "");
+    rig.input->padButtonDown(PadButton::South);
+    rig.frame();
+    EXPECT_EQ(Input::device(), InputDevice::Gamepad);
+    EXPECT_EQ(Input::controlLabel(Key::E), "A");
+}

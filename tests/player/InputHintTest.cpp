@@ -1,6 +1,7 @@
 // Prompts and hints name the control for the device in use, and say what the prompt does.
 #include <string>
 
+#include "engine/prefs/PrefsStore.h"
 #include "game/conversation/Panels.h"
 #include "game/conversation/Trigger.h"
 #include "game/player/InputHint.h"
@@ -120,4 +121,20 @@ TEST(InputHint, AHiddenHintCatchesUpWhenItShows) {
     w.use(InputDevice::Touch);
     w.prompt->SetActive(true);
     EXPECT_EQ(w.label->text, "Tap to continue") << "before the next frame draws it";
+}
+
+TEST(InputHint, APromptNamesTheKeyTheInteractKeyIsBoundTo) {
+    Prefs::close();  // an empty store kept in memory
+    {
+        HintWorld w;
+        w.hint->action = "Talk";
+        w.use(InputDevice::KeyboardMouse);
+        EXPECT_EQ(w.label->text, "E  Talk");
+        Prefs::store().setString("KeyBinding.E", "F");
+        w.frame();
+        EXPECT_EQ(w.label->text, "F  Talk");
+        w.use(InputDevice::Gamepad);
+        EXPECT_EQ(w.label->text, "A  Talk") << "the pad's A works E whatever key E is on";
+    }
+    Prefs::close();
 }
