@@ -27,6 +27,7 @@ void Renderer::releaseGpu() {
     if (Engine* e = Engine::currentOrNull())
         if (auto* ui = e->service<UiSystem>(); ui && &ui->fontMetrics() == &widgets_)
             ui->setFontMetrics(nullptr);
+    widgets_.breakLinesWith(nullptr);
     // Deleting in another (or no) context would free someone else's names.
     if (SDL_GL_GetCurrentContext() == context_) {
         widgets_.shutdown();
@@ -118,8 +119,12 @@ void Renderer::endOfFrame() {
     scene_.render(list_, q, p, w, h, rw, rh);
     const float dt = float(engine->time().unscaledDeltaTime);
     auto* ui = engine->service<UiSystem>();
-    // From the next frame on, boxes fit the glyphs of the font that draws them.
-    if (ui) ui->setFontMetrics(&widgets_);
+    // Boxes fit the glyphs that are drawn in them: the estimate of the system font measures
+    // as in a headless run; any other font measures for itself from the next frame on.
+    if (ui) {
+        ui->setFontMetrics(widgets_.measuresAsEstimated() ? nullptr : &widgets_);
+        widgets_.breakLinesWith(&ui->fontMetrics());
+    }
     auto* ads = engine->service<AdsService>();
     static const std::vector<ui::DrawItem> kNoAdvert;
     const std::vector<ui::DrawItem>& card = ads ? advert_.build(*ads, w, h) : kNoAdvert;

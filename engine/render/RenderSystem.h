@@ -39,6 +39,7 @@ class Renderer : public System {
     // The advert the SDK shows, painted over the widgets; the desktop hands it the presses.
     render::AdvertCard& advertCard() { return advert_; }
     int frameErrors() const { return errorCount_; }  // GL errors logged so far
+    const std::string& widgetFont() const { return widgets_.fontFile(); }  // "" built-in
     bool gpuFailed() const { return failed_; }
     const std::string& gpuError() const { return gpuError_; }  // why, when it failed
 

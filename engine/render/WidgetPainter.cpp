@@ -75,6 +75,7 @@ bool WidgetPainter::init(SDL_Window* window, gl::Dialect dialect, const std::str
         fonts_.push_back(io.Fonts->AddFontDefault());
         Debug::LogWarning("widgets: no font file found; text uses the small built-in font");
     }
+    io.Fonts->Build();  // the glyphs' widths are there from the start, before the first frame
 
     if (window) sdlBackend_ = ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext());
     const char* version = dialect == gl::Dialect::Es30 ? "#version 300 es" : "#version 330 core";
@@ -129,6 +130,8 @@ GLuint WidgetPainter::texture(std::string_view name) {
     return id;
 }
 
+bool WidgetPainter::measuresAsEstimated() const { return fontFile_ == kSystemFont; }
+
 float WidgetPainter::width(std::string_view text, float pixels) const {
     if (fonts_.empty() || text.empty()) return 0;
     return fontFor(pixels)
@@ -142,8 +145,8 @@ void WidgetPainter::text(const ui::DrawItem& d, float screenHeight) {
     const float size = d.fontSize;
     // Broken where the layout broke it, so the box it sized holds every line.
     lines_.clear();
-    ui::BreakLines(d.text, size, d.wrap ? std::max(1.f, d.rect.width) : 0.f, *this,
-                   [&](std::string_view line) {
+    ui::BreakLines(d.text, size, d.wrap ? std::max(1.f, d.rect.width) : 0.f,
+                   layout_ ? *layout_ : *this, [&](std::string_view line) {
                        lines_.push_back({line, width(line, size)});
                    });
 

@@ -17,7 +17,7 @@ struct SDL_Window;
 
 namespace pf::render {
 
-// Its font's widths are the layout's too (ui::FontMetrics), so boxes fit what is drawn.
+// It measures with its font's widths (ui::FontMetrics) when the layout cannot estimate them.
 class WidgetPainter : public ui::FontMetrics {
   public:
     WidgetPainter() = default;
@@ -34,6 +34,13 @@ class WidgetPainter : public ui::FontMetrics {
     bool ready() const { return context_ != nullptr; }
     // Which font file is in use ("" for the built-in one).
     const std::string& fontFile() const { return fontFile_; }
+    // The system's sans font, whose widths ui::EstimatedFont() holds: the layout can then
+    // measure as a headless run does, and a window and its headless replay place every widget
+    // alike. Another font measures for itself.
+    bool measuresAsEstimated() const;
+    // Where text breaks into lines: the layout's measure, so each box holds what is drawn in
+    // it (the estimate's widths are rounded up, so its lines never run wider than real glyphs).
+    void breakLinesWith(const ui::FontMetrics* layout) { layout_ = layout; }
 
     // Paints over whatever the default framebuffer holds, `width` x `height` pixels.
     void draw(const std::vector<ui::DrawItem>& items, int width, int height, float dt);
@@ -54,6 +61,7 @@ class WidgetPainter : public ui::FontMetrics {
     bool sdlBackend_ = false;
     std::vector<ImFont*> fonts_;  // baked sizes, smallest first
     std::string fontFile_;
+    const ui::FontMetrics* layout_ = nullptr;  // null: its own widths
     std::string contentDir_;
     std::vector<Line> lines_;
     std::unordered_map<std::string, GLuint> textures_;  // 0: missing, reported once

@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/WidgetPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/components.h"
 #include "platform/particles.h"
@@ -464,8 +465,11 @@ TEST_F(RenderGlTest, WrappedTextStaysInsideTheBoxFittedToIt) {
     text->alignment = Text::Align::LowerLeft;  // lines the box did not make room for go above
     Picture img = frames(3);
 
+    // With the system font the layout measures as a headless run does, so a window and its
+    // headless replay put every widget in the same place.
     auto* ui = engine->service<UiSystem>();
-    EXPECT_NE(&ui->fontMetrics(), &ui::EstimatedFont()) << "the painter's font measures";
+    ASSERT_EQ(renderer->widgetFont(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_EQ(&ui->fontMetrics(), &ui::EstimatedFont());
     Rect r = rect->screenRect();
     EXPECT_GT(r.height, 3 * 16 * 1.15f - 0.01f);  // three lines at least in 256 pixels
     // Glyphs in the box, none in the band around it (the room's lamp shines higher up).
@@ -480,6 +484,28 @@ TEST_F(RenderGlTest, WrappedTextStaysInsideTheBoxFittedToIt) {
         }
     EXPECT_GT(inside, 200);  // the glyphs
     EXPECT_EQ(outside, 0);
+}
+
+// The layout measures text with the estimate; the painter draws the system font's glyphs in
+// the lines it broke. So no real glyph may be wider than its estimate, at the sizes text is
+// drawn at, or a line would run out of its box.
+TEST_F(RenderGlTest, TheEstimateIsNeverNarrowerThanTheSystemFont) {
+    WidgetPainter painter;
+    std::string error;
+    ASSERT_TRUE(painter.init(nullptr, gl::Dialect::Core33, "content", error)) << error;
+    ASSERT_TRUE(painter.measuresAsEstimated());
+    const ui::FontMetrics& estimate = ui::EstimatedFont();
+    for (float px : {14.f, 17.3f, 26.7f, 40.f, 61.f}) {
+        for (char c = 32; c < 127; ++c) {
+            const std::string one(1, c);
+            EXPECT_LE(painter.width(one, px), estimate.width(one, px) + 1e-3f)
+                << "'" << one << "' at " << px;
+        }
+        const std::string line = "Wait sir! have a sit, your burger is almost done.";
+        EXPECT_LE(painter.width(line, px), estimate.width(line, px));
+        EXPECT_GT(painter.width(line, px), 0.97f * estimate.width(line, px));  // and close
+    }
+    painter.shutdown();
 }
 
 TEST(Screenshot, WritesAPngThatReadsBack) {
