@@ -328,12 +328,27 @@ void parseLine(LineParser& p, Command& c) {
             c.point.y = p.stickValue("y");
         }
         p.expectEnd();
+    } else if (verb == "stick") {
+        if (p.bare("release")) {
+            p.next("release");
+            c.op = Op::StickRelease;
+        } else {
+            c.op = Op::Stick;
+            c.point.x = p.stickValue("x");
+            c.point.y = p.stickValue("y");
+        }
+        p.expectEnd();
     } else if (verb == "ui") {
-        std::string what = sub({"click", "set"});
+        std::string what = sub({"click", "set", "hold"});
         if (what == "click") {
             c.op = Op::UiClick;
             p.takeWithin(c.within);
             c.target = p.rest("widget");
+        } else if (what == "hold") {
+            c.op = Op::UiHold;
+            c.target = p.word("widget");
+            c.duration = LineParser::duration(p.next("duration"));
+            p.expectEnd();
         } else {
             c.op = Op::UiSet;
             c.target = p.word("widget");

@@ -8,7 +8,8 @@
 //   touch down 1 0.8 0.5 | touch move 1 0.9 0.5 | touch up 1
 //   pad button A | pad button down A | pad button up A | pad button hold RT 2s
 //   pad stick left 0.5 1 | pad stick right -1 0 | pad unplug
-//   ui click SkipButton [within 5s] | ui set Settings/Volume 0.5
+//   stick 0 1 | stick -0.5 0.5 | stick release   (the on-screen stick, by its own reach)
+//   ui click SkipButton [within 5s] | ui set Settings/Volume 0.5 | ui hold EatControl 2s
 //   teleport to Counter/SeatPoint | walk to BackDoor [within 10s] | look at Fish [within 5s]
 //   expect log "can interact" [within 5s] | expect scene Warehouse [within 30s]
 //   expect field Player/FirstPersonController.SpeedM == 0 [within 2s]
@@ -59,7 +60,10 @@ enum class Op {
     PadHold,
     PadStick,  // number: 0 left, 1 right; point: the push, -1..1 each
     PadUnplug,
+    Stick,  // point: the push, -1..1 on each axis, in the stick's own reach
+    StickRelease,
     UiClick,
+    UiHold,
     UiSet,
     Teleport,
     WalkTo,
@@ -79,7 +83,7 @@ struct Command {
     int line = 0;        // 1-based line in the script
     std::string source;  // the command as written, without comment or surrounding blanks
     pf::Key key = pf::Key::None;
-    Duration duration;   // wait, key hold
+    Duration duration;   // wait, key hold, ui hold
     Duration within;     // how long a condition may take; 0s = must hold now
     pf::Vec2 point{0};   // viewport units
     int number = 0;      // pointer button or finger id

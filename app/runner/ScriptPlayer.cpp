@@ -6,6 +6,7 @@
 
 #include "engine/scene_io/FieldText.h"
 #include "engine/scene_io/Json.h"
+#include "platform/components.h"
 #include "platform/graphics.h"
 #include "platform/ui.h"
 
@@ -38,6 +39,8 @@ constexpr float kCoastFactor = 1.f / 6;
 constexpr float kStuckProgress = 0.3f;
 constexpr double kStuckSeconds = 1.0;
 constexpr int kSidestepFrames = 30;
+// The fingers the runner's own hands use, apart from any a script names (0..31).
+constexpr int kStickFinger = 40, kHoldFinger = 43;
 // Lines kept for `expect log` when no expectation consumes them (long unattended runs).
 constexpr size_t kMaxKeptLines = 100000;
 
@@ -116,6 +119,9 @@ void ScriptPlayer::interrupt(const std::string& why) {
 }
 
 void ScriptPlayer::finish() {
+    // A walk lets go of the stick when it arrives.
+    if (next_ < script_.commands.size() && script_.commands[next_].op == Op::WalkTo && stickHeld_)
+        pushStick(Vec2(0));
     if (steer_) steer_->release();
     steer_.reset();
     phase_ = Phase::Idle;
@@ -211,6 +217,39 @@ void ScriptPlayer::begin(const Command& c) {
         case Op::PadUnplug:
             input_->padRemoved();
             break;
+        case Op::Stick: {
+            Vec2 centre;
+            float radius = 0;
+            if (!stickPlace(centre, radius))
+                return fail(c,
+                            "no on-screen stick is shown (not a --touch run, or the player "
+                            "is held still)");
+            bool fresh = !stickHeld_;
+            pushStick(c.point);
+            if (fresh) {
+                // Down at the centre this frame; the push lands on the next.
+                phase_ = Phase::Active;
+                return;
+            }
+            break;
+        }
+        case Op::StickRelease:
+            pushStick(Vec2(0));
+            break;
+        case Op::UiHold: {
+            Vec2 at;
+            std::string why;
+            if (!widgetCentre(c, at, why)) return fail(c, why);
+            if (engine_.mobile) {
+                input_->touchDown(kHoldFinger, at);
+            } else {
+                input_->pointerMove(at);
+                input_->pointerDown(0);
+            }
+            uiHeld_ = true;
+            phase_ = Phase::Active;
+            return;
+        }
         case Op::UiSet: {
             std::string why;
             if (!setWidget(c, why)) return fail(c, why);
@@ -230,7 +269,7 @@ void ScriptPlayer::begin(const Command& c) {
             if (!resolveObject(c, to)) return;
             if (!Camera::main()) return fail(c, "no camera is drawing");
             goal_ = to;
-            steer_ = std::make_unique<Steer>(*input_);
+            steer_ = std::make_unique<Steer>(*input_, engine_.mobile);
             std::string why;
             if (lookDone(why)) break;
             steer_->grab();
@@ -245,7 +284,7 @@ void ScriptPlayer::begin(const Command& c) {
             if (!resolveObject(c, to)) return;
             goal_ = to;
             player_ = player;
-            steer_ = std::make_unique<Steer>(*input_);
+            steer_ = std::make_unique<Steer>(*input_, engine_.mobile);
             Vec3 from = player->transform().position();
             route_ = PlanRoute(from, to->transform().position());
             leg_ = 0;
@@ -321,6 +360,19 @@ void ScriptPlayer::check(const Command& c) {
             if (!reached(c.duration)) return;
             input_->padButtonUp(PadButton(c.number));
             return finish();
+        case Op::Stick:
+            pushStick(c.point);
+            return finish();
+        case Op::UiHold:
+            // Let go once the time is up; done when a frame has seen the release.
+            if (!uiHeld_) return finish();
+            if (!reached(c.duration)) return;
+            if (engine_.mobile)
+                input_->touchUp(kHoldFinger);
+            else
+                input_->pointerUp(0);
+            uiHeld_ = false;
+            return;
         case Op::LookAt:
             if (Camera* cam = Camera::main()) steer_->observe(AimOf(cam->transform().forward()));
             if (lookDone(why)) return finish();
@@ -497,6 +549,65 @@ bool ScriptPlayer::dump(const Command& c, std::string& why) {
     return false;
 }
 
+bool ScriptPlayer::widgetCentre(const Command& c, Vec2& at, std::string& why) {
+    GameObject* o = SelectObject(engine_.scene(), c.target, why);
+    if (!o) return false;
+    auto* rect = o->GetComponent<RectTransform>();
+    if (!rect || !o->activeInHierarchy()) {
+        why = quote(o->path()) + (rect ? " is not shown" : " is no widget (no RectTransform)");
+        return false;
+    }
+    Rect r = rect->screenRect();
+    at = {r.x + r.width / 2, r.y + r.height / 2};
+    // A finger lands on whatever is on top.
+    GameObject* top = UI::HitTest(at);
+    bool within = false;
+    for (const Transform* t = top ? &top->transform() : nullptr; t && !within; t = t->parent())
+        within = t == &o->transform();
+    // Nothing on top is fine: a control may read the finger from its own area.
+    if (top && !within) {
+        why = quote(o->path()) + " is covered by " + quote(top->path());
+        return false;
+    }
+    return true;
+}
+
+bool ScriptPlayer::stickPlace(Vec2& centre, float& radius) const {
+    if (!engine_.mobile) return false;  // the stick is a touch control
+    for (GameObject* o : engine_.scene().objects()) {
+        if (!o->alive() || !o->activeInHierarchy()) continue;
+        auto* stick = o->GetComponent<Joystick>();
+        auto* rect = stick ? o->GetComponent<RectTransform>() : nullptr;
+        if (!rect) continue;
+        Rect r = rect->screenRect();
+        centre = {r.x + r.width / 2, r.y + r.height / 2};
+        radius = std::min(r.width, r.height) / 2;
+        return radius > 0;
+    }
+    return false;
+}
+
+void ScriptPlayer::pushStick(const Vec2& push) {
+    Vec2 centre;
+    float radius = 0;
+    bool shown = stickPlace(centre, radius);
+    if (push == Vec2(0) || !shown) {
+        if (stickHeld_) input_->touchUp(kStickFinger);
+        stickHeld_ = false;
+        return;
+    }
+    if (!stickHeld_) {
+        input_->touchDown(kStickFinger, centre);
+        stickHeld_ = true;
+        stickPush_ = push;
+        return;
+    }
+    // Within the base, so the thumb never slips off its edge.
+    Vec2 p = glm::length(push) > 1 ? glm::normalize(push) : push;
+    input_->touchMove(kStickFinger, centre + p * radius * 0.98f);
+    stickPush_ = push;
+}
+
 // ---- steering ----
 
 GameObject* ScriptPlayer::findPlayer() const {
@@ -552,16 +663,25 @@ void ScriptPlayer::walkTick() {
     float error = std::fabs(WrapDegrees(wanted.yaw - facing.yaw));
     float left = HorizontalDistance(pos, end);
     // Let go early enough to coast into the circle rather than through it.
-    bool brake = lastLeg && speed_ > 0.3f && left - speed_ * kCoastFactor < kArriveDistance * 0.75f;
+    // The stick stops the player at once; keys coast.
+    // A controller in use walks by its own stick, even on a phone.
+    const bool phone = engine_.mobile && input_->device() != InputDevice::Gamepad;
+    const float coast = phone ? 0.f : kCoastFactor;
+    bool brake = lastLeg && speed_ > 0.3f && left - speed_ * coast < kArriveDistance * 0.75f;
     bool forward = error < kWalkTurnLimit && !brake;
     if (sidestep_ != 0) {
         forward = true;
         sidestep_ += sidestep_ > 0 ? -1 : 1;
     }
+    walking_ = forward;
+    if (phone) {
+        // A phone walks by the on-screen stick: up for forward, over for a sidestep.
+        pushStick({sidestep_ > 0 ? 1.f : sidestep_ < 0 ? -1.f : 0.f, forward ? 1.f : 0.f});
+        return;
+    }
     steer_->holdKey(Key::W, forward);
     steer_->holdKey(Key::D, sidestep_ > 0);
     steer_->holdKey(Key::A, sidestep_ < 0);
-    walking_ = forward;
 }
 
 bool ScriptPlayer::walkDone(std::string& why) {

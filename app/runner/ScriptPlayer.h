@@ -56,6 +56,13 @@ class ScriptPlayer {
     bool setWidget(const Command& c, std::string& why);
     bool dump(const Command& c, std::string& why);
     pf::Vec2 toPixels(const pf::Vec2& viewport) const;
+    bool widgetCentre(const Command& c, pf::Vec2& at, std::string& why);
+
+    // The on-screen stick, by its own place on the screen: false while none is shown.
+    bool stickPlace(pf::Vec2& centre, float& radius) const;
+    // Holds it pushed `push` (its reach, -1..1 per axis); a new press goes down at the centre
+    // and pushes from the next frame, as a thumb does. (0, 0) lets go.
+    void pushStick(const pf::Vec2& push);
 
     // Steering.
     pf::GameObject* findPlayer() const;
@@ -92,6 +99,10 @@ class ScriptPlayer {
     int sidestep_ = 0;  // frames left of a sidestep, sign = side
     int sidestepSide_ = 1;
     bool walking_ = false;  // W held this frame
+
+    bool stickHeld_ = false;  // a finger on the stick (the `stick` command or a walk)
+    pf::Vec2 stickPush_{0};   // where it is to push once down
+    bool uiHeld_ = false;     // `ui hold`: its finger or button is down
 };
 
 }  // namespace app

@@ -52,11 +52,20 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }
 
+Vec2 Steer::home() const {
+    // Right half, middle height: where a thumb turns the view.
+    return {float(Screen::width()) * 0.75f, float(Screen::height()) * 0.5f};
+}
+
 void Steer::grab() {
     if (grabbed_ || pad_) return;  // the right stick holds the pointer itself while pushed
-    // Right half, middle height: where a thumb turns the view.
-    input_.pointerWarp({float(Screen::width()) * 0.75f, float(Screen::height()) * 0.5f});
-    input_.pointerDown(0);
+    at_ = home();
+    if (touch_) {
+        input_.touchDown(finger_, at_);
+    } else {
+        input_.pointerWarp(at_);
+        input_.pointerDown(0);
+    }
     grabbed_ = true;
 }
 
@@ -68,7 +77,8 @@ void Steer::release() {
         for (Key k : held_) input_.keyUp(k);
     }
     held_.clear();
-    if (grabbed_) input_.pointerUp(0);
+    if (grabbed_ && touch_) input_.touchUp(finger_);
+    if (grabbed_ && !touch_) input_.pointerUp(0);
     grabbed_ = false;
     haveFeed_ = false;
 }
@@ -108,6 +118,22 @@ void Steer::turn(const Aim& current, const Aim& wanted, bool pitch) {
                 stick[i] = std::copysign(InputSystem::kStickDeadZone + 0.01f, stick[i]);
         input_.padStick(PadStick::Right, stick);
         fed_ = stick * full;
+    } else if (touch_) {
+        // A finger stays on the look half of the glass: near its edge the thumb lifts and
+        // comes down again at home, which turns nothing that frame.
+        const float w = float(Screen::width()), h = float(Screen::height());
+        Vec2 to = at_ + fed_;
+        before_ = current;
+        if (to.x < w * 0.55f || to.x > w * 0.97f || to.y < h * 0.1f || to.y > h * 0.9f) {
+            input_.touchUp(finger_);
+            finger_ = finger_ == 41 ? 42 : 41;
+            at_ = home();
+            input_.touchDown(finger_, at_);
+            haveFeed_ = false;
+            return;
+        }
+        input_.touchMove(finger_, to);
+        at_ = to;
     } else {
         input_.pointerDelta(fed_);
     }

@@ -23,11 +23,15 @@ float HorizontalDistance(const pf::Vec3& a, const pf::Vec3& b);
 
 class Steer {
   public:
-    explicit Steer(pf::InputSystem& input)
-        : input_(input), pad_(input.device() == pf::InputDevice::Gamepad) {}
+    // `touch`: a phone's hands, a finger dragged on the right half instead of the mouse (a
+    // controller in use still comes first).
+    explicit Steer(pf::InputSystem& input, bool touch = false)
+        : input_(input),
+          pad_(input.device() == pf::InputDevice::Gamepad),
+          touch_(touch && !pad_) {}
 
-    // Holds the primary pointer on the right half of the screen: the look turns only while
-    // it is held there (as with a finger on a phone).
+    // Holds the primary pointer (on a phone, a finger) on the right half of the screen: the
+    // look turns only while it is held there.
     void grab();
     // Lets go of everything this steer holds.
     void release();
@@ -42,9 +46,13 @@ class Steer {
 
   private:
     void pushLeftStick();
+    pf::Vec2 home() const;
 
     pf::InputSystem& input_;
     bool pad_ = false;  // the sticks instead of the pointer and the keys
+    bool touch_ = false;
+    int finger_ = 41;  // the look finger; a thumb at the edge lifts and comes down as 42
+    pf::Vec2 at_{0};   // where it is
     bool grabbed_ = false;
     // Degrees the view turned per pixel fed, learnt; signs follow the game's look.
     float yawPerPixel_ = 0.2f, elevationPerPixel_ = 0.2f;

@@ -60,6 +60,17 @@ void RtLogic::Update() {
     if (Time::frameCount() % 50 == 0) Debug::Log("tick " + std::to_string(Time::frameCount()));
 }
 
+void RtStick::Update() {
+    x = stick ? stick->Horizontal() : 0;
+    y = stick ? stick->Vertical() : 0;
+}
+
+PF_REGISTER(RtStick, [](ClassBuilder<RtStick>& c) {
+    c.field("stick", &RtStick::stick).optional();
+    c.field("x", &RtStick::x);
+    c.field("y", &RtStick::y);
+});
+
 PF_REGISTER(RtWalker, [](ClassBuilder<RtWalker>& c) {
     c.field("speed", &RtWalker::speed);
     c.field("lookSpeed", &RtWalker::lookSpeed);
@@ -145,6 +156,14 @@ std::unique_ptr<Scene> MakeScene(const std::string& name, const WalkerSetup& w) 
             button->onClick.AddListener([line] { Debug::Log(line); });
         }
         widget("Veil", -300);
+        // The stick, low on the left as on a phone; 160 pixels across.
+        GameObject* base = s->createObject("Stick", &canvas->transform());
+        auto* rect = base->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->anchoredPosition = {200, 180};
+        rect->sizeDelta = {160, 160};
+        base->AddComponent<Image>();
+        add<RtStick>(*s, logic, "RtStick")->stick = base->AddComponent<Joystick>();
     }
     return s;
 }

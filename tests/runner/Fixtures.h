@@ -7,6 +7,7 @@
 
 #include "app/runner/Headless.h"
 #include "engine/core/Engine.h"
+#include "platform/components.h"
 
 namespace runnertest {
 
@@ -35,8 +36,17 @@ class RtLogic : public pf::Behaviour {
     void Update() override;
 };
 
+// Reads the on-screen stick into two fields a script can check.
+class RtStick : public pf::Behaviour {
+  public:
+    pf::Joystick* stick = nullptr;
+    float x = 0, y = 0;
+    void Update() override;
+};
+
 // "Yard" (player, head camera, targets), "Maze" (a wall to walk round, on a nav mesh) and
-// "Warehouse" (logic and a crate). `walker`
+// "Warehouse" (logic, a crate, two buttons and, on a phone, the on-screen stick read by
+// Logic/RtStick). `walker`
 // settings are applied to the Yard's player.
 struct WalkerSetup {
     float lookSpeed = 2;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,63 @@ TEST(Runner, UiClickTapsLikeAPlayer) {
         covered.err,
         "script:2: ui click Canvas/Start: \"Canvas/Start\" is covered where a tap would land\n");
     EXPECT_EQ(covered.log.find("clicked Start"), std::string::npos);
+}
+
+// The on-screen stick is addressed by its own place and reach, so one script pushes it the same
+// on any screen: wide, a phone's 20:9, or upright.
+TEST(Runner, StickPushesTheOnScreenStickOnAnyScreen) {
+    const std::string script = R"(wait 1f
+stick 0 1
+expect field Logic/RtStick.y > 0.95 within 2f
+expect field Logic/RtStick.x == 0
+stick -1 0
+expect field Logic/RtStick.x < -0.95 within 2f
+expect field Logic/RtStick.y == 0
+stick 0.6 -0.8
+expect field Logic/RtStick.x > 0.55 within 2f
+expect field Logic/RtStick.y < -0.75
+stick release
+expect field Logic/RtStick.x == 0 within 2f
+expect field Logic/RtStick.y == 0
+)";
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        app::Options o;
+        o.touch = true;
+        o.width = w;
+        o.height = h;
+        o.scene = "Warehouse";
+        o.sceneGiven = true;
+        o.script = TempPath("stick.txt");
+        { std::ofstream(o.script) << script; }
+        RunResult r = RunWith(o);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    // Without a phone's controls there is no stick to push.
+    RunResult desk = RunScript("stick 0 1", "Warehouse");
+    EXPECT_EQ(desk.exit, 1);
+    EXPECT_EQ(desk.err,
+              "script:1: stick 0 1: no on-screen stick is shown (not a --touch run, or the player "
+              "is held still)\n");
+}
+
+// A finger (or the mouse) held on a widget for a while: on a button, a press and a release.
+TEST(Runner, UiHoldPressesAWidgetForAWhile) {
+    RunResult held =
+        RunScript("wait 1f\nui hold Canvas/Free 10f\nexpect log \"clicked Free\"", "Warehouse");
+    EXPECT_EQ(held.exit, 0) << held.err;
+    // Not clicked before it is let go.
+    RunResult early = RunScript(
+        "wait 1f\nui hold Canvas/Free 10f\nexpect log \"clicked Free\"\nwait 1f", "Warehouse", 8);
+    EXPECT_EQ(early.log.find("clicked Free"), std::string::npos) << early.log;
+    RunResult gone = RunScript("ui hold Canvas/Nowhere 1f", "Warehouse");
+    EXPECT_EQ(gone.exit, 1);
+    EXPECT_NE(gone.err.find("script:1: ui hold Canvas/Nowhere 1f: "), std::string::npos)
+        << gone.err;
+    RunResult notWidget = RunScript("ui hold Crate 1f", "Warehouse");
+    EXPECT_EQ(notWidget.err,
+              "script:1: ui hold Crate 1f: \"Crate\" is no widget (no RectTransform)\n");
 }
 
 // The desktop's mouse look: captured, the mouse's travel turns the view with no button held;
