@@ -26,9 +26,7 @@ class Steer {
     // `touch`: a phone's hands, a finger dragged on the right half instead of the mouse (a
     // controller in use still comes first).
     explicit Steer(pf::InputSystem& input, bool touch = false)
-        : input_(input),
-          pad_(input.device() == pf::InputDevice::Gamepad),
-          touch_(touch && !pad_) {}
+        : input_(input), pad_(input.device() == pf::InputDevice::Gamepad), touch_(touch && !pad_) {}
 
     // Holds the primary pointer (on a phone, a finger) on the right half of the screen: the
     // look turns only while it is held there.
