@@ -233,6 +233,8 @@ int frameCount();                // frames since start, survives loads
 namespace SceneManager {
 void LoadScene(std::string_view name);  // takes effect at the end of this frame
 std::string activeSceneName();
+// The story's scenes in the order a player meets them (empty when the run has no story list).
+const std::vector<std::string>& storyOrder();
 }  // namespace SceneManager
 
 namespace Application {

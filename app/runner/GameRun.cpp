@@ -127,6 +127,7 @@ bool GameRun::installScenes(const std::function<bool(Engine&, std::string&)>& in
     std::string error;
     if (install) {
         story_ = story;
+        engine_.setStory(story_);
         if (install(engine_, error)) return true;
     } else if (content_.empty()) {
         error =
@@ -134,6 +135,7 @@ bool GameRun::installScenes(const std::function<bool(Engine&, std::string&)>& in
             "--content DIR";
     } else if (catalog_.scan(content_, error) && catalog_.readStory(story_, error)) {
         catalog_.install(engine_);
+        engine_.setStory(story_);
         return true;
     }
     fail(error);

@@ -51,6 +51,9 @@ class Engine {
     // Scene catalogue: the names the build contains and how to make each.
     void setSceneFactory(std::vector<std::string> names, SceneFactory factory);
     const std::vector<std::string>& sceneNames() const { return sceneNames_; }
+    // The story's scenes in order, for the game to ask (SceneManager::storyOrder).
+    void setStory(std::vector<std::string> story) { story_ = std::move(story); }
+    const std::vector<std::string>& story() const { return story_; }
 
     bool loadSceneNow(const std::string& name);   // false + logged error when unknown/bad
     void setScene(std::unique_ptr<Scene> scene);  // install a scene built in code (tests)
@@ -84,6 +87,7 @@ class Engine {
     std::vector<System*> systems_;
     std::vector<std::unique_ptr<System>> owned_;
     std::vector<std::string> sceneNames_;
+    std::vector<std::string> story_;
     SceneFactory factory_;
     std::string pendingLoad_;
     std::string fatal_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/levels/Adverts.h"
+#include "game/menus/StoryProgress.h"
+#include "game/player/FirstPersonController.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 
@@ -25,6 +27,7 @@ void MainMenuUiControler::Start() {
     SettingSC->SetActive(false);
     DownSC->SetActive(false);
     MainMenuSC->SetActive(true);
+    if (ContinueSC) ContinueSC->SetActive(!StoryProgress::ContinueLevel().empty());
 }
 
 void MainMenuUiControler::Update() {
@@ -48,6 +51,25 @@ void MainMenuUiControler::StartAniamtion() {
     musicDown_ = true;
     Invoke("TurnOffMainMenu", kMenuFades);
     Invoke("StartAnimationMusic2", kMenuFades);
+}
+
+// The menu goes at once, so nothing else can be pressed on the way out.
+void MainMenuUiControler::Continue() {
+    if (!continueTo_.empty()) return;
+    continueTo_ = StoryProgress::ContinueLevel();
+    if (continueTo_.empty()) return;
+    MainMenuSC->SetActive(false);
+    ExitFadeIn->SetActive(true);
+    musicDown_ = true;
+    Invoke("GoContinue", kCardLoads);
+}
+
+// The player arrives as the story would bring him: free to walk and look. Whether he has
+// died in the chase before is kept as it is.
+void MainMenuUiControler::GoContinue() {
+    SceneManager::LoadScene(continueTo_);
+    FirstPersonController::SpeedM = 1;
+    FirstPersonController::CamSpeedM = 1;
 }
 
 void MainMenuUiControler::TurnOffMainMenu() { MainMenuSC->SetActive(false); }
@@ -105,7 +127,11 @@ PF_REGISTER(MainMenuUiControler, [](ClassBuilder<MainMenuUiControler>& c) {
     c.group("Camera");
     c.field("CameraAnim", &M::CameraAnim);
     c.field("bubbleParticles", &M::bubbleParticles).optional();
+    c.group("");
+    c.field("ContinueSC", &M::ContinueSC).optional();
     c.step("StartAniamtion", &M::StartAniamtion);
+    c.step("Continue", &M::Continue);
+    c.step("GoContinue", &M::GoContinue);
     c.step("Settings", &M::Settings);
     c.step("Back", &M::Back);
     c.step("Exit", &M::Exit);

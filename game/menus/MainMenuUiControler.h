@@ -1,6 +1,9 @@
-// The main menu: start, settings and exit. Behind the start button runs the timed camera
-// sequence that ends on the intro card, 18.2 s of game time later.
+// The main menu: continue, start, settings and exit. Behind the start button runs the timed
+// camera sequence that ends on the intro card, 18.2 s of game time later; continue fades
+// straight into the last story level reached.
 #pragma once
+
+#include <string>
 
 #include "game/cutscenes/BubbleParticles.h"
 #include "platform/animation.h"
@@ -29,11 +32,15 @@ class MainMenuUiControler : public pf::Behaviour {
     pf::GameObject* DownSC = nullptr;
     pf::Animator* CameraAnim = nullptr;
     BubbleParticles* bubbleParticles = nullptr;  // optional burst during the sequence
+    pf::GameObject* ContinueSC =
+        nullptr;  // optional: shown only when there is a level to go back to
 
     void Start() override;
     void Update() override;
 
     void StartAniamtion();  // the start button
+    void Continue();        // the continue button
+    void GoContinue();      // scheduled by Continue: loads the level
     void Settings();
     void Back();
     void Exit();
@@ -52,4 +59,5 @@ class MainMenuUiControler : public pf::Behaviour {
   private:
     bool musicDown_ = false;
     bool SongmusicDown_ = false;
+    std::string continueTo_;  // the level Continue is on its way to
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/menus/StoryProgress.h"
 #include "game/player/AppConstants.h"
 #include "game/player/Interactable.h"
 #include "platform/registry.h"
@@ -25,9 +26,11 @@ void FirstPersonController::ResetStatics() {
 
 void FirstPersonController::Awake() {
     // One player per scene: a second one keeps running this frame, then its object goes.
-    if (!Instance.alive())
+    if (!Instance.alive()) {
         Instance = this;
-    else if (!Instance.is(this))
+        // A player standing in a level is how the menu learns how far the story got.
+        StoryProgress::LevelStarted(SceneManager::activeSceneName());
+    } else if (!Instance.is(this))
         Destroy(&gameObject());
     SpeedM = 1;
     playerCamera = gameObject().GetComponentInChildren<Camera>();

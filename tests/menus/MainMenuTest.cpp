@@ -2,6 +2,9 @@
 // screen's chord and questions.
 #include <gtest/gtest.h>
 
+#include "game/menus/StoryProgress.h"
+#include "game/threats/HelpPlayerToSprint.h"
+#include "platform/prefs.h"
 #include "tests/menus/Menus.h"
 
 using namespace pf;
@@ -11,7 +14,7 @@ namespace {
 struct Menu : MenuWorld {
     MainMenuUiControler* menu = nullptr;
     GameObject *skl = nullptr, *fade = nullptr, *pellix = nullptr, *mainPanel = nullptr,
-               *settings = nullptr, *down = nullptr;
+               *settings = nullptr, *down = nullptr, *continueButton = nullptr;
     SoundRecorder *music = nullptr, *songMusic = nullptr, *over = nullptr, *click = nullptr;
     FlagAnimator* camera = nullptr;
     Menu() : MenuWorld("MainMenu") {
@@ -22,6 +25,7 @@ struct Menu : MenuWorld {
         mainPanel = object("MainMenuSC", canvas);
         settings = object("SettingSC", canvas);
         down = object("DownSC", canvas);
+        continueButton = object("Continue", mainPanel);
         // Stored the wrong way round: the start step sets each panel itself.
         mainPanel->SetActive(false);
         music = add<SoundRecorder>(object("Music"), "SoundRecorder");
@@ -42,6 +46,7 @@ struct Menu : MenuWorld {
         menu->SettingSC = settings;
         menu->DownSC = down;
         menu->CameraAnim = camera;
+        menu->ContinueSC = continueButton;
         fade->SetActive(false);
     }
     // What the sequence has shown so far, in a fixed order.
@@ -173,6 +178,90 @@ TEST(MainMenu, SettingsStayUpWhileTheCameraTurnsBack) {
     EXPECT_TRUE(w.settings->activeSelf());
     w.wait(0.02f);
     EXPECT_FALSE(w.settings->activeSelf());
+}
+
+namespace {
+const std::vector<std::string> kStory = {"MainMenu",   "StartStoryB", "SampleScene",
+                                         "Warehouse",  "level3",      "Warehouse2",
+                                         "Warehouse3", "Warehouse4",  "LastGameUI"};
+}  // namespace
+
+TEST(MainMenu, ContinueIsOfferedOnlyForAStoryLevelAfterTheRestaurant) {
+    struct Case {
+        const char* stored;  // the last level reached; null for a first run
+        bool offered;
+    };
+    const Case cases[] = {
+        {nullptr, false}, {"SampleScene", false}, {"StartStoryB", false}, {"NoSuchScene", false},
+        {"", false},      {"Warehouse", true},    {"Warehouse2", true},   {"Warehouse4", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
+        Menu w;
+        w.engine.setStory(kStory);
+        if (c.stored) PlayerPrefs::SetString("LastStoryLevel", c.stored);
+        w.continueButton->SetActive(!c.offered);  // stored the wrong way round
+        w.frame();
+        EXPECT_EQ(w.continueButton->activeSelf(), c.offered);
+        EXPECT_EQ(StoryProgress::ContinueLevel(), c.offered ? c.stored : "");
+        // A press with nothing to continue does nothing.
+        w.menu->Continue();
+        w.wait(2);
+        EXPECT_EQ(w.sceneName(), c.offered ? c.stored : "MainMenu");
+    }
+}
+
+TEST(MainMenu, ContinueFadesIntoTheLevelWithThePlayerFreeAndTheChaseDeathKept) {
+    for (bool diedOnce : {false, true}) {
+        SCOPED_TRACE(diedOnce);
+        Menu w;
+        w.engine.setStory(kStory);
+        PlayerPrefs::SetString("LastStoryLevel", "Warehouse2");
+        w.frame();
+        FirstPersonController::SpeedM = 0;  // left frozen by the level the player quit
+        FirstPersonController::CamSpeedM = 0;
+        HelpPlayerToSprint::DiedOnce = diedOnce;
+        w.menu->Continue();
+        EXPECT_EQ(w.shown(), "fade");
+        w.menu->Continue();  // a second press is the same trip
+        w.wait(1.69f);
+        EXPECT_EQ(w.sceneName(), "MainMenu");
+        w.wait(0.02f);
+        EXPECT_EQ(w.sceneName(), "Warehouse2");
+        EXPECT_EQ(Bell::arrivals, std::vector<std::string>{"Warehouse2"});
+        EXPECT_FLOAT_EQ(FirstPersonController::SpeedM, 1);
+        EXPECT_FLOAT_EQ(FirstPersonController::CamSpeedM, 1);
+        EXPECT_EQ(HelpPlayerToSprint::DiedOnce, diedOnce);
+        HelpPlayerToSprint::DiedOnce = false;
+    }
+}
+
+TEST(StoryProgress, OnlyAStoryLevelIsKept) {
+    struct Case {
+        const char* arrived;
+        const char* kept;  // null: nothing stored
+    };
+    const Case cases[] = {
+        {"PlayerYard", nullptr}, {"SampleScene", "SampleScene"}, {"Warehouse4", "Warehouse4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrived);
+        MenuWorld w("MainMenu");
+        w.engine.setStory(kStory);
+        w.frame();
+        StoryProgress::LevelStarted(c.arrived);
+        EXPECT_EQ(PlayerPrefs::HasKey("LastStoryLevel"), c.kept != nullptr);
+        EXPECT_EQ(PlayerPrefs::GetString("LastStoryLevel", "none"), c.kept ? c.kept : "none");
+    }
+}
+
+TEST(StoryProgress, TheLastLevelReachedWinsEvenAnEarlierOne) {
+    MenuWorld w("MainMenu");
+    w.engine.setStory(kStory);
+    w.frame();
+    StoryProgress::LevelStarted("Warehouse2");
+    EXPECT_EQ(StoryProgress::ContinueLevel(), "Warehouse2");
+    // A new game from the start: the restaurant is the last level reached again.
+    StoryProgress::LevelStarted("SampleScene");
+    EXPECT_EQ(StoryProgress::ContinueLevel(), "");
 }
 
 TEST(IntroCard, SpaceStartsTheRestaurantOnlyAfterTwoSeconds) {

@@ -128,3 +128,26 @@ TEST(MenuScripts, PauseHoldsTheLevelAndLeadsBackToTheMenu) {
     EXPECT_EQ(s[5], active("PauseMenu/Settings/Panel", true));
     EXPECT_EQ(s[6], active("PauseMenu/Settings/Panel", false));
 }
+
+TEST(MenuScripts, ContinueGoesBackToTheLastLevelReached) {
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("continue_prefs_" + std::to_string(::getpid()));
+    std::filesystem::remove(prefs);
+    const std::string store = "--prefs " + prefs.string();
+
+    Played first = play("continue_first_run.txt", store);
+    ASSERT_EQ(first.exitCode, 0) << first.said;
+    EXPECT_EQ(shown(first), (std::vector<std::string>{active("MenuUI/MainMenuSC/Continue", false),
+                                                      active("MenuUI/MainMenuSC/Continue", false),
+                                                      active("MenuUI/MainMenuSC/Continue", true)}));
+
+    // The second restaurant visit, played to its end, brings the player to the second warehouse.
+    std::filesystem::remove(prefs);
+    Playthrough visit = Playthrough::play(store + " --script content/scripts/level3/visit.txt");
+    ASSERT_EQ(visit.exitCode, 0) << visit.said;
+    Played back = play("continue.txt", store);
+    ASSERT_EQ(back.exitCode, 0) << back.said;
+    EXPECT_EQ(back.said, "");
+    EXPECT_EQ(shown(back), std::vector<std::string>{active("MenuUI/MainMenuSC/Continue", true)});
+    std::filesystem::remove(prefs);
+}

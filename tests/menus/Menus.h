@@ -50,7 +50,8 @@ struct MenuWorld : GameWorld {
         Bell::arrivals.clear();
         // Every scene a menu can load is a scene with a bell in it.
         std::vector<std::string> names = {std::string(sceneName)};
-        for (const char* n : {"MainMenu", "StartStoryB", "SampleScene", "LastGameUI"})
+        for (const char* n : {"MainMenu", "StartStoryB", "SampleScene", "Warehouse", "Warehouse2",
+                              "Warehouse4", "LastGameUI"})
             if (names.front() != n) names.push_back(n);
         engine.setSceneFactory(names, [](const std::string& name, std::string&) {
             auto s = std::make_unique<pf::Scene>(name);
