@@ -1,5 +1,6 @@
 #include "game/cutscenes/FlashingAlarm.h"
 
+#include "game/player/Accessibility.h"
 #include "platform/registry.h"
 
 using namespace pf;
@@ -14,8 +15,10 @@ void FlashingAlarm::Update() {
     else if (a <= 0)
         goUp = true;
     // Written from the level before this frame's change: the first frame shows the calm end.
-    _ColorGrading->postExposure = a + 3;
-    _ColorGrading->temperature = a * 35;
+    // Fewer flashes: the same pulse, a quarter as bright and as warm.
+    float shown = Accessibility::reduceFlashes ? a * Accessibility::kReducedAlarm : a;
+    _ColorGrading->postExposure = shown + 3;
+    _ColorGrading->temperature = shown * 35;
     float step = AlarmSpeed * Time::deltaTime();
     alarmAmount = goUp ? a + step : a - step;
 }

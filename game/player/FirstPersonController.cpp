@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/menus/StoryProgress.h"
+#include "game/player/Accessibility.h"
 #include "game/player/AppConstants.h"
 #include "game/player/Interactable.h"
 #include "platform/registry.h"
@@ -54,6 +55,9 @@ void FirstPersonController::Update() {
     Cursor::setVisible(true);
     // A held view lets the desktop give back the mouse it captured for looking.
     if (!CanMove || CamSpeedM == 0) Input::reportLookFrozen();
+    // The player's chosen view, when he chose one; else the rig's own.
+    if (Accessibility::fieldOfView > 0 && playerCamera)
+        playerCamera->fieldOfView = Accessibility::fieldOfView;
     if (!CanMove) {
         DisableMobileController();
         return;
@@ -81,11 +85,16 @@ void FirstPersonController::DisableMobileController() {
 bool FirstPersonController::IsRunning() const { return canRun && Input::GetKey(runKey); }
 
 bool FirstPersonController::ShouldJump() const {
+    // Space also moves a talk on: a player who asked to stay still is not thrown up by it.
+    if (Accessibility::stayStill && SpeedM < 1) return false;
     return Input::GetKeyDown(jumpKey) && playerMover->isGrounded();
 }
 
 bool FirstPersonController::ShouldCrouch() const {
-    return Input::GetKeyDown(crouchKey) && !duringCrouchAnimation && playerMover->isGrounded();
+    if (duringCrouchAnimation || !playerMover->isGrounded()) return false;
+    // Held: down while the key is, up again once it is let go (and there is room).
+    if (Accessibility::holdToCrouch) return Input::GetKey(crouchKey) != isCrouching;
+    return Input::GetKeyDown(crouchKey);
 }
 
 void FirstPersonController::HandleMovementInput() {
@@ -146,11 +155,13 @@ void FirstPersonController::HandleMouseLook() {
     // The left half of the screen belongs to the joystick.
     if (!(Xpoint > float(Screen::width() / 2))) return;
     float dt = Time::deltaTime();
-    rotationX += Input::GetAxis("Mouse Y") * lookSpeedY * dt * -100 * CamSpeedM;
+    float invert = Accessibility::invertLook ? -1.f : 1.f;
+    rotationX += Input::GetAxis("Mouse Y") * lookSpeedY * dt * -100 * CamSpeedM *
+                 Accessibility::lookY * invert;
     rotationX = Clamp(rotationX, -upperLookLimit, lowerLookLimit);
     playerCameraHolder->transform().localRotation = EulerToQuat({rotationX, 0, 0});
-    transform().Rotate(Vec3(0, 1, 0),
-                       Input::GetAxis("Mouse X") * lookSpeedX * dt * 100 * CamSpeedM);
+    transform().Rotate(Vec3(0, 1, 0), Input::GetAxis("Mouse X") * lookSpeedX * dt * 100 *
+                                          CamSpeedM * Accessibility::lookX);
 }
 
 void FirstPersonController::HandleJump() {

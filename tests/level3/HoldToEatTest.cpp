@@ -1,6 +1,7 @@
 // The on-screen eating control: a finger held on it is E held; lifting it ends the hold; it
 // shows and acts only while the player sits with the burger uneaten.
 #include "game/levels/warehouse/HoldToEat.h"
+#include "game/player/Accessibility.h"
 #include "tests/level3/Level3.h"
 
 using namespace pf;
@@ -67,5 +68,27 @@ TEST(HoldToEat, AFingerHeldOnItEatsAsEHeldDoes) {
         EXPECT_EQ(w.count("SppamingUP?") - ups, c.started && !c.eaten ? 1 : 0);
         EXPECT_EQ(w.seat->EatingTime == 0, !c.eaten);
         EXPECT_EQ(w.face->activeSelf(), c.seated && !c.eaten);
+    }
+}
+
+TEST(HoldToEat, WithPressToEatATapStartsTheMealAndTheNextStopsIt) {
+    struct Case {
+        const char* how;
+        bool secondTap;
+        bool eaten;
+    };
+    const Case cases[] = {{"one tap", false, true}, {"a second tap", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WithControl w;
+        Accessibility::pressToEat = true;
+        w.seated();
+        w.frame();
+        w.finger({640, 360}, 1);
+        EXPECT_EQ(w.count("SppamingHold?"), 1);
+        if (c.secondTap) w.finger({640, 360}, 1);
+        w.frame(120);
+        EXPECT_EQ(w.seat->Eated, c.eaten);
+        EXPECT_EQ(w.face->activeSelf(), !c.eaten);
     }
 }

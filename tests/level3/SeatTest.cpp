@@ -3,6 +3,7 @@
 // or the on-screen control, the line after it, and the re-armed table talk.
 #include <string>
 
+#include "game/player/Accessibility.h"
 #include "tests/level3/Level3.h"
 
 using namespace pf;
@@ -185,4 +186,34 @@ TEST(Seat3, ASkipLeftFromAnEarlierLineDoesNotStandThePlayerUp) {
     w.frame();
     EXPECT_FALSE(w.seat->IsSit);
     EXPECT_EQ(w.talk->SpeackN, 2);
+}
+
+TEST(Seat3, PressToEatStartsWithOnePressAndStopsWithTheNext) {
+    struct Case {
+        const char* how;
+        int framesToSecond;  // frames from the first press to the second; 0 for none
+        bool eaten;
+    };
+    const Case cases[] = {
+        {"one press, then waiting", 0, true},
+        {"pressed again before the meal is done", 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Level3 w;
+        Accessibility::pressToEat = true;
+        w.seated();
+        w.press(Key::E);
+        EXPECT_EQ(w.count("SppamingHold?"), 1);
+        if (c.framesToSecond) {
+            w.frame(c.framesToSecond);
+            w.press(Key::E);
+            EXPECT_EQ(w.count("SppamingUP?"), 1);
+            EXPECT_FLOAT_EQ(w.seat->EatingTime, 0);
+        }
+        w.frame(120);  // 1.9 s, the key up all along
+        EXPECT_EQ(w.seat->Eated, c.eaten);
+        EXPECT_EQ(w.count("Eated"), c.eaten ? 1 : 0);
+        EXPECT_EQ(w.holdE->activeSelf(), !c.eaten);
+    }
 }

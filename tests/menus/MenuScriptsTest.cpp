@@ -151,3 +151,19 @@ TEST(MenuScripts, ContinueGoesBackToTheLastLevelReached) {
     EXPECT_EQ(shown(back), std::vector<std::string>{active("MenuUI/MainMenuSC/Continue", true)});
     std::filesystem::remove(prefs);
 }
+
+TEST(MenuScripts, TheAccessibilityPageIsOpenedFromTheSettingsAndItsChoicesHoldInTheLevel) {
+    const std::filesystem::path prefs = std::filesystem::temp_directory_path() /
+                                        ("accessibility_prefs_" + std::to_string(::getpid()));
+    std::filesystem::remove(prefs);
+    Played run = play("accessibility.txt", "--prefs " + prefs.string());
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    EXPECT_EQ(shown(run), (std::vector<std::string>{active("Settings/Accessibility/Page", true),
+                                                    active("Settings/Accessibility/Page", false)}));
+    // Only what was changed is stored; the seven settings keep to themselves.
+    EXPECT_EQ(ReadText(prefs.string()),
+              "{\n  \"FieldOfView\": 90.0,\n  \"LastStoryLevel\": \"Warehouse2\",\n"
+              "  \"StayStillInConversations\": \"True\",\n  \"SubtitleSize\": 2\n}\n");
+    std::filesystem::remove(prefs);
+}

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "game/ads/Ads_Manager.h"
+#include "game/player/Accessibility.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -71,6 +72,7 @@ struct GameWorld {
     GameWorld(std::string_view sceneName, float frameSeconds, Warnings where = Warnings::Apart)
         : dt(frameSeconds) {
         FirstPersonController::ResetStatics();
+        Accessibility::ResetStatics();
         Ads_Manager::ResetStatics();
         engine.log().setFile(nullptr);
         engine.log().addObserver([this, where](pf::LogLevel level, std::string_view line) {
@@ -84,6 +86,7 @@ struct GameWorld {
     }
     ~GameWorld() {
         FirstPersonController::ResetStatics();
+        Accessibility::ResetStatics();
         Ads_Manager::ResetStatics();
     }
     GameWorld(const GameWorld&) = delete;

@@ -1,6 +1,7 @@
 #include "game/levels/warehouse/HoldToEat.h"
 
 #include "game/levels/warehouse/SitDownTriggerLevel3.h"
+#include "game/player/Accessibility.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 
@@ -14,6 +15,15 @@ void HoldToEat::Update() {
         offered && Input::GetMouseButton(0) && Area->screenRect().Contains(Input::mousePosition());
     if (held == IsHeld) return;
     IsHeld = held;
+    // Eating by one press: a finger put down starts it, the next one stops it.
+    if (Accessibility::pressToEat) {
+        if (!held) return;
+        if (!seat.SpamStoper02)
+            seat.spanstopper();
+        else
+            seat.eating();
+        return;
+    }
     if (held)
         _SitDownTriggerLevel3->spanstopper();
     else

@@ -3,6 +3,7 @@
 #include "game/conversation/Panels.h"
 #include "game/levels/Adverts.h"
 #include "game/levels/warehouse/TableColliderLevel3.h"
+#include "game/player/Accessibility.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -45,6 +46,15 @@ void SitDownTriggerLevel3::eatingTimer() {
 }
 
 void SitDownTriggerLevel3::eatingInput() {
+    // For a player who cannot hold the key: one press starts eating, the next one stops.
+    if (Accessibility::pressToEat) {
+        if (!Input::GetKeyDown(Key::E)) return;
+        if (!SpamStoper02)
+            spanstopper();
+        else if (!Eated)
+            eating();
+        return;
+    }
     if (Input::GetKey(Key::E) && !SpamStoper02)
         spanstopper();
     else if (Input::GetKeyUp(Key::E) && !Eated)
