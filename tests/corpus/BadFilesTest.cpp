@@ -19,6 +19,7 @@
 #include "engine/scene_io/SceneCatalog.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "game/conversation/DialogueFile.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -26,16 +27,9 @@ namespace {
 
 const fs::path kFiles = fs::path(PF_SOURCE_DIR) / "tests/corpus/files";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Reads one bad file as its kind; true when it was (wrongly) taken, `error` says why not.
 bool readAs(const std::string& kind, const fs::path& file, std::string& error) {
-    const std::string text = slurp(file);
+    const std::string text = pf::testing::ReadFile(file);
     const std::string name = file.filename().string();
     if (kind == "scenes") return pf::SceneLoader().loadText(text, name, error) != nullptr;
     if (kind == "prefs") {

@@ -18,18 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Files.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<fs::path> tempsBeside(const fs::path& file) {
     std::vector<fs::path> found;
@@ -61,7 +56,7 @@ pid_t startGame(const fs::path& script, const fs::path& prefs, const fs::path& l
 // the saving starts, so that the kills below land among the saves and not in the start-up.
 void waitForFirstSave(pid_t game, const fs::path& prefs, const std::string& before) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (slurp(prefs) == before && std::chrono::steady_clock::now() < giveUp) {
+    while (pf::testing::ReadFile(prefs) == before && std::chrono::steady_clock::now() < giveUp) {
         int status = 0;
         if (::waitpid(game, &status, WNOHANG) == game) return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -100,9 +95,10 @@ TEST(SettingsKill, AKilledSaveLeavesAWholeFileAndTheNextStartClearsItsTemp) {
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     ASSERT_EQ(::waitpid(full, &status, 0), full);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(log);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pf::testing::ReadFile(log);
     const auto runTime = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(slurp(prefs), "{\n  \"MouseSensitivity\": 50.0,\n  \"QualityLevel\": 1\n}\n");
+    ASSERT_EQ(pf::testing::ReadFile(prefs),
+              "{\n  \"MouseSensitivity\": 50.0,\n  \"QualityLevel\": 1\n}\n");
     EXPECT_TRUE(tempsBeside(prefs).empty());
 
     std::mt19937 random(7);
@@ -121,7 +117,7 @@ TEST(SettingsKill, AKilledSaveLeavesAWholeFileAndTheNextStartClearsItsTemp) {
         ASSERT_EQ(::waitpid(game, &status, 0), game);
         killedMidway += WIFSIGNALED(status);
 
-        EXPECT_EQ(whole.count(slurp(prefs)), 1u) << slurp(prefs);
+        EXPECT_EQ(whole.count(pf::testing::ReadFile(prefs)), 1u) << pf::testing::ReadFile(prefs);
         // What is left beside the file is the temp of a killed save, never of a finished one:
         // this run's, or one before it that this run was killed too early to clear.
         killed.insert("prefs.json.tmp." + std::to_string(game));
@@ -142,8 +138,9 @@ TEST(SettingsKill, AKilledSaveLeavesAWholeFileAndTheNextStartClearsItsTemp) {
                              "ui set Settings/Panel/Sensitivity 150\nwait 1f\n";
     pid_t last = startGame(script, prefs, log);
     ASSERT_EQ(::waitpid(last, &status, 0), last);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(log);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pf::testing::ReadFile(log);
     EXPECT_TRUE(tempsBeside(prefs).empty());
-    EXPECT_EQ(slurp(prefs), "{\n  \"MouseSensitivity\": 150.0,\n  \"QualityLevel\": 1\n}\n");
+    EXPECT_EQ(pf::testing::ReadFile(prefs),
+              "{\n  \"MouseSensitivity\": 150.0,\n  \"QualityLevel\": 1\n}\n");
     fs::remove_all(dir);
 }

@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/Playthrough.h"
 #include "tests/support/Shell.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The story's lines of a log, with their frames; the window's own lines (its sound device,
 // its GL driver) left out, as a headless run has neither.
@@ -79,14 +73,14 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessToTheSameStory) {
     pf::testing::ShellOutcome window = pf::testing::RunShell(
         "timeout 240 xvfb-run -a -s '-screen 0 640x480x24' bash " + (out / "hands.sh").string() +
         " " + game + " " + out.string() + " 2>&1");
-    ASSERT_EQ(window.exit, 0) << window.said << slurp(out / "said");
-    const std::string session = slurp(out / "session.txt");
+    ASSERT_EQ(window.exit, 0) << window.said << pf::testing::ReadFile(out / "said");
+    const std::string session = pf::testing::ReadFile(out / "session.txt");
     for (const char* hand :
          {"key down W", "key up W", "pointer down 0", "key down D", "key down E"})
         EXPECT_NE(session.find(hand), std::string::npos) << hand << " not recorded:\n" << session;
     EXPECT_NE(session.find("expect scene \"SampleScene\""), std::string::npos) << session;
 
-    const std::vector<std::string> played = storyOf(slurp(out / "window.log"));
+    const std::vector<std::string> played = storyOf(pf::testing::ReadFile(out / "window.log"));
     ASSERT_FALSE(played.empty());
     EXPECT_NE(std::find_if(played.begin(), played.end(),
                            [](const std::string& l) {
