@@ -106,6 +106,7 @@ class DesktopRun {
 };
 
 void DesktopRun::syncGeometry() {
+    window_.keepFullscreen();
     int ww = 0, wh = 0, pw = 0, ph = 0;
     window_.windowSize(ww, wh);
     window_.drawableSize(pw, ph);

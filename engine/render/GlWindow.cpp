@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace pf::render {
 
 namespace {
@@ -137,11 +139,53 @@ void GlWindow::swap() {
 void GlWindow::setFullscreen(bool on) {
     if (!window_) return;
     askedFullscreen_ = true;
+    unheeded_ = 0;
+    if (covering_) {
+        if (on) return;
+        // Back to the window it was before it covered the display.
+        covering_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, restore_.w, restore_.h);
+        SDL_SetWindowPosition(window_, restore_.x, restore_.y);
+        return;
+    }
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void GlWindow::keepFullscreen() {
+    constexpr int kFramesToWait = 30;  // a window manager takes a few frames to carry it out
+    if (!window_ || covering_ ||
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        unheeded_ = 0;
+        return;
+    }
+    int sw = 0, sh = 0, pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(window_, &sw, &sh);
+    drawableSize(pw, ph);
+    if (pw == sw && ph == sh) {
+        unheeded_ = 0;
+        return;
+    }
+    if (++unheeded_ < kFramesToWait) return;
+    // No one carried the request out (X without a window manager): cover the display with a
+    // borderless window of its size instead.
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0)
+        return;
+    SDL_SetWindowFullscreen(window_, 0);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    restore_ = {x, y, pw, ph};
+    covering_ = true;
+    unheeded_ = 0;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+}
+
 bool GlWindow::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ &&
+           (covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 }  // namespace pf::render

@@ -42,13 +42,21 @@ class GlWindow {
     void swap();
     void setFullscreen(bool on);  // desktop-sized borderless fullscreen
     bool fullscreen() const;
+    // Once a frame: a fullscreen request nobody carries out (X without a window manager) is
+    // done by hand, a borderless window the size of the display.
+    void keepFullscreen();
 
   private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     gl::Dialect dialect_ = gl::Dialect::Core33;
     bool videoStarted_ = false;
-    bool askedFullscreen_ = false;  // ever, in or out: SDL's size may no longer be the surface's
+    bool askedFullscreen_ = false;
+    bool covering_ = false;  // fullscreen by hand: borderless over the display
+    int unheeded_ = 0;       // frames the fullscreen request has gone unheeded
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } restore_;  // ever, in or out: SDL's size may no longer be the surface's
 };
 
 }  // namespace pf::render

@@ -17,10 +17,11 @@ namespace {
 // Lets the display catch up with a request, as frames of the game do: events pumped and
 // frames swapped (the driver takes a new surface size at a swap).
 void settle(GlWindow& w, int& width, int& height) {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 40; ++i) {
         SDL_PumpEvents();
+        w.keepFullscreen();
         w.swap();
-        SDL_Delay(10);
+        SDL_Delay(5);
     }
     w.drawableSize(width, height);
 }
@@ -67,8 +68,10 @@ TEST(GlWindowSize, FollowsAResizeAndFullscreenWithTheSurfaceItDrawsInto) {
     window->setFullscreen(true);
     settle(*window, w, h);
     EXPECT_TRUE(window->fullscreen());
-    EXPECT_GE(w, 400);
-    EXPECT_GE(h, 240);
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    EXPECT_EQ(w, display.w) << "the window covers the display";
+    EXPECT_EQ(h, display.h);
     EXPECT_TRUE(fillsExactly(w, h)) << w << "x" << h;
     int ww = 0, wh = 0;
     window->windowSize(ww, wh);
@@ -78,6 +81,8 @@ TEST(GlWindowSize, FollowsAResizeAndFullscreenWithTheSurfaceItDrawsInto) {
     window->setFullscreen(false);
     settle(*window, w, h);
     EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(w, 400) << "back to the window it was";
+    EXPECT_EQ(h, 240);
     EXPECT_TRUE(fillsExactly(w, h)) << w << "x" << h;
 }
 
