@@ -28,8 +28,14 @@ void InputHint::Offer(GameObject* prompt, std::string_view action) {
 }
 
 std::string InputHint::wording(InputDevice device) const {
+    std::string s;
+    wordInto(s, device);
+    return s;
+}
+
+void InputHint::wordInto(std::string& s, InputDevice device) const {
     const bool touch = device == InputDevice::Touch;
-    std::string s = touch ? touchText : text;
+    s = touch ? touchText : text;
     // Touch names no control; a touch prompt with nothing to say keeps the key's name.
     std::string_view control = Input::controlLabel(key);
     if (touch) control = {};
@@ -37,7 +43,6 @@ std::string InputHint::wording(InputDevice device) const {
     replaceAll(s, "{action}", action);
     trim(s);
     if (s.empty()) s = Input::keyLabel(key);
-    return s;
 }
 
 void InputHint::OnEnable() { refresh(); }
@@ -57,7 +62,10 @@ void InputHint::refresh() {
     shownAction_ = action;
     shownKey_ = Input::controlLabel(key);
     shown_ = true;
-    label->text = wording(shownFor_);
+    // Made in a kept buffer and copied into the label's own: a prompt shown again (every
+    // conversation line) allocates nothing once both have grown to its wording.
+    wordInto(words_, shownFor_);
+    label->text = words_;
 }
 
 PF_REGISTER(InputHint, [](ClassBuilder<InputHint>& c) {

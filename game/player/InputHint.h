@@ -33,10 +33,12 @@ class InputHint : public pf::Behaviour {
     // The words for a device: the template filled in. Without an action, "{key}  {action}"
     // reads as the key alone and a touch prompt without words keeps the key's name.
     std::string wording(pf::InputDevice device) const;
+    void wordInto(std::string& out, pf::InputDevice device) const;
 
   private:
     void refresh();
     pf::InputDevice shownFor_ = pf::InputDevice::KeyboardMouse;
     std::string shownAction_, shownKey_;
+    std::string words_;  // the wording being made, kept so a prompt shown again allocates nothing
     bool shown_ = false;
 };
