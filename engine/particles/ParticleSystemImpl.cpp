@@ -58,6 +58,7 @@ PF_REGISTER_AS(ParticleSystemImpl, "ParticleSystem", [](ClassBuilder<ParticleSys
     c.fieldAt<float>("shapeAngle", [](PS& p) { return &p.shape_.angle; });
     c.fieldAt<float>("shapeRadius", [](PS& p) { return &p.shape_.radius; });
     c.group("Look");
+    c.field("look", &PS::look).enumNames({"Glint", "Soft"});
     c.field("fadeOut", &PS::fadeOut);
     c.field("randomSeed", &PS::randomSeed);
     c.step("Play", &PS::Play);

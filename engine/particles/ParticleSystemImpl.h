@@ -29,8 +29,12 @@ class ParticleSystemImpl final : public ParticleSystem {
     EmissionModule emission_;
     ShapeModule shape_;
     std::vector<Vec2> bursts_;  // scene field "bursts": [time, count] pairs, into emission_
-    bool fadeOut = false;       // colour alpha falls to 0 over each particle's life
-    int randomSeed = 0;         // 0: taken from the object's path, so runs repeat
+    // How each particle is drawn: a glint (bright rim, faint middle: a bubble, a mote of dust)
+    // or a soft puff (bright middle fading out to nothing: steam, smoke).
+    enum class Look { Glint, Soft };
+    Look look = Look::Glint;
+    bool fadeOut = false;  // colour alpha falls to 0 over each particle's life
+    int randomSeed = 0;    // 0: taken from the object's path, so runs repeat
 
     MainModule& main() override { return main_; }
     EmissionModule& emission() override { return emission_; }

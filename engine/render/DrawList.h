@@ -52,7 +52,7 @@ struct ViewData {
 
 struct ParticleData {
     Vec3 position{0};
-    float size = 1;
+    float size = 1;  // metres across; negative for a soft puff (see ParticleSystemImpl::Look)
     Color color;
 };
 

@@ -66,8 +66,9 @@ void Renderer::gatherParticles() {
     for (const ParticleSystemImpl* e : ps->emitters()) {
         if (!e->alive() || !e->gameObject().activeInHierarchy()) continue;
         const Particle* p = e->particles();
+        const float look = e->look == ParticleSystemImpl::Look::Soft ? -1.f : 1.f;
         for (int i = 0, n = e->particleCount(); i < n; ++i)
-            list_.particles.push_back({e->worldPosition(p[i]), p[i].size, p[i].color});
+            list_.particles.push_back({e->worldPosition(p[i]), look * p[i].size, p[i].color});
     }
 }
 

@@ -243,8 +243,11 @@ uniform float uFogDensity;
 out vec2 vCorner;
 out vec4 vColor;
 out float vFog;
+out float vSoft;
 void main() {
-    vec3 world = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * iPosSize.w;
+    // A negative size marks a soft puff.
+    vSoft = iPosSize.w < 0.0 ? 1.0 : 0.0;
+    vec3 world = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * abs(iPosSize.w);
     float f = length(uEye - world) * uFogDensity;
     vFog = exp(-f * f);
     vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
@@ -257,14 +260,17 @@ const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
 in float vFog;
+in float vSoft;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float r2 = dot(vCorner, vCorner);
     if (r2 > 1.0) discard;
-    // A bright rim and a faint middle read as a bubble or a mote of dust.
+    // A bright rim and a faint middle read as a bubble or a mote of dust; a puff of steam is
+    // densest in the middle and fades to nothing at its edge, so puffs melt into each other.
     float rim = smoothstep(0.45, 0.95, r2) * (1.0 - smoothstep(0.95, 1.0, r2));
-    float alpha = vColor.a * (0.25 + 0.75 * rim);
+    float puff = (1.0 - r2) * (1.0 - r2);
+    float alpha = vColor.a * mix(0.25 + 0.75 * rim, puff, vSoft);
     // Added light, so no sorting: bubbles and dust glint and fade into the fog.
     vec3 c = vColor.rgb * (0.35 + 4.0 * uAmbient);
     fragColor = vec4(c * vFog, alpha);

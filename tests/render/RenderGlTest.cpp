@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystemImpl.h"
 #include "engine/postfx/PostFx.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -347,6 +348,51 @@ TEST_F(RenderGlTest, EveryEffectAndAntiAliasingModeDrawsWithoutGlErrors) {
     ps->Play();
     frames(20);
     EXPECT_GT(renderer->drawList().particles.size(), 10u);
+    EXPECT_EQ(renderer->frameErrors(), 0);
+}
+
+TEST_F(RenderGlTest, ASoftPuffIsDensestInItsMiddleAGlintAtItsRim) {
+    // One still, large particle 2 m ahead of the camera, 1 m across: about 80 pixels tall. What
+    // it adds to the frame is read at its middle and 80% of the way out to its edge.
+    Picture before = frames(3);
+    GameObject* e = scene->createObject("Puff", &room.camera->transform());
+    e->transform().localPosition = {0, 0, 2};
+    auto* ps = Add<ParticleSystem>(*scene, e);
+    ASSERT_NE(ps, nullptr);
+    auto* impl = dynamic_cast<ParticleSystemImpl*>(ps);
+    ASSERT_NE(impl, nullptr);
+    ps->main().startSize = 1;
+    ps->main().startSpeed = 0;
+    ps->main().startLifetime = 100;
+    ps->main().startColor = {1, 1, 1, 1};
+    ps->shape().radius = 0;
+    ps->shape().angle = 0;
+    ps->emission().rateOverTime = 0;
+    ps->Play();
+    ps->Emit(1);
+    struct Case {
+        ParticleSystemImpl::Look look;
+        bool brighterInTheMiddle;
+    };
+    for (Case c : {Case{ParticleSystemImpl::Look::Soft, true},
+                   Case{ParticleSystemImpl::Look::Glint, false}}) {
+        impl->look = c.look;
+        Picture img = frames(2);
+        ASSERT_EQ(ps->particleCount(), 1);
+        auto added = [&](float x, float y) {
+            return meanLuma(img, x - 0.01f, y - 0.02f, x + 0.01f, y + 0.02f) -
+                   meanLuma(before, x - 0.01f, y - 0.02f, x + 0.01f, y + 0.02f);
+        };
+        // The half-height of the puff is about 0.22 of the picture's height.
+        float middle = added(0.5f, 0.5f);
+        float outer = (added(0.5f, 0.5f - 0.8f * 0.22f) + added(0.5f, 0.5f + 0.8f * 0.22f)) / 2;
+        SCOPED_TRACE(c.brighterInTheMiddle ? "soft" : "glint");
+        EXPECT_GT(middle, 0.01f);
+        if (c.brighterInTheMiddle)
+            EXPECT_GT(middle, outer * 2.5f) << middle << " vs " << outer;
+        else
+            EXPECT_GT(outer, middle * 1.5f) << middle << " vs " << outer;
+    }
     EXPECT_EQ(renderer->frameErrors(), 0);
 }
 
