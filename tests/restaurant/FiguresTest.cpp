@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/physics.h"
 #include "tests/support/SceneFile.h"
 
 using namespace pf;
@@ -107,4 +108,24 @@ TEST(Figures, TheDeadFishFloatsBellyUpAtTheTopOfTheTankLit) {
     const Transform& alive = living->transform();
     EXPECT_GT(std::fabs(alive.forward().z), 0.95f);
     EXPECT_GT(alive.up().y, 0.95f);
+}
+
+TEST(Figures, TheWindowOnTheStreetKeepsTheDiningRoomClosed) {
+    // Rays from inside the dining room out east, through the window and on either side of it,
+    // at the height of the feet, the waist, the head and above: each stops in the east wall
+    // (x 8.0 to 8.2, the glass in its middle), none reaches the street.
+    SceneFile l("SampleScene.json", 1);
+    ASSERT_TRUE(l.error.empty()) << l.error;
+    for (float z : {-8.5f, -6.5f, -4.8f, -3.0f, 0.5f})
+        for (float y : {0.3f, 1.2f, 1.9f, 3.2f}) {
+            SCOPED_TRACE("z " + std::to_string(z) + " y " + std::to_string(y));
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Ray{{6.f, y, z}, {1, 0, 0}}, hit, 20.f));
+            EXPECT_GE(hit.point.x, 7.99f) << hit.gameObject()->name;
+            EXPECT_LE(hit.point.x, 8.2f) << hit.gameObject()->name;
+        }
+    // The street outside is there to be seen: the lamp's head glows.
+    GameObject* head = l.engine.scene().findByPath("Dining/Room/Street/LampHead");
+    ASSERT_NE(head, nullptr);
+    EXPECT_GT(head->GetComponent<MeshRenderer>()->emission.r, 0.5f);
 }
