@@ -179,6 +179,27 @@ bool IsPointerOverWidget();
 bool Click(GameObject* widget);
 }  // namespace UI
 
+// The language the player reads. Every widget text and drop-down option goes through Show as
+// it is drawn, so scripts keep working with the words as written while the screen shows the
+// table's. A table is content/strings/<code>.txt:
+//
+//   # a comment
+//   Look sensitivity
+//   = Blickempfindlichkeit
+//
+// An original line, then "= " and its translation; "\n" in either stands for a line break.
+namespace Language {
+// Shows the words of content/strings/<code>.txt from now on ("" or "en": the words as written).
+// False, keeping the words as they were, when the table cannot be read; `error` says why.
+bool Use(std::string_view code, std::string& error);
+const std::string& Current();  // "" while the words are shown as written
+// What the player reads for `words`: the table's entry, else `words` itself, with one warning
+// the first time each missing entry is asked for. Words without a letter are never looked up.
+std::string_view Show(std::string_view words);
+// The current table has an entry for `words` (or they need none); true with no table.
+bool Has(std::string_view words);
+}  // namespace Language
+
 // Immediate-mode drawing for OnGUI steps; what is drawn lasts one frame.
 namespace GUI {
 // Pixels, origin bottom-left like Rect; text aligned to the rectangle's upper left.

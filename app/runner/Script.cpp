@@ -367,9 +367,12 @@ void parseLine(LineParser& p, Command& c) {
         }
         c.target = p.rest("target");
     } else if (verb == "expect") {
-        std::string what = sub({"log", "scene", "field"});
+        std::string what = sub({"log", "scene", "field", "shown"});
         p.takeWithin(c.within);
-        if (what == "log") {
+        if (what == "shown") {
+            c.op = Op::ExpectShown;
+            c.target = p.rest("words on screen");
+        } else if (what == "log") {
             c.op = Op::ExpectLog;
             c.target = p.rest("log text");
         } else if (what == "scene") {

@@ -71,6 +71,7 @@ enum class Op {
     ExpectLog,
     ExpectScene,
     ExpectField,
+    ExpectShown,  // target: words drawn on screen this frame, as the player reads them
     Dump,
     SceneLoad,
     TimeScale

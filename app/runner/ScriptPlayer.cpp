@@ -6,6 +6,7 @@
 
 #include "engine/scene_io/FieldText.h"
 #include "engine/scene_io/Json.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/components.h"
 #include "platform/graphics.h"
 #include "platform/ui.h"
@@ -301,7 +302,8 @@ void ScriptPlayer::begin(const Command& c) {
         case Op::UiClick:
         case Op::ExpectLog:
         case Op::ExpectScene:
-        case Op::ExpectField: {
+        case Op::ExpectField:
+        case Op::ExpectShown: {
             std::string why;
             if (condition(c, why)) break;
             if (status_ != Status::Running) return;
@@ -388,6 +390,7 @@ void ScriptPlayer::check(const Command& c) {
         case Op::ExpectLog:
         case Op::ExpectScene:
         case Op::ExpectField:
+        case Op::ExpectShown:
             if (condition(c, why)) return finish();
             if (status_ != Status::Running) return;
             if (reached(c.within)) fail(c, why + spent(c.within));
@@ -417,6 +420,12 @@ bool ScriptPlayer::condition(const Command& c, std::string& why) {
             return false;
         case Op::ExpectField:
             return fieldHolds(c, why);
+        case Op::ExpectShown:
+            if (const UiSystem* ui = engine_.service<UiSystem>())
+                for (const ui::DrawItem& d : ui->drawList())
+                    if (d.kind == ui::DrawItem::Kind::Text && d.text == c.target) return true;
+            why = "not on screen";
+            return false;
         case Op::UiClick:
             return clickWidget(c, true, why);
         default:

@@ -426,7 +426,7 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
             if (auto* text = dynamic_cast<Text*>(g)) {
                 if (text->text.empty()) continue;
                 d.kind = ui::DrawItem::Kind::Text;
-                d.text = text->text;
+                d.text = Language::Show(text->text);
                 d.fontSize = ui::TextPixels(*text, n.place.frame.scale.y);
                 d.alignment = text->alignment;
                 d.wrap = text->wrap;
@@ -451,7 +451,7 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
             draw_.push_back(panel);
             ui::DrawItem text = panel;
             text.kind = ui::DrawItem::Kind::Text;
-            text.text = open_->options[i];
+            text.text = Language::Show(open_->options[i]);
             text.color = withAlpha(kOptionTextColor, alpha);
             text.alpha = alpha;
             text.alignment = Text::Align::MiddleCenter;

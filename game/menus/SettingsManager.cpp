@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/ui.h"
 
 using namespace pf;
 
@@ -24,11 +25,34 @@ void storeSwitch(std::string_view key, bool on) {
     PlayerPrefs::SetString(key, on ? "True" : "False");
 }
 
+int indexOf(const std::vector<std::string>& codes, std::string_view code) {
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == code) return int(i);
+    return -1;
+}
+
 PostProcessLayer::Antialiasing antiAliasingFor(bool on) {
     return on ? PostProcessLayer::Antialiasing::TAA : PostProcessLayer::Antialiasing::None;
 }
 
 }  // namespace
+
+bool SettingsManager::CaptionsOn = false;
+bool SettingsManager::ObjectivesOn = false;
+
+bool SettingsManager::UseLanguage(std::string_view code) {
+    std::string error;
+    if (Language::Use(code, error)) return true;
+    Debug::LogWarning("SettingsManager: " + error + "; the words are shown as written");
+    Language::Use("", error);
+    return false;
+}
+
+std::string SettingsManager::ApplyStoredLanguage() {
+    std::string code = PlayerPrefs::GetString(SettingLanguage, "en");
+    if (!UseLanguage(code)) return "en";
+    return code.empty() ? "en" : code;
+}
 
 bool SettingsManager::ReadSwitch(std::string_view key) {
     return sameText(PlayerPrefs::GetString(key, "False"), "True");
@@ -54,6 +78,15 @@ void SettingsManager::Start() {
         [this] { OnAmbientOcclusionChanged(_Toggle_AmbientOcclusion->isOn()); });
     _Toggle_ShowFPS->onValueChanged.AddListener(
         [this] { OnShowFpsChanged(_Toggle_ShowFPS->isOn()); });
+    if (_DropDown_Language)
+        _DropDown_Language->onValueChanged.AddListener(
+            [this] { ChangeLanguage(_DropDown_Language->value()); });
+    if (_Toggle_Captions)
+        _Toggle_Captions->onValueChanged.AddListener(
+            [this] { OnCaptionsChanged(_Toggle_Captions->isOn()); });
+    if (_Toggle_Objectives)
+        _Toggle_Objectives->onValueChanged.AddListener(
+            [this] { OnObjectivesChanged(_Toggle_Objectives->isOn()); });
 }
 
 void SettingsManager::LoadSettings() {
@@ -95,6 +128,18 @@ void SettingsManager::LoadSettings() {
     AudioListener::setVolume(Clamp(volume / 100, 0, 1));
     VolumeText->text = Percent(volume);
     AudioSlider->setValue(volume);
+
+    // The later additions store nothing while loading: an empty store stays empty.
+    std::string code = ApplyStoredLanguage();
+    if (_DropDown_Language) {
+        int index = indexOf(LanguageCodes, code);
+        if (index < 0) index = std::max(indexOf(LanguageCodes, "en"), 0);
+        _DropDown_Language->setValueWithoutNotify(index);
+    }
+    CaptionsOn = ReadSwitch(SettingCaptions);
+    if (_Toggle_Captions) _Toggle_Captions->setIsOnWithoutNotify(CaptionsOn);
+    ObjectivesOn = ReadSwitch(SettingObjectives);
+    if (_Toggle_Objectives) _Toggle_Objectives->setIsOnWithoutNotify(ObjectivesOn);
 }
 
 void SettingsManager::MouseSensitivity(float value) {
@@ -149,6 +194,26 @@ void SettingsManager::OnShowFpsChanged(bool on) {
     PlayerPrefs::Save();
 }
 
+void SettingsManager::ChangeLanguage(int index) {
+    if (index < 0 || index >= int(LanguageCodes.size())) return;
+    const std::string& code = LanguageCodes[size_t(index)];
+    if (!UseLanguage(code)) return;  // nothing stored: the choice did not take
+    PlayerPrefs::SetString(SettingLanguage, code);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::OnCaptionsChanged(bool on) {
+    CaptionsOn = on;
+    storeSwitch(SettingCaptions, on);
+    PlayerPrefs::Save();
+}
+
+void SettingsManager::OnObjectivesChanged(bool on) {
+    ObjectivesOn = on;
+    storeSwitch(SettingObjectives, on);
+    PlayerPrefs::Save();
+}
+
 void SettingsManager::BackToMenu() { Application::Quit(); }
 
 void SettingsManager::setAntiAliasing(bool on) {
@@ -175,6 +240,11 @@ PF_REGISTER(SettingsManager, [](ClassBuilder<SettingsManager>& c) {
     c.field("_Toggle_AmbientOcclusion", &S::_Toggle_AmbientOcclusion);
     c.field("_Toggle_ShowFPS", &S::_Toggle_ShowFPS);
     c.field("_DropDown_QualityLevel", &S::_DropDown_QualityLevel);
+    c.group("Language and aids");
+    c.field("_DropDown_Language", &S::_DropDown_Language).optional();
+    c.field("LanguageCodes", &S::LanguageCodes);
+    c.field("_Toggle_Captions", &S::_Toggle_Captions).optional();
+    c.field("_Toggle_Objectives", &S::_Toggle_Objectives).optional();
     c.group("");
     c.field("FPS_Manager", &S::FPS_Manager).optional();  // found at start; a stored one is replaced
     // Bound in the scene to the sliders' and the drop-down's change events.

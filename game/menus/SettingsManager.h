@@ -3,7 +3,9 @@
 // store, saved as soon as it changes, and applied again whenever a scene with the screen starts.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/postfx.h"
@@ -19,6 +21,11 @@ class SettingsManager : public pf::Behaviour {
     static constexpr std::string_view SettingShowFps = "ShowFps";
     static constexpr std::string_view SettingQualityLevel = "QualityLevel";
     static constexpr std::string_view SettingAudioVolume = "AudioVolume";
+    // Keys of the later additions: the language's code ("en" = the words as written) and two
+    // switches stored like the others, off until the player turns them on.
+    static constexpr std::string_view SettingLanguage = "Language";
+    static constexpr std::string_view SettingCaptions = "Captions";
+    static constexpr std::string_view SettingObjectives = "Objectives";
     // A new player (nothing stored) gets the normal look speed and full volume, not a view
     // that cannot turn and no sound.
     static constexpr float kFirstRunSensitivity = 100;
@@ -50,6 +57,17 @@ class SettingsManager : public pf::Behaviour {
     pf::Toggle* _Toggle_AmbientOcclusion = nullptr;
     pf::Toggle* _Toggle_ShowFPS = nullptr;
     pf::Dropdown* _DropDown_QualityLevel = nullptr;
+    // Optional: the language choice (options in the order of LanguageCodes) and the two
+    // switches for sound captions and the objective line.
+    pf::Dropdown* _DropDown_Language = nullptr;
+    std::vector<std::string> LanguageCodes{"en"};
+    pf::Toggle* _Toggle_Captions = nullptr;
+    pf::Toggle* _Toggle_Objectives = nullptr;
+
+    // The two switches as last read from the store; the captions and the objective line read
+    // the store again when they start, for scenes without the settings screen.
+    static bool CaptionsOn;
+    static bool ObjectivesOn;
 
     void Start() override;
     void LoadSettings();
@@ -62,6 +80,9 @@ class SettingsManager : public pf::Behaviour {
     void OnAntiAnalisChanged(bool on);
     void OnAmbientOcclusionChanged(bool on);
     void OnShowFpsChanged(bool on);
+    void ChangeLanguage(int index);  // an index into LanguageCodes
+    void OnCaptionsChanged(bool on);
+    void OnObjectivesChanged(bool on);
     void BackToMenu();  // quits the application
 
     // The same handlers as the scene binds them: they read the control that changed.
@@ -73,6 +94,10 @@ class SettingsManager : public pf::Behaviour {
     static bool ReadSwitch(std::string_view key);
     // A slider's read-out: the value in its shortest form and "%" (50 -> "50%").
     static std::string Percent(float value);
+    // Shows the words of a language from now on; false (and a warning) when it has no table.
+    static bool UseLanguage(std::string_view code);
+    // The stored language, applied; "en" when none is stored.
+    static std::string ApplyStoredLanguage();
 
   private:
     bool set2() const { return PPV2 && PPL2; }

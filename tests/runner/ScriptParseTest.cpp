@@ -90,6 +90,9 @@ TEST(ScriptParse, EveryCommand) {
         {"expect log UnLocked!!", Op::ExpectLog, "UnLocked!!"},
         {"expect scene Warehouse within 30s", Op::ExpectScene, "Warehouse", Key::None, "0s", "30s"},
         {"expect scene EndAnimationWarehouse 1", Op::ExpectScene, "EndAnimationWarehouse 1"},
+        {"expect shown \"[a gunshot]\" within 5s", Op::ExpectShown, "[a gunshot]", Key::None, "0s",
+         "5s"},
+        {"expect shown Einstellungen", Op::ExpectShown, "Einstellungen"},
         {"expect scene \"AnimationChaseScene 1\" within 2f", Op::ExpectScene,
          "AnimationChaseScene 1", Key::None, "0s", "2f"},
         {"expect field Player/FirstPersonController.SpeedM == 0",
@@ -252,7 +255,7 @@ TEST(ScriptParse, BadLinesGiveExactErrors) {
         {"teleport to Seat within 2s",
          "script:1: teleport to Seat within 2s: teleport takes no "
          "\"within\""},
-        {"expect", "script:1: expect: missing expect action (want log, scene, field)"},
+        {"expect", "script:1: expect: missing expect action (want log, scene, field, shown)"},
         {"expect log", "script:1: expect log: missing log text"},
         {"expect log \"open", "script:1: unterminated quote"},
         {"expect log \"a\"b", "script:1: text right after a closing quote"},

@@ -1,0 +1,148 @@
+#include "engine/ui/StringTable.h"
+
+#include <cctype>
+
+#include "platform/content.h"
+#include "platform/ui.h"
+
+namespace pf {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// "\n" stands for a line break, "\\" for a backslash; any other backslash stays as written.
+std::string unescape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
+            out += s[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool validCode(std::string_view code) {
+    if (code.empty() || code.size() > 16) return false;
+    for (char ch : code)
+        if (!(std::islower(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_')) return false;
+    return true;
+}
+
+struct LanguageState {
+    std::string code;
+    StringTable table;
+    std::unordered_set<std::string> warned;
+};
+
+LanguageState& state() {
+    static LanguageState s;
+    return s;
+}
+
+}  // namespace
+
+bool StringTable::NeedsWords(std::string_view text) {
+    for (char ch : text)
+        if (std::isalpha(static_cast<unsigned char>(ch)) || static_cast<unsigned char>(ch) >= 0x80)
+            return true;
+    return false;
+}
+
+bool StringTable::parse(std::string_view text, std::string_view where, std::string& error) {
+    words_.clear();
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::string original;
+    int originalLine = 0;
+    int lineNo = 0;
+    size_t pos = 0;
+    auto fail = [&](int at, const std::string& why) {
+        error = std::string(where) + ":" + std::to_string(at) + ": " + why;
+        words_.clear();
+        return false;
+    };
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view row = trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNo;
+        if (row.empty() || row.front() == '#') continue;
+        if (row.front() == '=') {
+            if (!originalLine)
+                return fail(lineNo, "a translation (\"= ...\") with no line above it");
+            std::string translated = unescape(trim(row.substr(1)));
+            if (translated.empty()) return fail(lineNo, "an empty translation");
+            if (words_.count(original))
+                return fail(originalLine, "\"" + original + "\" is translated twice");
+            words_.emplace(std::move(original), std::move(translated));
+            original.clear();
+            originalLine = 0;
+            continue;
+        }
+        if (originalLine)
+            return fail(originalLine,
+                        "\"" + original + "\" has no translation (\"= ...\") below it");
+        original = unescape(row);
+        originalLine = lineNo;
+    }
+    if (originalLine)
+        return fail(originalLine, "\"" + original + "\" has no translation (\"= ...\") below it");
+    return true;
+}
+
+const std::string* StringTable::find(std::string_view original) const {
+    auto it = words_.find(original);
+    return it == words_.end() ? nullptr : &it->second;
+}
+
+bool Language::Use(std::string_view code, std::string& error) {
+    LanguageState& s = state();
+    if (code.empty() || code == "en") {
+        s.code.clear();
+        s.table.clear();
+        s.warned.clear();
+        return true;
+    }
+    if (!validCode(code)) {
+        error = "no language \"" + std::string(code) + "\"";
+        return false;
+    }
+    std::string path = "strings/" + std::string(code) + ".txt";
+    std::string text;
+    StringTable table;
+    if (!Content::ReadText(path, text, error) || !table.parse(text, "content/" + path, error))
+        return false;
+    s.code = code;
+    s.table = std::move(table);
+    s.warned.clear();
+    return true;
+}
+
+const std::string& Language::Current() { return state().code; }
+
+std::string_view Language::Show(std::string_view words) {
+    LanguageState& s = state();
+    if (s.code.empty() || !StringTable::NeedsWords(words)) return words;
+    if (const std::string* found = s.table.find(words)) return *found;
+    if (s.warned.emplace(words).second)
+        Debug::LogWarning("language " + s.code + ": no words for \"" + std::string(words) +
+                          "\"; shown as written");
+    return words;
+}
+
+bool Language::Has(std::string_view words) {
+    const LanguageState& s = state();
+    return s.code.empty() || !StringTable::NeedsWords(words) || s.table.find(words) != nullptr;
+}
+
+}  // namespace pf

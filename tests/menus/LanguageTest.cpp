@@ -1,0 +1,237 @@
+// The language of the words on screen: chosen on the settings screen and kept in the store,
+// and a German line for every text the player can read on the main menu, the intro card, the
+// first visit, the pause menu, the settings and the end screens.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/scene_io/SceneLoader.h"
+#include "game/conversation/DialogueFile.h"
+#include "game/conversation/DialogueText.h"
+#include "game/player/HingedDoor.h"
+#include "platform/prefs.h"
+#include "platform/registry.h"
+#include "tests/menus/Menus.h"
+
+using namespace pf;
+
+namespace {
+
+// The settings screen with the language list and the two later switches.
+struct LanguageSettings : MenuWorld {
+    SettingsScreen screen;
+    Dropdown* language = nullptr;
+    Toggle *captions = nullptr, *objectives = nullptr;
+    LanguageSettings() : MenuWorld("Menu") {
+        screen.build(*this);
+        GameObject* panel = &screen.manager->gameObject().transform().Find("Panel")->gameObject();
+        language = add<Dropdown>(object("Language", panel), "Dropdown");
+        language->options = {"English", "Deutsch"};
+        captions = add<Toggle>(object("Captions", panel), "Toggle");
+        objectives = add<Toggle>(object("Objectives", panel), "Toggle");
+        screen.manager->_DropDown_Language = language;
+        screen.manager->LanguageCodes = {"en", "de"};
+        screen.manager->_Toggle_Captions = captions;
+        screen.manager->_Toggle_Objectives = objectives;
+        SettingsManager::CaptionsOn = SettingsManager::ObjectivesOn = false;
+    }
+    ~LanguageSettings() {
+        std::string error;
+        Language::Use("", error);
+        SettingsManager::CaptionsOn = SettingsManager::ObjectivesOn = false;
+    }
+};
+
+}  // namespace
+
+TEST(SettingsLanguage, ANewPlayerReadsTheWordsAsWrittenAndStoresNothing) {
+    LanguageSettings w;
+    w.frame();
+    EXPECT_EQ(Language::Current(), "");
+    EXPECT_EQ(w.language->value(), 0);
+    EXPECT_FALSE(w.captions->isOn());
+    EXPECT_FALSE(w.objectives->isOn());
+    for (const char* key : {"Language", "Captions", "Objectives"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    EXPECT_TRUE(w.warnings.empty()) << w.warnings.front();
+}
+
+TEST(SettingsLanguage, ChoosingALanguageShowsItAndKeepsIt) {
+    LanguageSettings w;
+    w.frame();
+    w.language->setValue(1);
+    EXPECT_EQ(Language::Current(), "de");
+    EXPECT_EQ(Language::Show("Settings"), "Einstellungen");
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "de");
+    w.language->setValue(0);
+    EXPECT_EQ(Language::Current(), "");
+    EXPECT_EQ(Language::Show("Settings"), "Settings");
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "en");
+}
+
+TEST(SettingsLanguage, TheStoredChoiceIsAppliedWhenTheScreenStarts) {
+    struct Case {
+        const char* stored;
+        int shownIndex;
+        const char* current;
+        size_t warnings;
+    };
+    for (const Case& c : std::vector<Case>{{"de", 1, "de", 0},
+                                           {"en", 0, "", 0},
+                                           // No table for it: the words as written, said once.
+                                           {"fr", 0, "", 1},
+                                           {"../de", 0, "", 1}}) {
+        LanguageSettings w;
+        PlayerPrefs::SetString("Language", c.stored);
+        w.frame();
+        EXPECT_EQ(w.language->value(), c.shownIndex) << c.stored;
+        EXPECT_EQ(Language::Current(), c.current) << c.stored;
+        EXPECT_EQ(w.warnings.size(), c.warnings) << c.stored;
+        EXPECT_EQ(PlayerPrefs::GetString("Language"), c.stored);  // loading stores nothing
+    }
+}
+
+TEST(SettingsLanguage, TheTwoSwitchesStoreAndApply) {
+    LanguageSettings w;
+    PlayerPrefs::SetString("Objectives", "true");
+    w.frame();
+    EXPECT_FALSE(SettingsManager::CaptionsOn);
+    EXPECT_TRUE(SettingsManager::ObjectivesOn);
+    EXPECT_TRUE(w.objectives->isOn());
+    w.captions->setIsOn(true);
+    EXPECT_TRUE(SettingsManager::CaptionsOn);
+    EXPECT_EQ(PlayerPrefs::GetString("Captions"), "True");
+    w.objectives->setIsOn(false);
+    EXPECT_FALSE(SettingsManager::ObjectivesOn);
+    EXPECT_EQ(PlayerPrefs::GetString("Objectives"), "False");
+}
+
+namespace {
+
+// A scene of the content, loaded and woken, in German.
+struct Shown {
+    Engine engine;
+    std::vector<std::string> problems;
+    std::string error;
+    explicit Shown(const std::string& file) {
+        FirstPersonController::ResetStatics();
+        Ads_Manager::ResetStatics();
+        setContentRoot("content");
+        engine.log().setFile(nullptr);
+        engine.log().addObserver([this](LogLevel level, std::string_view line) {
+            if (level != LogLevel::Info) problems.emplace_back(line);
+        });
+        engine.installServices({"Renderer"});
+        SceneLoader loader("content");
+        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
+        if (scene) engine.setScene(std::move(scene));
+    }
+    ~Shown() {
+        FirstPersonController::ResetStatics();
+        Ads_Manager::ResetStatics();
+    }
+};
+
+// Every text a player can read in a scene: widget texts and drop-down options, the lines the
+// scripts say (their Text01, Text02, ... and every line of the dialogue they are given), and
+// what the doors' probe names.
+std::set<std::string> readableTexts(Scene& scene) {
+    static const std::regex lineField("Text[0-9]+|line");
+    std::set<std::string> out;
+    auto add = [&](const std::string& t) {
+        if (!t.empty()) out.insert(t);
+    };
+    for (GameObject* o : scene.objects()) {
+        for (const auto& component : o->components()) {
+            Component* c = component.get();
+            if (auto* text = dynamic_cast<Text*>(c)) add(text->text);
+            if (auto* list = dynamic_cast<Dropdown*>(c))
+                for (const std::string& option : list->options) add(option);
+            if (auto* door = dynamic_cast<HingedDoor*>(c)) {
+                const bool locked = door->IsLocked, open = door->isOpen;
+                for (int state = 0; state < 3; ++state) {
+                    door->IsLocked = state == 0;
+                    door->isOpen = state == 2;
+                    add(std::string(door->GetDescription()));
+                }
+                door->IsLocked = locked;
+                door->isOpen = open;
+            }
+            if (auto* given = dynamic_cast<DialogueText*>(c)) {
+                DialogueFile file;
+                std::string error;
+                EXPECT_TRUE(file.load(given->file, error)) << error;
+                if (const DialogueFile::Section* lines = file.section(given->section))
+                    for (const auto& [key, words] : *lines) add(words);
+            }
+            const ClassInfo* info = c->classInfo();
+            if (!info) continue;
+            for (const FieldInfo& f : info->fields)
+                if (f.type == FieldType::Text && !f.list && !f.isStatic &&
+                    std::regex_match(f.name, lineField))
+                    add(*static_cast<std::string*>(f.address(c)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(GermanWords, EveryTextOfTheMenusAndTheFirstVisitHasItsLine) {
+    std::string error;
+    size_t looked = 0;
+    for (const char* file : {"MainMenu.json", "StartStoryB.json", "SampleScene.json",
+                             "EndUiAnimations.json", "LastGameUI.json"}) {
+        Shown s(file);
+        ASSERT_TRUE(s.error.empty()) << s.error;
+        s.engine.step(1.f / 60);  // scripts woken, their lines given
+        // After the settings screen applied the (empty) store; the next frame draws in German.
+        ASSERT_TRUE(Language::Use("de", error)) << error;
+        s.engine.step(1.f / 60);
+        std::set<std::string> texts = readableTexts(s.engine.scene());
+        // The visit's remarks and lines, said by scripts that wake later.
+        if (std::string_view(file) == "SampleScene.json")
+            for (const char* section : {"Counter", "Tank", "DeadFish"}) {
+                DialogueFile restaurant;
+                ASSERT_TRUE(restaurant.load("restaurant", error)) << error;
+                for (const auto& [key, words] : *restaurant.section(section)) texts.insert(words);
+                texts.insert(DialogueFile::Line("remarks", "", "PlayerWantToExit"));
+            }
+        for (const std::string& t : texts) {
+            EXPECT_TRUE(Language::Has(t)) << file << ": no German line for \"" << t << "\"";
+            ++looked;
+        }
+        for (const std::string& p : s.problems)
+            EXPECT_EQ(p.find("no words for"), std::string::npos) << file << ": " << p;
+    }
+    EXPECT_GT(looked, 60u);  // the walk reached the scenes' words
+    Language::Use("", error);
+}
+
+TEST(GermanWords, TheTableReadsAndSpeaksGerman) {
+    std::string error;
+    ASSERT_TRUE(Language::Use("de", error)) << error;
+    struct Case {
+        const char* original;
+        const char* german;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Settings", "Einstellungen"},
+             {"Resume", "Weiter"},
+             {"One Hollamby Patty, please. Extra pickles.",
+              "Einmal Hollamby-Patty, bitte. Extra Gurken."},
+             {"HOLLOW SHIFT\n\nDorvane, at the counter\nTumbrel, at the window table\nGrivel, in "
+              "the cell\n\nThank you for playing.",
+              "HOLLOW SHIFT\n\nDorvane, an der Theke\nTumbrel, am Fenstertisch\nGrivel, in der "
+              "Zelle\n\nDanke fürs Spielen."},
+             {"Deutsch", "Deutsch"}})
+        EXPECT_EQ(Language::Show(c.original), c.german);
+    Language::Use("", error);
+}
