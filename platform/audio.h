@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/engine.h"
@@ -50,6 +51,13 @@ void setPause(bool p);
 
 namespace Audio {
 AudioClip* FindClip(std::string_view name);  // a clip of the content by name, or null
-}
+// Told of each clip a source starts (Play, a delayed play, a one-shot) when it is asked to, on
+// the game thread: what the captions hang on. Returns the id that removes the listener.
+int AddPlayListener(std::function<void(AudioSource&, const AudioClip&)> listener);
+void RemovePlayListener(int id);  // unknown ids are ignored
+// Each clip playing now with its source, one-shots included (what was going before a listener
+// was added).
+void ForEachPlaying(const std::function<void(AudioSource&, const AudioClip&)>& visit);
+}  // namespace Audio
 
 }  // namespace pf

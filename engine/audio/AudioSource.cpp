@@ -57,6 +57,7 @@ void AudioSourceImpl::start(double delayFrames) {
     AudioSystem* a = c ? system() : nullptr;
     if (!a) return;
     voice_ = a->start(this, *c, delayFrames, 1, false);
+    AudioSystem::playListeners().call(*this, *clip_);
 }
 
 void AudioSourceImpl::Play(uint64_t delaySamples) { start(double(delaySamples)); }
@@ -75,6 +76,7 @@ void AudioSourceImpl::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (!a) return;
     float scale = std::isfinite(volumeScale) && volumeScale > 0 ? volumeScale : 0;
     a->start(this, *c, 0, scale, true);
+    AudioSystem::playListeners().call(*this, *clip);
 }
 
 void AudioSourceImpl::Pause() {

@@ -212,4 +212,26 @@ void AudioListener::setPause(bool p) {
 
 AudioClip* Audio::FindClip(std::string_view name) { return ClipLibrary::find(name); }
 
+ListenerList<AudioSource&, const AudioClip&>& AudioSystem::playListeners() {
+    static ListenerList<AudioSource&, const AudioClip&> listeners;
+    return listeners;
+}
+
+int Audio::AddPlayListener(std::function<void(AudioSource&, const AudioClip&)> listener) {
+    return AudioSystem::playListeners().add(std::move(listener));
+}
+
+void Audio::RemovePlayListener(int id) { AudioSystem::playListeners().remove(id); }
+
+void Audio::ForEachPlaying(const std::function<void(AudioSource&, const AudioClip&)>& visit) {
+    if (AudioSystem* a = AudioSystem::current()) a->forEachPlaying(visit);
+}
+
+void AudioSystem::forEachPlaying(
+    const std::function<void(AudioSource&, const AudioClip&)>& visit) const {
+    for (int v = 0; v < Mixer::kVoices; ++v)
+        if (controls_[v].active && owner_[v] && controls_[v].clip)
+            visit(*owner_[v], *controls_[v].clip);
+}
+
 }  // namespace pf

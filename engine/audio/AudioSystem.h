@@ -8,6 +8,8 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/System.h"
+#include "platform/audio.h"
+#include "platform/listeners.h"
 
 namespace pf {
 
@@ -19,6 +21,8 @@ class AudioSystem final : public System {
     AudioSystem();
     ~AudioSystem() override;
     static AudioSystem* current();  // the current engine's, or null
+    // Who hears of each clip a source starts (Audio::AddPlayListener); process-wide.
+    static ListenerList<AudioSource&, const AudioClip&>& playListeners();
 
     // Desktop: from now on the default sound device plays the mix and moves the voices on.
     // False with a reason when no device can be opened (the null backend then stays on).
@@ -38,6 +42,7 @@ class AudioSystem final : public System {
     // Where a voice is now: position and delay left in clip frames; ended once it ran out.
     Mixer::Progress progress(int voice) const;
     int activeVoices() const;
+    void forEachPlaying(const std::function<void(AudioSource&, const AudioClip&)>& visit) const;
     Mixer& mixer() { return mixer_; }
 
     void earlyUpdate() override;
