@@ -74,6 +74,9 @@ class Text : public Graphic {
     int fontSize = 32;  // reference pixels
     Align alignment = Align::MiddleCenter;
     bool wrap = true;
+    // The words are already the player's language (a script put them together from
+    // translated parts): drawn as they are, not looked up.
+    bool translated = false;
     Text() { raycastTarget = false; }
 };
 

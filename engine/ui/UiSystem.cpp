@@ -426,7 +426,8 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
             if (auto* text = dynamic_cast<Text*>(g)) {
                 if (text->text.empty()) continue;
                 d.kind = ui::DrawItem::Kind::Text;
-                d.text = Language::Show(text->text);
+                d.text = text->translated ? std::string_view(text->text)
+                                          : Language::Show(text->text);
                 d.fontSize = ui::TextPixels(*text, n.place.frame.scale.y);
                 d.alignment = text->alignment;
                 d.wrap = text->wrap;

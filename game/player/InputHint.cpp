@@ -35,12 +35,13 @@ std::string InputHint::wording(InputDevice device) const {
 
 void InputHint::wordInto(std::string& s, InputDevice device) const {
     const bool touch = device == InputDevice::Touch;
-    s = touch ? touchText : text;
+    // Template and action in the player's language; the control keeps its own name.
+    s = Language::Show(touch ? touchText : text);
     // Touch names no control; a touch prompt with nothing to say keeps the key's name.
     std::string_view control = Input::controlLabel(key);
     if (touch) control = {};
     replaceAll(s, "{key}", control);
-    replaceAll(s, "{action}", action);
+    replaceAll(s, "{action}", Language::Show(action));
     trim(s);
     if (s.empty()) s = Input::keyLabel(key);
 }
@@ -51,7 +52,7 @@ void InputHint::LateUpdate() {
     // Written only when something it depends on changed: the frame stays allocation-free.
     const InputDevice device = Input::device();
     if (shown_ && device == shownFor_ && action == shownAction_ &&
-        Input::controlLabel(key) == shownKey_)
+        Input::controlLabel(key) == shownKey_ && Language::Current() == shownLanguage_)
         return;
     refresh();
 }
@@ -61,11 +62,13 @@ void InputHint::refresh() {
     shownFor_ = Input::device();
     shownAction_ = action;
     shownKey_ = Input::controlLabel(key);
+    shownLanguage_ = Language::Current();
     shown_ = true;
     // Made in a kept buffer and copied into the label's own: a prompt shown again (every
     // conversation line) allocates nothing once both have grown to its wording.
     wordInto(words_, shownFor_);
     label->text = words_;
+    label->translated = true;
 }
 
 PF_REGISTER(InputHint, [](ClassBuilder<InputHint>& c) {

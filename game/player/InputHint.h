@@ -3,6 +3,7 @@
 // The words are content: `text` for a keyboard or controller, with {key} standing for the
 // control's name and {action} for what the prompt does now, and `touchText` for a touch
 // screen. The script that shows a prompt says what it does (Offer); a hint keeps its words.
+// Template and action are shown in the language chosen in the settings.
 //
 //   { "type": "InputHint", "label": "~/E/Label", "key": "E" }
 //   { "type": "InputHint", "label": "~/Subtitle/SpaceToSkip", "key": "Space",
@@ -38,7 +39,7 @@ class InputHint : public pf::Behaviour {
   private:
     void refresh();
     pf::InputDevice shownFor_ = pf::InputDevice::KeyboardMouse;
-    std::string shownAction_, shownKey_;
+    std::string shownAction_, shownKey_, shownLanguage_;
     std::string words_;  // the wording being made, kept so a prompt shown again allocates nothing
     bool shown_ = false;
 };

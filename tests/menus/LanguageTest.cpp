@@ -13,9 +13,11 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/ui/UiSystem.h"
 #include "game/conversation/DialogueFile.h"
 #include "game/conversation/DialogueText.h"
 #include "game/player/HingedDoor.h"
+#include "game/player/InputHint.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "tests/menus/Menus.h"
@@ -140,10 +142,10 @@ struct Shown {
 };
 
 // Every text a player can read in a scene: widget texts and drop-down options, the lines the
-// scripts say (their Text01, Text02, ... and every line of the dialogue they are given), and
-// what the doors' probe names.
+// scripts say (their Text01, Text02, ... and every line of the dialogue they are given), the
+// prompts' and hints' words and what the doors' probe names.
 std::set<std::string> readableTexts(Scene& scene) {
-    static const std::regex lineField("Text[0-9]+|line");
+    static const std::regex lineField("Text[0-9]+|line|promptAction");
     std::set<std::string> out;
     auto add = [&](const std::string& t) {
         if (!t.empty()) out.insert(t);
@@ -163,6 +165,11 @@ std::set<std::string> readableTexts(Scene& scene) {
                 }
                 door->IsLocked = locked;
                 door->isOpen = open;
+            }
+            if (auto* hint = dynamic_cast<InputHint*>(c)) {
+                add(hint->text);
+                add(hint->touchText);
+                add(hint->action);
             }
             if (auto* given = dynamic_cast<DialogueText*>(c)) {
                 DialogueFile file;
@@ -234,4 +241,37 @@ TEST(GermanWords, TheTableReadsAndSpeaksGerman) {
              {"Deutsch", "Deutsch"}})
         EXPECT_EQ(Language::Show(c.original), c.german);
     Language::Use("", error);
+}
+
+TEST(GermanWords, PromptsArePutTogetherFromGermanPartsAndFollowTheChoice) {
+    GameWorld w("Prompts", 0.01f);
+    GameObject* canvas = w.object("Canvas");
+    w.add<Canvas>(canvas, "Canvas");
+    GameObject* prompt = w.object("E", canvas);
+    auto* label = w.add<Text>(w.object("Label", prompt), "Text");
+    auto* hint = w.add<InputHint>(prompt, "InputHint");
+    hint->label = label;
+    hint->key = Key::Space;
+    hint->text = "{key} to continue";
+    w.frame();
+    EXPECT_EQ(label->text, "Space to continue");
+    std::string error;
+    ASSERT_TRUE(Language::Use("de", error)) << error;
+    w.frame();
+    EXPECT_EQ(label->text, "Space: weiter");
+    hint->key = Key::E;
+    hint->text = "{key}  {action}";
+    InputHint::Offer(prompt, "Talk");
+    EXPECT_EQ(label->text, "E  Sprechen");
+    EXPECT_TRUE(label->translated);
+    w.frame();
+    // Drawn as put together, with no warning that the whole is missing from the table.
+    bool drawn = false;
+    for (const ui::DrawItem& d : w.engine.service<UiSystem>()->drawList())
+        drawn = drawn || d.text == "E  Sprechen";
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(w.warnings.empty()) << w.warnings.front();
+    Language::Use("en", error);
+    w.frame();
+    EXPECT_EQ(label->text, "E  Talk");
 }
