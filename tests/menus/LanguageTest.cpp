@@ -275,3 +275,19 @@ TEST(GermanWords, PromptsArePutTogetherFromGermanPartsAndFollowTheChoice) {
     w.frame();
     EXPECT_EQ(label->text, "E  Talk");
 }
+
+TEST(GermanWords, EveryCaptionAndObjectiveHasItsLine) {
+    std::string error;
+    ASSERT_TRUE(Language::Use("de", error)) << error;
+    size_t looked = 0;
+    for (const char* file : {"captions", "objectives"}) {
+        DialogueFile lines;
+        ASSERT_TRUE(lines.load(file, error)) << error;
+        for (const auto& [key, words] : *lines.section("")) {
+            EXPECT_TRUE(Language::Has(words)) << file << " " << key << ": \"" << words << "\"";
+            ++looked;
+        }
+    }
+    EXPECT_GE(looked, 30u);
+    Language::Use("", error);
+}
