@@ -7,9 +7,16 @@ using namespace pf;
 
 void KeyBindingButton::Listen() { menu->Listen(*this); }
 
-void KeyBindingButton::ShowBound() { keyText->text = std::string(Input::keyLabel(gameKey)); }
+// A key's name is its own in every language; the waiting words are looked up as drawn.
+void KeyBindingButton::ShowBound() {
+    keyText->text = std::string(Input::keyLabel(gameKey));
+    keyText->translated = true;
+}
 
-void KeyBindingButton::ShowWaiting() { keyText->text = "Press a key"; }
+void KeyBindingButton::ShowWaiting() {
+    keyText->text = "Press a key";
+    keyText->translated = false;
+}
 
 PF_REGISTER(KeyBindingButton, [](ClassBuilder<KeyBindingButton>& c) {
     using K = KeyBindingButton;
