@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/StringTable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace pf::ui {
@@ -116,7 +117,7 @@ float PreferredHeight(const GameObject& o, float width, const Vec2& scale) {
     float h = 0;
     if (const Text* t = live<Text>(o); t && !t->text.empty()) {
         float px = TextPixels(*t, scale.y);
-        TextExtent e = Measure(t->text, px, t->wrap ? width * scale.x : 0, Font());
+        TextExtent e = Measure(ShownWords(*t), px, t->wrap ? width * scale.x : 0, Font());
         h = float(e.lines) * kLineSpacing * px / scale.y;
     }
     if (const VerticalLayoutGroup* g = live<VerticalLayoutGroup>(o)) {
@@ -149,7 +150,7 @@ float PreferredWidth(const GameObject& o, const Vec2& scale) {
     if (!(scale.x > 0) || !(scale.y > 0)) return 0;
     float w = 0;
     if (const Text* t = live<Text>(o); t && !t->text.empty())
-        w = Measure(t->text, TextPixels(*t, scale.y), 0, Font()).width / scale.x;
+        w = Measure(ShownWords(*t), TextPixels(*t, scale.y), 0, Font()).width / scale.x;
     const VerticalLayoutGroup* g = live<VerticalLayoutGroup>(o);
     forPlacedChildren(o, [&](const GameObject& c, const RectTransform* rt) {
         float need = PreferredWidth(c, scaleIn(c, scale));

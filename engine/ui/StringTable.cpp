@@ -140,6 +140,10 @@ std::string_view Language::Show(std::string_view words) {
     return words;
 }
 
+std::string_view ShownWords(const Text& text) {
+    return text.translated ? std::string_view(text.text) : Language::Show(text.text);
+}
+
 bool Language::Has(std::string_view words) {
     const LanguageState& s = state();
     return s.code.empty() || !StringTable::NeedsWords(words) || s.table.find(words) != nullptr;

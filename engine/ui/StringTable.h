@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/ui.h"
+
 namespace pf {
 
 class StringTable {
@@ -29,5 +31,9 @@ class StringTable {
     };
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> words_;
 };
+
+// The words of a text widget as the player reads them: the one place where widget text meets
+// the language (drawing and the layout's measuring both ask here).
+std::string_view ShownWords(const Text& text);
 
 }  // namespace pf

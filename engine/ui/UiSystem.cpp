@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/StringTable.h"
 #include "platform/components.h"
 #include "platform/input.h"
 
@@ -426,8 +427,7 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
             if (auto* text = dynamic_cast<Text*>(g)) {
                 if (text->text.empty()) continue;
                 d.kind = ui::DrawItem::Kind::Text;
-                d.text = text->translated ? std::string_view(text->text)
-                                          : Language::Show(text->text);
+                d.text = ShownWords(*text);
                 d.fontSize = ui::TextPixels(*text, n.place.frame.scale.y);
                 d.alignment = text->alignment;
                 d.wrap = text->wrap;
