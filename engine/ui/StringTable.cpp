@@ -52,9 +52,14 @@ LanguageState& state() {
 }  // namespace
 
 bool StringTable::NeedsWords(std::string_view text) {
-    for (char ch : text)
-        if (std::isalpha(static_cast<unsigned char>(ch)) || static_cast<unsigned char>(ch) >= 0x80)
-            return true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto ch = static_cast<unsigned char>(text[i]);
+        if (ch == 0xC2) {  // U+0080..U+00BF: signs such as the degree, not letters
+            ++i;
+            continue;
+        }
+        if (std::isalpha(ch) || ch >= 0x80) return true;
+    }
     return false;
 }
 

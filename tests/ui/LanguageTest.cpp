@@ -78,7 +78,11 @@ TEST(StringTable, OnlyWordsWithLettersNeedATranslation) {
                                            {"- + -", false},
                                            {"E", true},
                                            {" 60 fps", true},
-                                           {"\xC3\xA4", true}})
+                                           {"\xC3\xA4", true},
+                                           {"70\xC2\xB0", false},
+                                           {"\xC2\xB0"
+                                            "C",
+                                            true}})
         EXPECT_EQ(StringTable::NeedsWords(c.text), c.needs) << c.text;
 }
 
