@@ -82,7 +82,9 @@ void FirstPersonController::DisableMobileController() {
     joystickObj->SetActive(false);
 }
 
-bool FirstPersonController::IsRunning() const { return canRun && Input::GetKey(runKey); }
+bool FirstPersonController::IsRunning() const {
+    return canRun && (Input::GetKey(runKey) || touchRunHeld);
+}
 
 bool FirstPersonController::ShouldJump() const {
     // Space also moves a talk on: a player who asked to stay still is not thrown up by it.

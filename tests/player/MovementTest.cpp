@@ -1,4 +1,5 @@
 // Walking, running and crouched speeds, input sources, the joystick rule and footsteps.
+#include "game/player/TouchRun.h"
 #include "platform/ui.h"
 #include "tests/player/World.h"
 
@@ -342,5 +343,65 @@ TEST(Movement, StickAndLookFingerWorkTogetherInEitherOrder) {
         w.frame();
         EXPECT_NEAR(rig.fpc->rotationX, -2 * kDt * 100, 1e-4f);
         EXPECT_GT(rig.fpc->currentInput.x, 1.8f);
+    }
+}
+
+// Running on a touch screen: the thumb walks on the stick, a second finger holds the run
+// control in the lower right. Only where touch is primary, and only while the stick shows.
+TEST(Movement, TheTouchRunControlRunsWhileAFingerHoldsIt) {
+    for (bool touchScreen : {true, false}) {
+        SCOPED_TRACE(touchScreen ? "phone" : "desktop");
+        World w;
+        w.engine.mobile = touchScreen;
+        Rig rig = Rig::build(w);
+        rig.fpc->canInteract = false;
+        rig.fpc->mobileController = true;
+        auto [base, baseRect, stick, knobRect] = AddOnScreenStick(w, rig);
+        GameObject* canvas = &base->transform().parent()->gameObject();
+        GameObject* area = w.object("RunControl", {0, 0, 0}, canvas);
+        auto* areaRect = w.add<RectTransform>(area, "RectTransform");
+        areaRect->anchorMin = areaRect->anchorMax = {1, 0};
+        areaRect->anchoredPosition = {-220, 220};
+        areaRect->sizeDelta = {200, 200};
+        GameObject* face = w.object("Face", {0, 0, 0}, area);
+        face->SetActive(false);
+        auto* run = w.add<TouchRun>(area, "TouchRun");
+        run->_FirstPersonController = rig.fpc;
+        run->Area = areaRect;
+        run->Face = face;
+        w.start();
+        w.input->setScreenSize(1280, 720);
+        w.frame();
+        EXPECT_EQ(face->activeSelf(), touchScreen);
+        const Rect r = areaRect->screenRect();
+        const Vec2 onRun{r.x + r.width / 2, r.y + r.height / 2};
+        if (!touchScreen) {
+            // The desktop runs by its key; a pointer over the hidden control does nothing.
+            w.input->touchDown(1, onRun);
+            w.frame(2);
+            EXPECT_FALSE(rig.fpc->touchRunHeld);
+            EXPECT_FALSE(face->activeSelf());
+            continue;
+        }
+        const Rect s = baseRect->screenRect();
+        const Vec2 centre{s.x + s.width / 2, s.y + s.height / 2};
+        const float radius = std::min(s.width, s.height) / 2;
+        w.input->touchDown(0, centre);
+        w.frame();
+        w.input->touchMove(0, centre + Vec2(0, 0.6f) * radius);
+        w.frame(2);
+        EXPECT_NEAR(rig.fpc->currentInput.x, 3 * 0.6f, 1e-3f) << "walking";
+        w.input->touchDown(1, onRun);
+        w.frame(2);
+        EXPECT_NEAR(rig.fpc->currentInput.x, 6 * 0.6f, 1e-3f) << "run held";
+        w.input->touchUp(1);
+        w.frame(2);
+        EXPECT_NEAR(rig.fpc->currentInput.x, 3 * 0.6f, 1e-3f) << "walking again";
+        // A frozen player's stick goes, and the run control with it.
+        FirstPersonController::SpeedM = 0;
+        w.frame(2);
+        EXPECT_FALSE(face->activeSelf());
+        EXPECT_FALSE(rig.fpc->touchRunHeld);
+        FirstPersonController::SpeedM = 1;
     }
 }
