@@ -83,7 +83,7 @@ void FirstPersonController::DisableMobileController() {
 }
 
 bool FirstPersonController::IsRunning() const {
-    return canRun && (Input::GetKey(runKey) || touchRunHeld);
+    return canRun && (Input::GetKey(runKey) || touchRunOn);
 }
 
 bool FirstPersonController::ShouldJump() const {

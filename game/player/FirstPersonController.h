@@ -93,8 +93,8 @@ class FirstPersonController : public pf::Behaviour {
     pf::CharacterController* playerMover = nullptr;
     bool CanMove = true;  // read by everyone, written only here
     bool mobileController = false;
-    bool touchRunHeld = false;  // the touch screen's run control, held (TouchRun)
-    float Xpoint = 0;           // x of the held pointer, 0 when none is held
+    bool touchRunOn = false;  // the touch screen's run control, tapped on (TouchRun)
+    float Xpoint = 0;         // x of the held pointer, 0 when none is held
 
     void Awake() override;
     void Update() override;

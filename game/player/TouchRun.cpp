@@ -11,8 +11,12 @@ void TouchRun::Update() {
     const bool offered = Application::isMobilePlatform() && player.mobileController &&
                          player.joystickObj && player.joystickObj->activeSelf();
     if (Face->activeSelf() != offered) Face->SetActive(offered);
-    player.touchRunHeld =
-        offered && Input::GetMouseButton(0) && Area->screenRect().Contains(Input::mousePosition());
+    if (!offered) {
+        player.touchRunOn = false;
+        return;
+    }
+    if (Input::GetMouseButtonDown(0) && Area->screenRect().Contains(Input::mousePosition()))
+        player.touchRunOn = !player.touchRunOn;
 }
 
 PF_REGISTER(TouchRun, [](ClassBuilder<TouchRun>& c) {

@@ -1,7 +1,8 @@
-// The on-screen run control of a touch screen: a finger held on it runs as the run key held
-// does, so a phone player can outrun what the keyboard player outruns. It shows only while the
-// on-screen stick does, and reads the primary pointer over its own rectangle (the finger on the
-// stick is never the primary one, so stick and run work together).
+// The on-screen run control of a touch screen: a tap turns running on (as the run key held
+// does) and the next tap turns it off, so a phone player can outrun what the keyboard player
+// outruns and still has a finger free to look. It shows only while the on-screen stick does;
+// when the stick goes (a talk, a cutscene, a new scene) running stops. It reads the primary
+// pointer going down over its own rectangle (the finger on the stick is never the primary one).
 #pragma once
 
 #include "platform/engine.h"

@@ -346,9 +346,10 @@ TEST(Movement, StickAndLookFingerWorkTogetherInEitherOrder) {
     }
 }
 
-// Running on a touch screen: the thumb walks on the stick, a second finger holds the run
-// control in the lower right. Only where touch is primary, and only while the stick shows.
-TEST(Movement, TheTouchRunControlRunsWhileAFingerHoldsIt) {
+// Running on a touch screen: the thumb walks on the stick, a tap on the run control in the
+// lower right runs, the next tap walks. Only where touch is primary, and only while the stick
+// shows: a freeze takes the stick away and stops the running.
+TEST(Movement, TheTouchRunControlRunsFromOneTapToTheNext) {
     for (bool touchScreen : {true, false}) {
         SCOPED_TRACE(touchScreen ? "phone" : "desktop");
         World w;
@@ -375,11 +376,16 @@ TEST(Movement, TheTouchRunControlRunsWhileAFingerHoldsIt) {
         EXPECT_EQ(face->activeSelf(), touchScreen);
         const Rect r = areaRect->screenRect();
         const Vec2 onRun{r.x + r.width / 2, r.y + r.height / 2};
+        auto tap = [&](Vec2 at) {
+            w.input->touchDown(1, at);
+            w.frame();
+            w.input->touchUp(1);
+            w.frame();
+        };
         if (!touchScreen) {
             // The desktop runs by its key; a pointer over the hidden control does nothing.
-            w.input->touchDown(1, onRun);
-            w.frame(2);
-            EXPECT_FALSE(rig.fpc->touchRunHeld);
+            tap(onRun);
+            EXPECT_FALSE(rig.fpc->touchRunOn);
             EXPECT_FALSE(face->activeSelf());
             continue;
         }
@@ -391,17 +397,21 @@ TEST(Movement, TheTouchRunControlRunsWhileAFingerHoldsIt) {
         w.input->touchMove(0, centre + Vec2(0, 0.6f) * radius);
         w.frame(2);
         EXPECT_NEAR(rig.fpc->currentInput.x, 3 * 0.6f, 1e-3f) << "walking";
-        w.input->touchDown(1, onRun);
-        w.frame(2);
-        EXPECT_NEAR(rig.fpc->currentInput.x, 6 * 0.6f, 1e-3f) << "run held";
-        w.input->touchUp(1);
-        w.frame(2);
-        EXPECT_NEAR(rig.fpc->currentInput.x, 3 * 0.6f, 1e-3f) << "walking again";
-        // A frozen player's stick goes, and the run control with it.
+        tap(onRun);
+        w.frame();
+        EXPECT_NEAR(rig.fpc->currentInput.x, 6 * 0.6f, 1e-3f) << "running after one tap";
+        tap({onRun.x - r.width, onRun.y});  // beside it: nothing changes
+        EXPECT_NEAR(rig.fpc->currentInput.x, 6 * 0.6f, 1e-3f) << "still running";
+        tap(onRun);
+        w.frame();
+        EXPECT_NEAR(rig.fpc->currentInput.x, 3 * 0.6f, 1e-3f) << "walking after the next";
+        tap(onRun);
+        EXPECT_TRUE(rig.fpc->touchRunOn);
+        // A frozen player's stick goes, and the run control and the running with it.
         FirstPersonController::SpeedM = 0;
         w.frame(2);
         EXPECT_FALSE(face->activeSelf());
-        EXPECT_FALSE(rig.fpc->touchRunHeld);
+        EXPECT_FALSE(rig.fpc->touchRunOn);
         FirstPersonController::SpeedM = 1;
     }
 }

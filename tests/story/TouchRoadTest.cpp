@@ -1,6 +1,6 @@
 // The main road on a phone, by touch alone: the same script played at a wide screen's 16:9 and
-// at a phone's 20:9 goes the same way, from the main menu to the start of the chase, and no
-// key or mouse command is in it.
+// at a phone's 20:9 goes the same way, from the main menu through the chase (outrun with the
+// run control) to the last screen, and no key or mouse command is in it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,7 +42,7 @@ TEST(TouchRoad, TheMainRoadByTouchAloneAtSixteenNineAndTwentyNine) {
             return true;
         }),
                   seen);
-        // Caught nowhere on the way: one arrival in each warehouse of the road.
+        // Caught nowhere on the way, the chase included: one arrival in each warehouse.
         EXPECT_EQ(run.count("arrived in Warehouse4"), 1);
         EXPECT_EQ(run.count("[ads] interstitial shown hs-i****"), 2);
         EXPECT_EQ(run.count("[ads] rewarded shown hs-r****"), 2);
