@@ -9,7 +9,11 @@ namespace {
 
 constexpr Key kChord[] = {Key::LeftAlt, Key::Q, Key::G, Key::Z, Key::O, Key::P};
 
+// A touch screen has no keys: there, three fingers held on the screen at once are the chord.
+constexpr int kTouchChordFingers = 3;
+
 bool chordHeld() {
+    if (Application::isMobilePlatform() && Input::touchCount() >= kTouchChordFingers) return true;
     for (Key k : kChord)
         if (!Input::GetKey(k)) return false;
     return true;
@@ -25,6 +29,9 @@ void freeCursor() {
 void latGameManager::Start() {
     freeCursor();
     HoldBs->SetActive(true);
+    const bool touch = Application::isMobilePlatform();
+    if (KeyHint) KeyHint->SetActive(!touch);
+    if (TouchHint) TouchHint->SetActive(touch);
     for (GameObject* q : {AreUSureUWantToExit, SoUAreNotSure, ByNoUMenNo, OkChill})
         q->SetActive(false);
 }
@@ -75,6 +82,8 @@ PF_REGISTER(latGameManager, [](ClassBuilder<latGameManager>& c) {
     c.field("SoUAreNotSure", &L::SoUAreNotSure);
     c.field("ByNoUMenNo", &L::ByNoUMenNo);
     c.field("OkChill", &L::OkChill);
+    c.field("KeyHint", &L::KeyHint).optional();
+    c.field("TouchHint", &L::TouchHint).optional();
     c.field("SpeackN", &L::SpeackN);
     c.step("Yes", &L::Yes);
     c.step("No", &L::No);

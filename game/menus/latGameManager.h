@@ -11,6 +11,9 @@ class latGameManager : public pf::Behaviour {
     pf::GameObject* SoUAreNotSure = nullptr;
     pf::GameObject* ByNoUMenNo = nullptr;
     pf::GameObject* OkChill = nullptr;
+    // The hint's words for keys and for a touch screen; the one for the device shows.
+    pf::GameObject* KeyHint = nullptr;
+    pf::GameObject* TouchHint = nullptr;
     int SpeackN = 0;  // the open question, 1 to 4; 0 before the chord
 
     void Start() override;

@@ -1,6 +1,7 @@
 // The main road on a phone, by touch alone: the same script played at a wide screen's 16:9 and
 // at a phone's 20:9 goes the same way, from the main menu through the chase (outrun with the
-// run control) to the last screen, and no key or mouse command is in it.
+// run control) to the quit of the last screen by its touch chord, and no key or mouse command
+// is in it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,10 +22,23 @@ TEST(TouchRoad, TheMainRoadByTouchAloneAtSixteenNineAndTwentyNine) {
         "burgerIsReady",         "Eated",        "Break lock", "arrived in Warehouse3",
         "arrived in Warehouse4", "Are You Sure?"};
     // The on-screen patty pick-up asks for an interstitial, as the E key does not.
-    const std::vector<std::string> seen = {
-        "Show Inter Ads", "Show Inter Ads",        "PlayerInside",         "Sit", "PlayerInside",
-        "OpenTheDoor",    "Show Inter Ads",        "burgerIsReady",        "Sit", "Eated",
-        "Break lock",     "arrived in Warehouse3", "arrived in Warehouse4"};
+    // Three fingers are down for two frames (a lift is seen a frame after it), and each frame
+    // of the chord asks again.
+    const std::vector<std::string> seen = {"Show Inter Ads",
+                                           "Show Inter Ads",
+                                           "PlayerInside",
+                                           "Sit",
+                                           "PlayerInside",
+                                           "OpenTheDoor",
+                                           "Show Inter Ads",
+                                           "burgerIsReady",
+                                           "Sit",
+                                           "Eated",
+                                           "Break lock",
+                                           "arrived in Warehouse3",
+                                           "arrived in Warehouse4",
+                                           "Are You Sure?",
+                                           "Are You Sure?"};
     struct Case {
         const char* size;
     };
