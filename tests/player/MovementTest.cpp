@@ -252,21 +252,35 @@ OnScreenStick AddOnScreenStick(World& w, Rig& rig) {
     rig.fpc->joystickObj = base;
     return {base, baseRect, stick, knobRect};
 }
+
+// A player on a touch screen (or not), driven by the on-screen stick, talking to no one.
+Rig TouchRig(World& w, bool touchScreen) {
+    w.engine.mobile = touchScreen;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    rig.fpc->mobileController = true;
+    return rig;
+}
+
+// The stick's centre and reach on screen, once the layout has placed it.
+struct StickReach {
+    Vec2 centre;
+    float radius;
+};
+StickReach ReachOf(const RectTransform& baseRect) {
+    const Rect r = baseRect.screenRect();
+    return {{r.x + r.width / 2, r.y + r.height / 2}, std::min(r.width, r.height) / 2};
+}
 }  // namespace
 
 TEST(Movement, OnScreenStickDrivesThePlayerAndAFreezeRecentresIt) {
     World w;
-    w.engine.mobile = true;  // the stick is a touch control
-    Rig rig = Rig::build(w);
-    rig.fpc->canInteract = false;
-    rig.fpc->mobileController = true;
+    Rig rig = TouchRig(w, true);  // the stick is a touch control
     auto [base, baseRect, stick, knobRect] = AddOnScreenStick(w, rig);
     w.start();
     w.input->setScreenSize(1280, 720);
     w.frame();
-    Rect r = baseRect->screenRect();
-    Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-    float radius = std::min(r.width, r.height) / 2;
+    const auto [centre, radius] = ReachOf(*baseRect);
     // A finger on the stick, pushed 60% of the way up and 30% to the right.
     w.input->touchDown(0, centre);
     w.frame();
@@ -303,17 +317,12 @@ TEST(Movement, StickAndLookFingerWorkTogetherInEitherOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.engine.mobile = true;
-        Rig rig = Rig::build(w);
-        rig.fpc->canInteract = false;
-        rig.fpc->mobileController = true;
+        Rig rig = TouchRig(w, true);
         auto [base, baseRect, stick, knobRect] = AddOnScreenStick(w, rig);
         w.start();
         w.input->setScreenSize(1280, 720);
         w.frame();
-        Rect r = baseRect->screenRect();
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        const float radius = std::min(r.width, r.height) / 2;
+        const auto [centre, radius] = ReachOf(*baseRect);
         const Vec2 look{1000, 400};
         if (c.stickFirst) {
             w.input->touchDown(0, centre);
@@ -353,10 +362,7 @@ TEST(Movement, TheTouchRunControlRunsFromOneTapToTheNext) {
     for (bool touchScreen : {true, false}) {
         SCOPED_TRACE(touchScreen ? "phone" : "desktop");
         World w;
-        w.engine.mobile = touchScreen;
-        Rig rig = Rig::build(w);
-        rig.fpc->canInteract = false;
-        rig.fpc->mobileController = true;
+        Rig rig = TouchRig(w, touchScreen);
         auto [base, baseRect, stick, knobRect] = AddOnScreenStick(w, rig);
         GameObject* canvas = &base->transform().parent()->gameObject();
         GameObject* area = w.object("RunControl", {0, 0, 0}, canvas);
@@ -389,9 +395,7 @@ TEST(Movement, TheTouchRunControlRunsFromOneTapToTheNext) {
             EXPECT_FALSE(face->activeSelf());
             continue;
         }
-        const Rect s = baseRect->screenRect();
-        const Vec2 centre{s.x + s.width / 2, s.y + s.height / 2};
-        const float radius = std::min(s.width, s.height) / 2;
+        const auto [centre, radius] = ReachOf(*baseRect);
         w.input->touchDown(0, centre);
         w.frame();
         w.input->touchMove(0, centre + Vec2(0, 0.6f) * radius);
