@@ -15,8 +15,10 @@ void SoundCaptions::Awake() {
         Debug::LogError(gameObject().path() + ": SoundCaptions: " + error);
 }
 
-// A scene without the settings screen (a cutscene) still follows the stored choice.
+// A scene without the settings screen (a cutscene, or any scene played on its own) still follows
+// the stored choices: the language the captions are read in, and whether they show at all.
 void SoundCaptions::Start() {
+    SettingsManager::ApplyStoredLanguage();
     SettingsManager::CaptionsOn = SettingsManager::ReadSwitch(SettingsManager::SettingCaptions);
     // Sounds that started with the scene, before this could listen (a growl playing on wake).
     Audio::ForEachPlaying(

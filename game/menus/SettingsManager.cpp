@@ -1,7 +1,7 @@
 #include "game/menus/SettingsManager.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "game/player/FirstPersonController.h"
@@ -50,6 +50,9 @@ bool SettingsManager::UseLanguage(std::string_view code) {
 
 std::string SettingsManager::ApplyStoredLanguage() {
     std::string code = PlayerPrefs::GetString(SettingLanguage, "en");
+    // Already in use (every scene start asks): the table and its warnings stay as they are.
+    if (code == Language::Current() || (Language::Current().empty() && code == "en"))
+        return code.empty() ? "en" : code;
     if (!UseLanguage(code)) return "en";
     return code.empty() ? "en" : code;
 }
@@ -59,10 +62,10 @@ bool SettingsManager::ReadSwitch(std::string_view key) {
 }
 
 std::string SettingsManager::Percent(float value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    if (ec != std::errc()) return "?%";
-    return std::string(text, end) + "%";
+    // The sliders move in whole steps; a stored value between two of them (an older file's
+    // 40.312496) reads as the step it sits on, on one line.
+    if (!std::isfinite(value)) return "?%";
+    return std::to_string(std::lround(value)) + "%";
 }
 
 void SettingsManager::Start() {

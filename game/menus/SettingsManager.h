@@ -92,7 +92,7 @@ class SettingsManager : public pf::Behaviour {
 
     // "True" or "False", read back without regard to case; anything else is false.
     static bool ReadSwitch(std::string_view key);
-    // A slider's read-out: the value in its shortest form and "%" (50 -> "50%").
+    // A slider's read-out: the value rounded to a whole step and "%" (40.3125 -> "40%").
     static std::string Percent(float value);
     // Shows the words of a language from now on; false (and a warning) when it has no table.
     static bool UseLanguage(std::string_view code);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -167,4 +169,16 @@ TEST(SoundCaptions, ACutsceneIsCaptionedInTheChosenLanguage) {
         Playthrough::play("--content content --script content/scripts/cutscenes/captions.txt");
     EXPECT_EQ(run.exitCode, 0) << run.said;
     EXPECT_EQ(run.said, "");
+}
+
+TEST(SoundCaptions, AScenePlayedOnItsOwnShowsTheStoredLanguageAndCaptions) {
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("captions_prefs_" + std::to_string(::getpid()));
+    std::ofstream(prefs) << "{\"Language\": \"de\", \"Captions\": \"True\"}";
+    Playthrough run = Playthrough::play(
+        "--content content --scene \"EndAnimationWarehouse 1\" --prefs " + prefs.string() +
+        " --script content/scripts/cutscenes/captions_stored.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    std::filesystem::remove(prefs);
 }

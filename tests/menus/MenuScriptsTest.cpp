@@ -167,3 +167,16 @@ TEST(MenuScripts, TheAccessibilityPageIsOpenedFromTheSettingsAndItsChoicesHoldIn
               "  \"StayStillInConversations\": \"True\",\n  \"SubtitleSize\": 2\n}\n");
     std::filesystem::remove(prefs);
 }
+
+TEST(MenuScripts, ReadOutsShowTheWholeStepTheSliderHolds) {
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("readout_prefs_" + std::to_string(::getpid()));
+    std::filesystem::remove(prefs);
+    Played run = play("readouts.txt", "--prefs " + prefs.string());
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+    // What is stored is what the read-out says.
+    EXPECT_EQ(ReadText(prefs.string()),
+              "{\n  \"AudioVolume\": 40.0,\n  \"MouseSensitivity\": 150.0\n}\n");
+    std::filesystem::remove(prefs);
+}

@@ -54,7 +54,14 @@ TEST(SettingsKeys, StoredValuesAreAppliedWhenTheScreenStarts) {
              PlayerPrefs::SetString("ShowFps", "True");
              PlayerPrefs::SetInt("QualityLevel", 3);
          },
-         0.375f, 0.4f, 3, true, true, true, true, "37.5%", "40%"},
+         0.375f, 0.4f, 3, true, true, true, true, "38%", "40%"},
+        // An older file's fractions apply as stored and read as the whole step they sit on.
+        {"fractions",
+         [] {
+             PlayerPrefs::SetFloat("MouseSensitivity", 99.5f);
+             PlayerPrefs::SetFloat("AudioVolume", 40.312496f);
+         },
+         0.995f, 0.40312496f, 0, false, false, false, false, "100%", "40%"},
         // The controls clamp what is out of their range and apply the clamped value.
         {"out of range",
          [] {
