@@ -31,10 +31,13 @@ struct RoutineState {
     }
 
     ~RoutineState() { release(); }
+    // Freeing the frame runs the destructors of its locals, which may stop this very routine
+    // again (say by deactivating its object): the handle is let go of before that.
     void release() {
-        if (frame) frame.destroy();
+        Routine::Handle f = frame;
         frame = {};
         done = true;
+        if (f) f.destroy();
     }
 };
 

@@ -316,9 +316,18 @@ RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
 void Scene::stopRoutines(const Behaviour& owner) {
     // By index: freeing a frame runs the destructors of its locals, which may start routines.
     for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineState& r = *routines_[i];
-        if (r.owner == &owner && !r.done) r.stop();
+        std::shared_ptr<RoutineState> r = routines_[i];
+        if (r->owner == &owner && !r->done) r->stop();
     }
+}
+
+void Scene::stopAllRoutines() {
+    // By index, as above; routines started while these stop are reached and stopped too.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        std::shared_ptr<RoutineState> r = routines_[i];
+        r->stop();
+    }
+    routines_.clear();
 }
 
 void Scene::runRoutines() {
@@ -410,8 +419,7 @@ void Scene::flushDestroys() {
 void Scene::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    for (auto& r : routines_) r->stop();
-    routines_.clear();
+    stopAllRoutines();
     delayed_.clear();
     for (size_t i = order_.size(); i-- > 0;) {
         GameObject* o = order_[i];
@@ -434,8 +442,7 @@ void Scene::unload() {
         o->life_->alive = false;
     }
     // OnDisable/OnDestroy steps may have scheduled more; none of it may outlive the objects.
-    for (auto& r : routines_) r->stop();
-    routines_.clear();
+    stopAllRoutines();
     delayed_.clear();
     order_.clear();
     unstarted_.clear();

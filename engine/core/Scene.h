@@ -75,6 +75,7 @@ class Scene {
     void notifyEnabled(Behaviour& b, bool on);
     void wake(GameObject& object);
     void track(Behaviour& b);  // into the lists of the steps its class overrides
+    void stopAllRoutines();
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> owned_;

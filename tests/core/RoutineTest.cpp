@@ -242,3 +242,110 @@ TEST(RoutineStart, AWaitThatIsAlreadyOverResumesInTheNextFrame) {
         EXPECT_EQ(g_trace, c.trace) << c.context << ", wait " << c.wait;
     }
 }
+
+namespace {
+
+// Starts a routine as soon as it is switched on, as a script's enable step may.
+class Kindled : public Behaviour {
+  public:
+    static RoutineHandle started;  // outlives the scene, as a class-wide handle does
+    static int steps;
+    void OnEnable() override { started = StartCoroutine(Counts()); }
+    Routine Counts() {
+        FrameMarker marker;
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    }
+};
+RoutineHandle Kindled::started;
+int Kindled::steps = 0;
+PF_REGISTER(Kindled, [](ClassBuilder<Kindled>&) {});
+
+// A local of a routine that acts when the routine's frame is freed.
+struct OnFree {
+    std::function<void()> act;
+    ~OnFree() { act(); }
+};
+
+class Holder : public Behaviour {
+  public:
+    RoutineHandle own;
+    Routine ActsWhenFreed(std::function<void()> act) {
+        OnFree local{std::move(act)};
+        for (;;) co_await NextFrame();
+    }
+};
+PF_REGISTER(Holder, [](ClassBuilder<Holder>&) {});
+
+}  // namespace
+
+// Freeing a routine's frame runs its locals' destructors, which may start or stop routines
+// themselves; no way of ending a routine may trip over that.
+TEST(RoutineStop, EveryStopPathSurvivesRoutinesStartedOrStoppedWhileFreeing) {
+    enum class Act { Kindle, DeactivateOwnObject, StopOwnScript };
+    struct Path {
+        const char* name;
+        bool teardown;  // the scene goes with it, so what was started there ends too
+        std::function<void(std::unique_ptr<World>&, Holder&)> stop;
+    };
+    const std::vector<Path> paths = {
+        {"its handle is stopped", false, [](auto&, Holder& h) { h.StopCoroutine(h.own); }},
+        {"its script stops all", false, [](auto&, Holder& h) { h.StopAllCoroutines(); }},
+        {"its object is deactivated", false,
+         [](auto&, Holder& h) { h.gameObject().SetActive(false); }},
+        {"its object is destroyed", false,
+         [](auto& w, Holder& h) {
+             Destroy(&h.gameObject());
+             w->frames(1);
+         }},
+        {"the next scene loads", true,
+         [](auto& w, Holder&) { w->engine.setScene(std::make_unique<Scene>("Next")); }},
+        {"the game exits", true, [](auto& w, Holder&) { w.reset(); }},
+    };
+    const std::vector<std::pair<const char*, Act>> acts = {
+        {"switches on an object that starts a routine", Act::Kindle},
+        {"deactivates its own object", Act::DeactivateOwnObject},
+        {"stops all routines of its script", Act::StopOwnScript},
+    };
+    for (const Path& p : paths)
+        for (const auto& [actName, act] : acts) {
+            SCOPED_TRACE(std::string(p.name) + ", the freed routine " + actName);
+            auto w = std::make_unique<World>();
+            Kindled::started = {};
+            Kindled::steps = 0;
+            GameObject* lamp = w->scene->createObject("Lamp");
+            lamp->SetActive(false);
+            lamp->AddComponent<Kindled>();
+            Holder* h = w->scene->createObject("Holder")->AddComponent<Holder>();
+            std::function<void()> onFree;
+            switch (act) {
+                case Act::Kindle:
+                    onFree = [lamp] { lamp->SetActive(true); };
+                    break;
+                case Act::DeactivateOwnObject:
+                    onFree = [h] { h->gameObject().SetActive(false); };
+                    break;
+                case Act::StopOwnScript:
+                    onFree = [h] { h->StopAllCoroutines(); };
+                    break;
+            }
+            h->own = h->StartCoroutine(h->ActsWhenFreed(onFree));
+            const RoutineHandle own = h->own;  // the holder may go with its scene
+            w->frames(2);
+            p.stop(w, *h);
+            EXPECT_FALSE(own.running());
+            if (act != Act::Kindle) continue;
+            if (p.teardown) {
+                EXPECT_FALSE(Kindled::started.running());
+                // Ran to its first wait, then freed with the scene.
+                EXPECT_EQ(Kindled::steps, 1);
+                EXPECT_EQ(g_trace, std::vector<std::string>{"freed"});
+            } else {
+                EXPECT_TRUE(Kindled::started.running());
+                w->frames(2);
+                EXPECT_EQ(Kindled::steps, 3);
+            }
+        }
+}
