@@ -1,8 +1,8 @@
 // The main of the benchmark programs that play content. The content folder is found as the
 // game finds it (`--content DIR`, else the content beside the program's folder) and made the
-// run's content root, so a program runs the same from any working folder. A missing content folder, or a
-// benchmark that cannot find the scene it measures, fails the whole run (exit 1) instead of
-// being skipped quietly.
+// run's content root, so a program runs the same from any working folder. A missing content
+// folder, or a benchmark that cannot find the scene it measures, fails the whole run (exit 1)
+// instead of being skipped quietly.
 #pragma once
 
 #include <benchmark/benchmark.h>

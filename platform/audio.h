@@ -16,7 +16,7 @@ class AudioClip {
     virtual int frequency() const = 0;  // samples per second
     virtual int samples() const = 0;    // frames in the clip
     virtual int channels() const = 0;
-    float length() const { return frequency() ? float(samples()) / frequency() : 0.f; }
+    float length() const { return frequency() ? float(samples()) / float(frequency()) : 0.f; }
 };
 
 class AudioSource : public Component {

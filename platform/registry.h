@@ -28,9 +28,9 @@ enum class FieldType {
     Int,
     Float,
     Text,
-    Vec2,
-    Vec3,
-    Vec4,
+    Vector2,
+    Vector3,
+    Vector4,
     Color,
     Key,
     LayerMask,
@@ -108,11 +108,11 @@ constexpr FieldType PlainFieldType() {
     else if constexpr (std::is_same_v<T, std::string>)
         return FieldType::Text;
     else if constexpr (std::is_same_v<T, Vec2>)
-        return FieldType::Vec2;
+        return FieldType::Vector2;
     else if constexpr (std::is_same_v<T, Vec3>)
-        return FieldType::Vec3;
+        return FieldType::Vector3;
     else if constexpr (std::is_same_v<T, Vec4>)
-        return FieldType::Vec4;
+        return FieldType::Vector4;
     else if constexpr (std::is_same_v<T, Color>)
         return FieldType::Color;
     else if constexpr (std::is_same_v<T, Key>)

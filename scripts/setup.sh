@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libimgui-dev libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libgl-dev libgles-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   xvfb xauth mesa-utils libgl1-mesa-dri xdotool
   glslang-tools
   libstb-dev fonts-dejavu-core

@@ -30,13 +30,13 @@ std::string typeText(const FieldInfo& f) {
         case FieldType::Text:
             t = "text";
             break;
-        case FieldType::Vec2:
+        case FieldType::Vector2:
             t = "vec2";
             break;
-        case FieldType::Vec3:
+        case FieldType::Vector3:
             t = "vec3";
             break;
-        case FieldType::Vec4:
+        case FieldType::Vector4:
             t = "vec4";
             break;
         case FieldType::Color:

@@ -144,8 +144,8 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             o.adsConfig = text;
         } else if (arg == "--quality") {
             o.quality = -1;
-            for (int i = 0; i < QualityPresetCount(); ++i)
-                if (text == QualityPresetAt(i).name) o.quality = i;
+            for (int p = 0; p < QualityPresetCount(); ++p)
+                if (text == QualityPresetAt(p).name) o.quality = p;
             if (o.quality < 0) return fail("--quality wants one of " + presetNames() + ": " + text);
         } else if (arg == "--minutes") {
             if (!parseNumber(v, o.minutes) || !(o.minutes > 0))

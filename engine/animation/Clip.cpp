@@ -127,11 +127,11 @@ int channelOf(char c) {
 
 int dimensions(FieldType t) {
     switch (t) {
-        case FieldType::Vec2:
+        case FieldType::Vector2:
             return 2;
-        case FieldType::Vec3:
+        case FieldType::Vector3:
             return 3;
-        case FieldType::Vec4:
+        case FieldType::Vector4:
         case FieldType::Color:
             return 4;
         default:

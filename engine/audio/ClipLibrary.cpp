@@ -36,8 +36,8 @@ std::unique_ptr<SoundClip> DecodeWav(std::string_view name, const void* bytes, s
     }
     const int channels = std::min<int>(wav.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, channels,
-                          wav.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(channels), wav.freq) < 0) {
         error = std::string("cannot convert WAV samples: ") + SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;

@@ -125,9 +125,9 @@ void Mixer::render(float* out, int frames, int rate) {
             float* o = out + size_t(i) * kOutputChannels;
             if (channels == 1) {
                 const float a = data[at], b = data[next];
-                const float v = (a + (b - a) * frac) * g;
-                o[0] += v;
-                o[1] += v;
+                const float s = (a + (b - a) * frac) * g;
+                o[0] += s;
+                o[1] += s;
             } else {
                 for (int ch = 0; ch < kOutputChannels; ++ch) {
                     const float a = data[size_t(at) * channels + ch];

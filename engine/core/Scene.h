@@ -57,7 +57,7 @@ class Scene {
     bool isInvoking(const Behaviour& b, std::string_view step) const;
     RoutineHandle startRoutine(Behaviour& owner, Routine routine);
     void stopRoutines(const Behaviour& owner);
-    float time() const { return time_; }
+    float time() const { return static_cast<float>(time_); }
     void advanceTime(float scaledDelta) { time_ += scaledDelta; }
 
     // Free everything now (OnDisable/OnDestroy in reverse order); used when unloading.

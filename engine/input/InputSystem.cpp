@@ -86,7 +86,7 @@ void InputSystem::syncBindings() {
     const std::string capture = store.getString(Input::kMouseCaptureKey, "True");
     captureAllowed_ = !(capture.size() == 5 &&
                         std::equal(capture.begin(), capture.end(), "false", [](char a, char b) {
-                            return std::tolower((unsigned char)a) == b;
+                            return std::tolower(static_cast<unsigned char>(a)) == b;
                         }));
     std::vector<std::string> warnings;
     bindings_.load(store, warnings);

@@ -147,11 +147,11 @@ struct Scratch {
                 return &f;
             case FieldType::Text:
                 return &s;
-            case FieldType::Vec2:
+            case FieldType::Vector2:
                 return &v2;
-            case FieldType::Vec3:
+            case FieldType::Vector3:
                 return &v3;
-            case FieldType::Vec4:
+            case FieldType::Vector4:
                 return &v4;
             case FieldType::Color:
                 return &c;

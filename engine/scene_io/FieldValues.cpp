@@ -190,10 +190,10 @@ bool writeOne(void* slot, const FieldInfo& f, const Node& v, const ValueContext&
             if (v.kind != Kind::String) return fail(error, v, "expected a string" + got(v));
             if (slot) *static_cast<std::string*>(slot) = v.text;
             return true;
-        case FieldType::Vec2:
-        case FieldType::Vec3:
-        case FieldType::Vec4: {
-            size_t n = f.type == FieldType::Vec2 ? 2 : f.type == FieldType::Vec3 ? 3 : 4;
+        case FieldType::Vector2:
+        case FieldType::Vector3:
+        case FieldType::Vector4: {
+            size_t n = f.type == FieldType::Vector2 ? 2 : f.type == FieldType::Vector3 ? 3 : 4;
             float x[4] = {0, 0, 0, 0};
             if (!readVector(v, n, n, x, error)) return false;
             if (!slot) return true;
@@ -301,19 +301,19 @@ Node readOne(void* slot, const FieldInfo& f) {
             return json::MakeFloat(*static_cast<float*>(slot));
         case FieldType::Text:
             return json::MakeString(*static_cast<std::string*>(slot));
-        case FieldType::Vec2:
-        case FieldType::Vec3:
-        case FieldType::Vec4:
+        case FieldType::Vector2:
+        case FieldType::Vector3:
+        case FieldType::Vector4:
         case FieldType::Color: {
             float x[4];
             size_t n = 4;
-            if (f.type == FieldType::Vec2) {
+            if (f.type == FieldType::Vector2) {
                 auto v = *static_cast<Vec2*>(slot);
                 x[0] = v.x, x[1] = v.y, n = 2;
-            } else if (f.type == FieldType::Vec3) {
+            } else if (f.type == FieldType::Vector3) {
                 auto v = *static_cast<Vec3*>(slot);
                 x[0] = v.x, x[1] = v.y, x[2] = v.z, n = 3;
-            } else if (f.type == FieldType::Vec4) {
+            } else if (f.type == FieldType::Vector4) {
                 auto v = *static_cast<Vec4*>(slot);
                 x[0] = v.x, x[1] = v.y, x[2] = v.z, x[3] = v.w;
             } else {

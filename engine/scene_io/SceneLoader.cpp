@@ -47,10 +47,10 @@ const FieldInfo& propertyField(FieldType type) {
         f.hasRange = max > 0, f.max = max;
         return f;
     };
-    static const FieldInfo vec3 = make(FieldType::Vec3), boolean = make(FieldType::Bool),
+    static const FieldInfo vec3 = make(FieldType::Vector3), boolean = make(FieldType::Bool),
                            text = make(FieldType::Text), layer = make(FieldType::Int, 31);
     switch (type) {
-        case FieldType::Vec3:
+        case FieldType::Vector3:
             return vec3;
         case FieldType::Bool:
             return boolean;
@@ -283,7 +283,7 @@ class SceneBuild {
             if (ok) scene_->setActive(o, on);
         } else {
             Vec3 x(0);
-            ok = sceneio::WriteValue(&x, propertyField(FieldType::Vec3), v, {}, err);
+            ok = sceneio::WriteValue(&x, propertyField(FieldType::Vector3), v, {}, err);
             if (ok && key == "position") o.transform().localPosition = x;
             if (ok && key == "rotation") o.transform().localRotation = EulerToQuat(x);
             if (ok && key == "scale") o.transform().localScale = x;
