@@ -32,8 +32,63 @@ void ObjectiveLine::Awake() {
 }
 
 // A scene without the settings screen still follows the stored choice.
-void ObjectiveLine::Start() {
-    SettingsManager::ObjectivesOn = SettingsManager::ReadSwitch(SettingsManager::SettingObjectives);
+void ObjectiveLine::Start() { SettingsManager::Objectives = SettingsManager::ReadObjectives(); }
+
+bool ObjectiveLine::held() const { return FirstPersonController::SpeedM < 1; }
+
+void ObjectiveLine::ShowObjective() { pending_ = true; }
+
+void ObjectiveLine::Update() {
+    // A new objective (the scene's first one too) shows once the player is free to read it.
+    std::string_view key = objective();
+    if (key != lastObjective_) {
+        lastObjective_ = key;
+        pending_ = !key.empty();
+    }
+    if (Input::GetKeyDown(showKey)) pending_ = true;
+    if (Application::isMobilePlatform() && Input::GetMouseButtonDown(0) &&
+        iconRect().Contains(Input::mousePosition()))
+        pending_ = true;
+
+    // A player who has stood still a while may have lost the thread.
+    FirstPersonController* player = FirstPersonController::Instance.get();
+    if (player && !held()) {
+        Vec3 at = player->transform().position();
+        if (havePosition_ && glm::length(at - lastPosition_) < 0.01f)
+            stillFor_ += Time::deltaTime();
+        else
+            stillFor_ = 0;
+        lastPosition_ = at;
+        havePosition_ = true;
+        if (stillFor_ >= stillSeconds) {
+            stillFor_ = 0;
+            pending_ = true;
+        }
+    } else {
+        stillFor_ = 0;
+    }
+
+    if (pending_ && !held()) {
+        pending_ = false;
+        shownAt_ = Time::time();
+    }
+}
+
+float ObjectiveLine::alpha() const {
+    using Show = SettingsManager::ObjectiveShow;
+    if (SettingsManager::Objectives == Show::Never || held()) return 0;
+    if (SettingsManager::Objectives == Show::Always) return 1;
+    float since = Time::time() - shownAt_;
+    if (since < showSeconds) return 1;
+    if (fadeSeconds <= 0) return 0;
+    return std::clamp(1 - (since - showSeconds) / fadeSeconds, 0.f, 1.f);
+}
+
+// Top left, under the frame counter's strip; the line starts right of it on a touch screen.
+Rect ObjectiveLine::iconRect() const {
+    float h = float(Screen::height());
+    float side = h * 0.07f;
+    return Rect{float(Screen::width()) * 0.015f, h - h * 0.05f - side, side, side};
 }
 
 std::string_view ObjectiveLine::objective() const {
@@ -59,7 +114,7 @@ std::string_view ObjectiveLine::objective() const {
 }
 
 std::string_view ObjectiveLine::shown() const {
-    if (!SettingsManager::ObjectivesOn || FirstPersonController::SpeedM < 1) return "";
+    if (alpha() <= 0) return "";
     std::string_view key = objective();
     if (key.empty()) return "";
     const std::string* words = lines_.line("", key);
@@ -67,15 +122,23 @@ std::string_view ObjectiveLine::shown() const {
 }
 
 void ObjectiveLine::OnGUI() {
-    std::string_view words = shown();
-    if (words.empty()) return;
     float w = float(Screen::width()), h = float(Screen::height());
     int size = std::max(12, int(h * fontScale));
     float line = float(size) * 1.3f;
-    // Top left, under the frame counter's strip.
     float top = h - h * 0.05f;
-    GUI::Label(Rect{w * 0.02f, top - line, w * 0.6f, line}, Language::Show(words), size,
-               Color{1, 0.92f, 0.7f, 1}, Text::Align::UpperLeft);
+    float left = w * 0.02f;
+    const bool touch = Application::isMobilePlatform();
+    if (touch && !held() && SettingsManager::Objectives != SettingsManager::ObjectiveShow::Never &&
+        !objective().empty()) {
+        Rect icon = iconRect();
+        GUI::Label(icon, "(!)", int(icon.height * 0.6f), Color{1, 0.92f, 0.7f, 0.8f},
+                   Text::Align::MiddleCenter);
+        left = icon.x + icon.width * 1.2f;
+    }
+    std::string_view words = shown();
+    if (words.empty()) return;
+    GUI::Label(Rect{left, top - line, w * 0.6f, line}, Language::Show(words), size,
+               Color{1, 0.92f, 0.7f, alpha()}, Text::Align::UpperLeft);
 }
 
 std::string ObjectiveLine::verify() const {
@@ -93,12 +156,17 @@ PF_REGISTER(ObjectiveLine, [](ClassBuilder<ObjectiveLine>& c) {
     using O = ObjectiveLine;
     c.field("file", &O::file);
     c.field("fontScale", &O::fontScale).range(0.01f, 0.2f);
+    c.field("showSeconds", &O::showSeconds).range(0.5f, 60);
+    c.field("fadeSeconds", &O::fadeSeconds).range(0, 10);
+    c.field("stillSeconds", &O::stillSeconds).range(1, 600);
+    c.field("showKey", &O::showKey);
     c.group("Beats");
     c.field("counter", &O::counter).optional().field("seat", &O::seat).optional();
     c.field("patty", &O::patty).optional();
     c.field("stove", &O::stove).optional().field("bread", &O::bread).optional();
     c.field("table", &O::table).optional();
     c.field("tool", &O::tool).optional().field("captive", &O::captive).optional();
+    c.step("ShowObjective", &O::ShowObjective);
     c.single();
     c.check([](ObjectiveLine& o) { return o.verify(); });
 });

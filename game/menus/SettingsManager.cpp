@@ -38,7 +38,21 @@ PostProcessLayer::Antialiasing antiAliasingFor(bool on) {
 }  // namespace
 
 bool SettingsManager::CaptionsOn = false;
-bool SettingsManager::ObjectivesOn = false;
+SettingsManager::ObjectiveShow SettingsManager::Objectives = ObjectiveShow::OnChange;
+
+namespace {
+constexpr std::string_view kObjectiveShowNames[] = {"OnChange", "Always", "Never"};
+}  // namespace
+
+SettingsManager::ObjectiveShow SettingsManager::ReadObjectives() {
+    const std::string stored = PlayerPrefs::GetString(SettingObjectives, "OnChange");
+    for (size_t i = 0; i < std::size(kObjectiveShowNames); ++i)
+        if (sameText(stored, kObjectiveShowNames[i])) return ObjectiveShow(i);
+    // The switch it once was: on showed it all the time, off never.
+    if (sameText(stored, "True")) return ObjectiveShow::Always;
+    if (sameText(stored, "False")) return ObjectiveShow::Never;
+    return ObjectiveShow::OnChange;
+}
 
 bool SettingsManager::UseLanguage(std::string_view code) {
     std::string error;
@@ -87,9 +101,9 @@ void SettingsManager::Start() {
     if (_Toggle_Captions)
         _Toggle_Captions->onValueChanged.AddListener(
             [this] { OnCaptionsChanged(_Toggle_Captions->isOn()); });
-    if (_Toggle_Objectives)
-        _Toggle_Objectives->onValueChanged.AddListener(
-            [this] { OnObjectivesChanged(_Toggle_Objectives->isOn()); });
+    if (_DropDown_Objectives)
+        _DropDown_Objectives->onValueChanged.AddListener(
+            [this] { OnObjectivesChanged(_DropDown_Objectives->value()); });
 }
 
 void SettingsManager::LoadSettings() {
@@ -141,8 +155,8 @@ void SettingsManager::LoadSettings() {
     }
     CaptionsOn = ReadSwitch(SettingCaptions);
     if (_Toggle_Captions) _Toggle_Captions->setIsOnWithoutNotify(CaptionsOn);
-    ObjectivesOn = ReadSwitch(SettingObjectives);
-    if (_Toggle_Objectives) _Toggle_Objectives->setIsOnWithoutNotify(ObjectivesOn);
+    Objectives = ReadObjectives();
+    if (_DropDown_Objectives) _DropDown_Objectives->setValueWithoutNotify(int(Objectives));
 }
 
 void SettingsManager::MouseSensitivity(float value) {
@@ -211,9 +225,10 @@ void SettingsManager::OnCaptionsChanged(bool on) {
     PlayerPrefs::Save();
 }
 
-void SettingsManager::OnObjectivesChanged(bool on) {
-    ObjectivesOn = on;
-    storeSwitch(SettingObjectives, on);
+void SettingsManager::OnObjectivesChanged(int choice) {
+    if (choice < 0 || choice >= int(std::size(kObjectiveShowNames))) return;
+    Objectives = ObjectiveShow(choice);
+    PlayerPrefs::SetString(SettingObjectives, kObjectiveShowNames[choice]);
     PlayerPrefs::Save();
 }
 
@@ -247,7 +262,7 @@ PF_REGISTER(SettingsManager, [](ClassBuilder<SettingsManager>& c) {
     c.field("_DropDown_Language", &S::_DropDown_Language).optional();
     c.field("LanguageCodes", &S::LanguageCodes);
     c.field("_Toggle_Captions", &S::_Toggle_Captions).optional();
-    c.field("_Toggle_Objectives", &S::_Toggle_Objectives).optional();
+    c.field("_DropDown_Objectives", &S::_DropDown_Objectives).optional();
     c.group("");
     c.field("FPS_Manager", &S::FPS_Manager).optional();  // found at start; a stored one is replaced
     // Bound in the scene to the sliders' and the drop-down's change events.

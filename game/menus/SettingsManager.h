@@ -21,8 +21,9 @@ class SettingsManager : public pf::Behaviour {
     static constexpr std::string_view SettingShowFps = "ShowFps";
     static constexpr std::string_view SettingQualityLevel = "QualityLevel";
     static constexpr std::string_view SettingAudioVolume = "AudioVolume";
-    // Keys of the later additions: the language's code ("en" = the words as written) and two
-    // switches stored like the others, off until the player turns them on.
+    // Keys of the later additions: the language's code ("en" = the words as written), the
+    // captions switch stored like the others (off until turned on) and when the objective line
+    // shows ("OnChange", "Always" or "Never"; nothing stored is "OnChange").
     static constexpr std::string_view SettingLanguage = "Language";
     static constexpr std::string_view SettingCaptions = "Captions";
     static constexpr std::string_view SettingObjectives = "Objectives";
@@ -62,12 +63,16 @@ class SettingsManager : public pf::Behaviour {
     pf::Dropdown* _DropDown_Language = nullptr;
     std::vector<std::string> LanguageCodes{"en"};
     pf::Toggle* _Toggle_Captions = nullptr;
-    pf::Toggle* _Toggle_Objectives = nullptr;
+    pf::Dropdown* _DropDown_Objectives = nullptr;  // options in the order of ObjectiveShow
 
-    // The two switches as last read from the store; the captions and the objective line read
-    // the store again when they start, for scenes without the settings screen.
+    // When the objective line shows: for a while after its objective changes (and when asked
+    // for, or when the player stands still), all the time, or never.
+    enum class ObjectiveShow { OnChange, Always, Never };
+    // The choices as last read from the store; the captions and the objective line read the
+    // store again when they start, for scenes without the settings screen.
     static bool CaptionsOn;
-    static bool ObjectivesOn;
+    static ObjectiveShow Objectives;
+    static ObjectiveShow ReadObjectives();
 
     void Start() override;
     void LoadSettings();
@@ -82,8 +87,8 @@ class SettingsManager : public pf::Behaviour {
     void OnShowFpsChanged(bool on);
     void ChangeLanguage(int index);  // an index into LanguageCodes
     void OnCaptionsChanged(bool on);
-    void OnObjectivesChanged(bool on);
-    void BackToMenu();  // quits the application
+    void OnObjectivesChanged(int choice);  // an ObjectiveShow
+    void BackToMenu();                     // quits the application
 
     // The same handlers as the scene binds them: they read the control that changed.
     void sensitivitySliderChanged() { MouseSensitivity(volumeSlider->value()); }

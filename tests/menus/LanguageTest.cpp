@@ -26,28 +26,32 @@ using namespace pf;
 
 namespace {
 
-// The settings screen with the language list and the two later switches.
+// The settings screen with the language list, the captions switch and the objective line's choice.
 struct LanguageSettings : MenuWorld {
     SettingsScreen screen;
     Dropdown* language = nullptr;
-    Toggle *captions = nullptr, *objectives = nullptr;
+    Toggle* captions = nullptr;
+    Dropdown* objectives = nullptr;
     LanguageSettings() : MenuWorld("Menu") {
         screen.build(*this);
         GameObject* panel = &screen.manager->gameObject().transform().Find("Panel")->gameObject();
         language = add<Dropdown>(object("Language", panel), "Dropdown");
         language->options = {"English", "Deutsch"};
         captions = add<Toggle>(object("Captions", panel), "Toggle");
-        objectives = add<Toggle>(object("Objectives", panel), "Toggle");
+        objectives = add<Dropdown>(object("Objectives", panel), "Dropdown");
+        objectives->options = {"On change", "Always", "Never"};
         screen.manager->_DropDown_Language = language;
         screen.manager->LanguageCodes = {"en", "de"};
         screen.manager->_Toggle_Captions = captions;
-        screen.manager->_Toggle_Objectives = objectives;
-        SettingsManager::CaptionsOn = SettingsManager::ObjectivesOn = false;
+        screen.manager->_DropDown_Objectives = objectives;
+        SettingsManager::CaptionsOn = false;
+        SettingsManager::Objectives = SettingsManager::ObjectiveShow::OnChange;
     }
     ~LanguageSettings() {
         std::string error;
         Language::Use("", error);
-        SettingsManager::CaptionsOn = SettingsManager::ObjectivesOn = false;
+        SettingsManager::CaptionsOn = false;
+        SettingsManager::Objectives = SettingsManager::ObjectiveShow::OnChange;
     }
 };
 
@@ -59,7 +63,7 @@ TEST(SettingsLanguage, ANewPlayerReadsTheWordsAsWrittenAndStoresNothing) {
     EXPECT_EQ(Language::Current(), "");
     EXPECT_EQ(w.language->value(), 0);
     EXPECT_FALSE(w.captions->isOn());
-    EXPECT_FALSE(w.objectives->isOn());
+    EXPECT_EQ(w.objectives->value(), 0);  // on change
     for (const char* key : {"Language", "Captions", "Objectives"})
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
     EXPECT_TRUE(w.warnings.empty()) << w.warnings.front();
@@ -100,19 +104,22 @@ TEST(SettingsLanguage, TheStoredChoiceIsAppliedWhenTheScreenStarts) {
     }
 }
 
-TEST(SettingsLanguage, TheTwoSwitchesStoreAndApply) {
+TEST(SettingsLanguage, TheCaptionsSwitchAndTheObjectiveChoiceStoreAndApply) {
     LanguageSettings w;
-    PlayerPrefs::SetString("Objectives", "true");
+    PlayerPrefs::SetString("Objectives", "true");  // the switch it once was
     w.frame();
     EXPECT_FALSE(SettingsManager::CaptionsOn);
-    EXPECT_TRUE(SettingsManager::ObjectivesOn);
-    EXPECT_TRUE(w.objectives->isOn());
+    EXPECT_EQ(SettingsManager::Objectives, SettingsManager::ObjectiveShow::Always);
+    EXPECT_EQ(w.objectives->value(), 1);
     w.captions->setIsOn(true);
     EXPECT_TRUE(SettingsManager::CaptionsOn);
     EXPECT_EQ(PlayerPrefs::GetString("Captions"), "True");
-    w.objectives->setIsOn(false);
-    EXPECT_FALSE(SettingsManager::ObjectivesOn);
-    EXPECT_EQ(PlayerPrefs::GetString("Objectives"), "False");
+    w.objectives->setValue(2);
+    EXPECT_EQ(SettingsManager::Objectives, SettingsManager::ObjectiveShow::Never);
+    EXPECT_EQ(PlayerPrefs::GetString("Objectives"), "Never");
+    w.objectives->setValue(0);
+    EXPECT_EQ(SettingsManager::Objectives, SettingsManager::ObjectiveShow::OnChange);
+    EXPECT_EQ(PlayerPrefs::GetString("Objectives"), "OnChange");
 }
 
 namespace {

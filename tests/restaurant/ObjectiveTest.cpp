@@ -1,5 +1,6 @@
-// The objective line: which beat's line the story's own flags give, shown only when turned on
-// and while the player is free to move; and the first visit played with it on.
+// The objective line: which beat's line the story's own flags give; when it shows (a while after
+// each change, when asked for, after standing still; or always, or never) and only while the
+// player is free to move; and the first visit played with it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,17 +31,19 @@ namespace {
 // matter here.
 struct Objectives : GameWorld {
     ObjectiveLine* line = nullptr;
-    explicit Objectives(bool on) : GameWorld("Objectives", 0.01f) {
+    // `stored`: the setting as the store holds it; null for a new player.
+    explicit Objectives(const char* stored) : GameWorld("Objectives", 0.01f) {
         Prefs::close();
         PlayerPrefs::DeleteAll();
-        if (on) PlayerPrefs::SetString("Objectives", "True");
-        SettingsManager::ObjectivesOn = false;
+        if (stored) PlayerPrefs::SetString("Objectives", stored);
+        SettingsManager::Objectives = SettingsManager::ObjectiveShow::OnChange;
         line = add<ObjectiveLine>(object("ObjectiveLine"), "ObjectiveLine");
     }
     ~Objectives() {
         PlayerPrefs::DeleteAll();
         Prefs::close();
-        SettingsManager::ObjectivesOn = false;
+        SettingsManager::Objectives = SettingsManager::ObjectiveShow::OnChange;
+        FirstPersonController::SpeedM = 1;
     }
     template <class T>
     T* beat(const char* cls) {
@@ -53,7 +56,7 @@ struct Objectives : GameWorld {
 }  // namespace
 
 TEST(ObjectiveLine, TheWarehouseLineFollowsThePatty) {
-    Objectives w(true);
+    Objectives w("Always");
     auto* patty = w.beat<PattyPickUp>("PattyPickUp");
     w.line->patty = patty;
     w.frame();
@@ -68,20 +71,75 @@ TEST(ObjectiveLine, TheWarehouseLineFollowsThePatty) {
     EXPECT_EQ(w.line->shown(), "Take the patties back to the restaurant");
 }
 
-TEST(ObjectiveLine, OffUntilTurnedOnAndOffAgain) {
-    Objectives w(false);
-    w.line->patty = w.beat<PattyPickUp>("PattyPickUp");
+TEST(ObjectiveLine, TheStoredChoiceSaysWhenItShows) {
+    struct Case {
+        const char* stored;
+        SettingsManager::ObjectiveShow read;
+        const char* atFirst;      // on arrival
+        const char* afterAWhile;  // ten seconds later
+    };
+    using Show = SettingsManager::ObjectiveShow;
+    const Case cases[] = {
+        // A new player reads each objective as it comes; it then gets out of the way.
+        {nullptr, Show::OnChange, "Find the box of patties", ""},
+        {"OnChange", Show::OnChange, "Find the box of patties", ""},
+        {"Always", Show::Always, "Find the box of patties", "Find the box of patties"},
+        {"Never", Show::Never, "", ""},
+        // The switch it once was: on is always, off is never.
+        {"True", Show::Always, "Find the box of patties", "Find the box of patties"},
+        {"false", Show::Never, "", ""},
+        {"sometimes", Show::OnChange, "Find the box of patties", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
+        Objectives w(c.stored);
+        w.line->patty = w.beat<PattyPickUp>("PattyPickUp");
+        w.frame();
+        EXPECT_EQ(SettingsManager::Objectives, c.read);
+        EXPECT_EQ(w.line->objective(), "FindPatty");
+        EXPECT_EQ(w.line->shown(), c.atFirst);
+        w.wait(10);
+        EXPECT_EQ(w.line->shown(), c.afterAWhile);
+    }
+}
+
+TEST(ObjectiveLine, OnChangeItShowsForAWhileFadesAndComesBackWhenWanted) {
+    Objectives w(nullptr);
+    auto* patty = w.beat<PattyPickUp>("PattyPickUp");
+    w.line->patty = patty;
     w.frame();
-    EXPECT_EQ(w.line->objective(), "FindPatty");
-    EXPECT_EQ(w.line->shown(), "");
-    SettingsManager::ObjectivesOn = true;  // as the settings switch does
     EXPECT_EQ(w.line->shown(), "Find the box of patties");
-    SettingsManager::ObjectivesOn = false;
+    w.wait(4.9f);
+    EXPECT_FLOAT_EQ(w.line->alpha(), 1);
+    w.wait(0.85f);  // half-way through the fade
+    EXPECT_NEAR(w.line->alpha(), 0.5f, 0.05f);
+    w.wait(1);
+    EXPECT_EQ(w.line->shown(), "");
+    // The key brings it back for another while.
+    w.press(pf::Key::Tab);
+    EXPECT_EQ(w.line->shown(), "Find the box of patties");
+    w.wait(7);
+    EXPECT_EQ(w.line->shown(), "");
+    // A change while the player is held (the patty taken in a remark) waits for the release.
+    FirstPersonController::SpeedM = 0;
+    patty->HasPatty = true;
+    w.wait(10);
+    EXPECT_EQ(w.line->shown(), "");
+    FirstPersonController::SpeedM = 1;
+    w.frame();
+    EXPECT_EQ(w.line->shown(), "Take the patties back to the restaurant");
+    w.wait(7);
+    EXPECT_EQ(w.line->shown(), "");
+    // The settings switch it as the player chooses, at once.
+    SettingsManager::Objectives = SettingsManager::ObjectiveShow::Always;
+    EXPECT_EQ(w.line->shown(), "Take the patties back to the restaurant");
+    SettingsManager::Objectives = SettingsManager::ObjectiveShow::Never;
+    w.press(pf::Key::Tab);
     EXPECT_EQ(w.line->shown(), "");
 }
 
 TEST(ObjectiveLine, TheSecondVisitCooksBuildsAndEats) {
-    Objectives w(true);
+    Objectives w("Always");
     auto* stove = w.beat<KitchenTableGaz>("KitchenTableGaz");
     auto* bread = w.beat<TablePickUpBread>("TablePickUpBread");
     auto* table = w.beat<SitDownTriggerLevel3>("SitDownTriggerLevel3");
@@ -106,7 +164,7 @@ TEST(ObjectiveLine, TheSecondVisitCooksBuildsAndEats) {
 }
 
 TEST(ObjectiveLine, TheSecondWarehouseFreesGrivelAndLeaves) {
-    Objectives w(true);
+    Objectives w("Always");
     auto* tool = w.beat<PickUpTool>("PickUpTool");
     auto* captive = w.beat<Thankyou>("Thankyou");
     w.line->tool = tool;
@@ -120,7 +178,7 @@ TEST(ObjectiveLine, TheSecondWarehouseFreesGrivelAndLeaves) {
 }
 
 TEST(ObjectiveLine, NoBeatsNoLine) {
-    Objectives w(true);
+    Objectives w("Always");
     w.frame();
     EXPECT_EQ(w.line->objective(), "");
     EXPECT_EQ(w.line->shown(), "");
@@ -130,7 +188,7 @@ TEST(ObjectiveLine, TheFirstVisitPlayedWithTheLineOn) {
     const std::filesystem::path prefs =
         std::filesystem::temp_directory_path() /
         ("restaurant_objectives_" + std::to_string(::getpid()) + ".json");
-    std::ofstream(prefs) << "{\"Objectives\": \"True\"}";
+    std::ofstream(prefs) << "{\"Objectives\": \"Always\"}";
     Playthrough run = Playthrough::play("--content content --prefs " + prefs.string() +
                                         " --script content/scripts/restaurant/objectives.txt");
     EXPECT_EQ(run.exitCode, 0) << run.said;
