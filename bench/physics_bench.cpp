@@ -35,8 +35,8 @@ struct Level {
         int side = int(std::ceil(std::sqrt(float(crates))));
         half = side * kSpacing / 2;
         GameObject* floor = scene->createObject("Floor");
-        floor->transform().localPosition = {0, -0.5f, 0};
-        floor->transform().localScale = {half * 2 + 20, 1, half * 2 + 20};
+        floor->transform().setLocalPosition({0, -0.5f, 0});
+        floor->transform().setLocalScale({half * 2 + 20, 1, half * 2 + 20});
         floor->AddComponent<BoxCollider>();
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> jitter(-1.2f, 1.2f), size(0.4f, 1.6f);
@@ -45,9 +45,9 @@ struct Level {
             float x = -half + (float(i % side) + 0.5f) * kSpacing + jitter(rng);
             float z = -half + (float(i / side) + 0.5f) * kSpacing + jitter(rng);
             float h = size(rng);
-            o->transform().localPosition = {x, h / 2, z};
-            o->transform().localScale = {size(rng), h, size(rng)};
-            o->transform().localRotation = EulerToQuat({0, jitter(rng) * 40, 0});
+            o->transform().setLocalPosition({x, h / 2, z});
+            o->transform().setLocalScale({size(rng), h, size(rng)});
+            o->transform().setLocalRotation(EulerToQuat({0, jitter(rng) * 40, 0}));
             o->AddComponent<BoxCollider>();
         }
         engine.setScene(std::move(s));
@@ -77,7 +77,7 @@ BENCHMARK(BM_Raycast)->RangeMultiplier(10)->Range(100, 100000)->Complexity(bench
 void BM_CapsuleMove(benchmark::State& state) {
     Level level(int(state.range(0)));
     GameObject* p = level.scene->createObject("Player");
-    p->transform().localPosition = {0, 1.1f, 0};
+    p->transform().setLocalPosition({0, 1.1f, 0});
     auto* cc =
         static_cast<physics::CharacterControllerImpl*>(p->AddComponent<CharacterController>());
     float heading = 0, vy = 0;
@@ -89,7 +89,7 @@ void BM_CapsuleMove(benchmark::State& state) {
         cc->Move(Vec3(std::sin(heading) * 6, vy, std::cos(heading) * 6) * kDt);
         Vec3 at = p->transform().position();
         if (std::abs(at.x) > level.half || std::abs(at.z) > level.half)
-            p->transform().localPosition = {0, 1.1f, 0};
+            p->transform().setLocalPosition({0, 1.1f, 0});
     }
     state.SetComplexityN(state.range(0));
 }
@@ -104,26 +104,26 @@ void BM_MoverQueries(benchmark::State& state) {
     engine.installServices();
     auto s = std::make_unique<Scene>("Bench");
     GameObject* floor = s->createObject("Floor");
-    floor->transform().localPosition = {0, -0.5f, 0};
-    floor->transform().localScale = {400, 1, 400};
+    floor->transform().setLocalPosition({0, -0.5f, 0});
+    floor->transform().setLocalScale({400, 1, 400});
     floor->AddComponent<BoxCollider>();
     const int kind = int(state.range(0));
     if (kind == 3) {
         GameObject* ramp = s->createObject("Ramp");
-        ramp->transform().localPosition = {0, 0, 4};
-        ramp->transform().localRotation = EulerToQuat({-20, 0, 0});
-        ramp->transform().localScale = {400, 1, 8};
+        ramp->transform().setLocalPosition({0, 0, 4});
+        ramp->transform().setLocalRotation(EulerToQuat({-20, 0, 0}));
+        ramp->transform().setLocalScale({400, 1, 8});
         ramp->AddComponent<BoxCollider>();
     }
     if (kind > 0) {
         GameObject* wall = s->createObject("Wall");
-        wall->transform().localPosition = {0, 1.5f, kind == 3 ? 7.5f : 3};
-        wall->transform().localScale = {400, kind == 3 ? 6 : 3, 0.2f};
+        wall->transform().setLocalPosition({0, 1.5f, kind == 3 ? 7.5f : 3});
+        wall->transform().setLocalScale({400, kind == 3 ? 6 : 3, 0.2f});
         wall->AddComponent<BoxCollider>();
     }
     GameObject* p = s->createObject("Player");
     const Vec3 start(0, 1.1f, 0);
-    p->transform().localPosition = start;
+    p->transform().setLocalPosition(start);
     auto* cc =
         static_cast<physics::CharacterControllerImpl*>(p->AddComponent<CharacterController>());
     engine.setScene(std::move(s));
@@ -184,7 +184,7 @@ void BM_CollidersJoinOnLoad(benchmark::State& state) {
         auto s = std::make_unique<Scene>("Crates" + std::to_string(state.iterations()));
         for (int i = 0; i < state.range(0); ++i) {
             GameObject* o = s->createObject("Crate");
-            o->transform().localPosition = {float(i % 100) * 3, 0.5f, float(i / 100) * 3};
+            o->transform().setLocalPosition({float(i % 100) * 3, 0.5f, float(i / 100) * 3});
             o->AddComponent<BoxCollider>();
         }
         state.ResumeTiming();
@@ -202,8 +202,8 @@ BENCHMARK(BM_CollidersJoinOnLoad)
 void buildWarehouse(Scene& scene) {
     auto box = [&](const Vec3& c, const Vec3& size) {
         GameObject* o = scene.createObject("Box");
-        o->transform().localPosition = c;
-        o->transform().localScale = size;
+        o->transform().setLocalPosition(c);
+        o->transform().setLocalScale(size);
         o->AddComponent<BoxCollider>();
     };
     box({0, -0.5f, 0}, {40, 1, 40});
@@ -240,8 +240,8 @@ void BM_FrameOf50Agents(benchmark::State& state) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 50; ++i) {
         GameObject* o = s->createObject("Agent");
-        o->transform().localPosition = {-16.f + float(i % 10) * 3.5f, 0,
-                                        -16.f + float(i / 10) * 1.5f};
+        o->transform().setLocalPosition(
+            {-16.f + float(i % 10) * 3.5f, 0, -16.f + float(i / 10) * 1.5f});
         agents.push_back(o->AddComponent<NavMeshAgent>());
     }
     engine.setScene(std::move(s));

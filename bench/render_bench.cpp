@@ -58,7 +58,7 @@ void buildLargeScene(Engine& engine, bool outlined = false) {
         for (GameObject* o : scene->objects())
             if (!o->transform().parent() && o != root && o->name.rfind("Room", 0) != 0)
                 o->transform().SetParent(&root->transform(), false);
-        root->transform().localPosition = {float(i % 5) * 9.f, 0, float(i / 5) * 11.f};
+        root->transform().setLocalPosition({float(i % 5) * 9.f, 0, float(i / 5) * 11.f});
         if (i > 0) room.camera->GetComponent<Camera>()->enabled = false;
         for (int k = 0; k < 100; ++k) {
             GameObject* c =

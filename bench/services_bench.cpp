@@ -126,7 +126,7 @@ void BM_ParticlesFrame(benchmark::State& state) {
     std::vector<ParticleSystemImpl*> emitters;
     for (int i = 0; i < 21; ++i) {
         GameObject* o = w.scene->createObject("Emitter" + std::to_string(i));
-        o->transform().localPosition = {float(i), 0, 0};
+        o->transform().setLocalPosition({float(i), 0, 0});
         auto* p = dynamic_cast<ParticleSystemImpl*>(o->AddComponent<ParticleSystem>());
         p->Stop();
         p->main().maxParticles = 500;

@@ -120,9 +120,9 @@ class BenchBob : public Behaviour {
   public:
     float phase = 0;
     void Update() override {
-        Vec3 p = transform().localPosition;
+        Vec3 p = transform().localPosition();
         p.y = 0.5f + 0.2f * std::sin(Time::time() * 2 + phase);
-        transform().localPosition = p;
+        transform().setLocalPosition(p);
     }
 };
 PF_REGISTER(BenchBob, [](ClassBuilder<BenchBob>& c) { c.field("phase", &BenchBob::phase); });
@@ -137,13 +137,13 @@ void BM_StressScene(benchmark::State& state) {
     auto scene = std::make_unique<Scene>("Stress");
     int side = int(std::ceil(std::sqrt(double(n))));
     GameObject* floor = scene->createObject("Floor");
-    floor->transform().localPosition = {0, -0.5f, 0};
-    floor->transform().localScale = {float(side) * 3 + 10, 1, float(side) * 3 + 10};
+    floor->transform().setLocalPosition({0, -0.5f, 0});
+    floor->transform().setLocalScale({float(side) * 3 + 10, 1, float(side) * 3 + 10});
     floor->AddComponent<BoxCollider>();
     const ClassInfo& bob = *Registry::find("BenchBob");
     for (int i = 0; i < n; ++i) {
         GameObject* o = scene->createObject("Crate");
-        o->transform().localPosition = {float(i % side) * 3, 0.5f, float(i / side) * 3};
+        o->transform().setLocalPosition({float(i % side) * 3, 0.5f, float(i / side) * 3});
         static_cast<BenchBob*>(scene->addComponent(*o, bob))->phase = float(i) * 0.37f;
         auto* box = o->AddComponent<BoxCollider>();
         box->setTrigger(i % 4 == 0);

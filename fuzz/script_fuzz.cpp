@@ -22,10 +22,10 @@ std::unique_ptr<pf::Scene> yard() {
     pf::GameObject* player = s->createObject("Player");
     player->tag = "Player";
     pf::GameObject* head = s->createObject("Head", &player->transform());
-    head->transform().localPosition = {0, 1.6f, 0};
+    head->transform().setLocalPosition({0, 1.6f, 0});
     s->addComponent(*head, *pf::Registry::find("Camera"));
     pf::GameObject* door = s->createObject("BackDoor");
-    door->transform().localPosition = {3, 0, 4};
+    door->transform().setLocalPosition({3, 0, 4});
     s->createObject("Child", &door->transform());
     return s;
 }

@@ -24,9 +24,12 @@ class Scene;
 // Axes: +X right, +Y up, +Z forward; positive yaw turns right, positive pitch looks down.
 class Transform {
   public:
-    Vec3 localPosition{0};
-    Quat localRotation{1, 0, 0, 0};
-    Vec3 localScale{1};
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& p);
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& q);
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(const Vec3& s);
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
@@ -58,6 +61,13 @@ class Transform {
   private:
     friend class GameObject;
     friend class Scene;
+    // Tells the scene, once until it next hands out its moves, that this transform and those
+    // under it moved: what follows a transform (a collider) looks only at the ones that did.
+    void moved();
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    bool movedNoted_ = false;
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -95,6 +105,7 @@ class Component {
     virtual void onAttached() {}                              // after fields are set, before Awake
     virtual void onActivation(bool /*activeInHierarchy*/) {}  // its object went (in)active
     virtual void onDetached() {}                              // destroyed or its scene unloading
+    virtual void onMoved() {}  // its transform or one above it moved since the last frame
     GameObject* owner_ = nullptr;
     const ClassInfo* class_ = nullptr;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();

@@ -285,13 +285,13 @@ void AnimatorImpl::applyPose() {
         Vec4 v = b.track->sample(time_);
         switch (b.track->kind) {
             case anim::Property::Position:
-                b.object->transform().localPosition = Vec3(v);
+                b.object->transform().setLocalPosition(Vec3(v));
                 break;
             case anim::Property::Rotation:
-                b.object->transform().localRotation = EulerToQuat(Vec3(v));
+                b.object->transform().setLocalRotation(EulerToQuat(Vec3(v)));
                 break;
             case anim::Property::Scale:
-                b.object->transform().localScale = Vec3(v);
+                b.object->transform().setLocalScale(Vec3(v));
                 break;
             case anim::Property::Active: {
                 bool on = v.x >= 0.5f;
@@ -308,6 +308,7 @@ void AnimatorImpl::applyPose() {
                     *static_cast<int*>(b.address) = int(std::lround(v.x));
                 else if (b.type == FieldType::Bool)
                     *static_cast<bool*>(b.address) = v.x >= 0.5f;
+                b.object->scene().noteChanged(*b.object);
                 break;
         }
         // Switching an object off may have switched us off with it.

@@ -117,6 +117,7 @@ void Engine::step(float dt) {
     Scene& s = *scene_;
     s.advanceTime(time_.deltaTime);
 
+    s.deliverMoves();
     for (System* sys : systems_) sys->earlyUpdate();
     s.runStartAndUpdate();
     s.runDelayedCalls();

@@ -379,6 +379,25 @@ void Scene::destroyNow(GameObject& object) {
     object.life_->alive = false;
 }
 
+void Scene::deliverMoves() {
+    if (moved_.empty()) return;
+    delivering_.swap(moved_);  // a move made while hearing of one is heard next frame
+    for (Transform* t : delivering_) t->movedNoted_ = false;
+    for (Transform* t : delivering_) {
+        under_.push_back(t);
+        while (!under_.empty()) {
+            Transform* at = under_.back();
+            under_.pop_back();
+            GameObject& o = *at->owner_;
+            if (!o.alive()) continue;
+            for (auto& c : o.components_)
+                if (c->alive()) c->onMoved();
+            under_.insert(under_.end(), at->children_.begin(), at->children_.end());
+        }
+    }
+    delivering_.clear();
+}
+
 void Scene::flushDestroys() {
     if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) return;
     for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {

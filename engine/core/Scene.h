@@ -60,6 +60,16 @@ class Scene {
     float time() const { return static_cast<float>(time_); }
     void advanceTime(float scaledDelta) { time_ += scaledDelta; }
 
+    // Moved transforms, noted by Transform as they move; deliverMoves() tells every component
+    // at or under each one (onMoved) and forgets them. The engine delivers at the start of
+    // each frame, so what follows a transform hears of the last frame's moves before its
+    // earlyUpdate.
+    void noteMoved(Transform& t) { moved_.push_back(&t); }
+    // A stored field of one of its components was written in code (an animation): heard as a
+    // move, so a collider re-reads its size.
+    void noteChanged(GameObject& object) { object.transform_.moved(); }
+    void deliverMoves();
+
     // Free everything now (OnDisable/OnDestroy in reverse order); used when unloading.
     void unload();
 
@@ -82,6 +92,7 @@ class Scene {
     std::vector<GameObject*> order_;
     // Per frame phase, in scene order: only scripts whose class has that step.
     std::vector<Behaviour*> unstarted_, updaters_, lateUpdaters_, guiUsers_;
+    std::vector<Transform*> moved_, delivering_, under_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Delayed> delayed_;

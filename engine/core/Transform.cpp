@@ -66,31 +66,56 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
 
+void Transform::moved() {
+    if (movedNoted_ || !owner_ || !owner_->alive()) return;
+    movedNoted_ = true;
+    owner_->scene().noteMoved(*this);
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;  // the same value set again every frame moves nothing
+    localPosition_ = p;
+    moved();
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+    if (q == localRotation_) return;  // the same value set again every frame moves nothing
+    localRotation_ = q;
+    moved();
+}
+
+void Transform::setLocalScale(const Vec3& s) {
+    if (s == localScale_) return;  // the same value set again every frame moves nothing
+    localScale_ = s;
+    moved();
+}
+
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1)) : localPosition;
+    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1)) : localPosition_;
 }
 
 void Transform::setPosition(const Vec3& world) {
-    localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1)) : world;
+    setLocalPosition(parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1))
+                             : world);
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::setRotation(const Quat& world) {
-    localRotation =
-        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world)
+                             : glm::normalize(world));
 }
 
-Vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::setLocalEulerAngles(const Vec3& d) { localRotation = EulerToQuat(d); }
+Vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const Vec3& d) { setLocalRotation(EulerToQuat(d)); }
 Vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::setEulerAngles(const Vec3& d) { setRotation(EulerToQuat(d)); }
 
@@ -102,14 +127,14 @@ void Transform::Rotate(const Vec3& axis, float degrees, bool selfSpace) {
     if (glm::length(axis) < 1e-9f) return;
     Quat r = glm::angleAxis(degrees * kDeg, glm::normalize(axis));
     if (selfSpace) {
-        localRotation = glm::normalize(localRotation * r);
+        setLocalRotation(glm::normalize(localRotation_ * r));
     } else {
         setRotation(r * rotation());
     }
 }
 
 void Transform::Rotate(const Vec3& e) {
-    localRotation = glm::normalize(localRotation * EulerToQuat(e));
+    setLocalRotation(glm::normalize(localRotation_ * EulerToQuat(e)));
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -163,6 +188,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
+    moved();
     owner_->scene().setActive(*owner_, owner_->activeSelf());  // re-derive hierarchy activity
 }
 

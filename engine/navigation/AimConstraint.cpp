@@ -49,7 +49,8 @@ void AimConstraintImpl::updateMembership() {
 
 void AimConstraintImpl::apply() {
     Transform& t = transform();
-    if (!wrote_ || t.localRotation != written_) rest_ = t.localRotation;  // posed by someone else
+    if (!wrote_ || t.localRotation() != written_)
+        rest_ = t.localRotation();  // posed by someone else
     float w = std::isfinite(weight_) ? std::clamp(weight_, 0.f, 1.f) : 0.f;
     Quat result = rest_;
     bool sourceLive = source_ && source_->gameObject().alive();
@@ -63,7 +64,7 @@ void AimConstraintImpl::apply() {
             result = Slerp(rest_, aimLocal, w);
         }
     }
-    t.localRotation = result;
+    t.setLocalRotation(result);
     written_ = result;
     wrote_ = true;
 }

@@ -100,11 +100,15 @@ void Body::updateMembership() {
     }
 }
 
+void Body::moved() {
+    if (world_) world_->queueSync(*this);
+}
+
 bool Body::chainUnchanged() const {
     const Transform* t = &owner_.transform();
     for (const Link& l : chain_) {
-        if (l.transform != t || t->localPosition != l.position || t->localRotation != l.rotation ||
-            t->localScale != l.scale)
+        if (l.transform != t || t->localPosition() != l.position ||
+            t->localRotation() != l.rotation || t->localScale() != l.scale)
             return false;
         t = t->parent();
     }
@@ -114,7 +118,7 @@ bool Body::chainUnchanged() const {
 void Body::takeSnapshot() {
     chain_.clear();
     for (const Transform* t = &owner_.transform(); t; t = t->parent())
-        chain_.push_back({t, t->localPosition, t->localRotation, t->localScale});
+        chain_.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
 }
 
 WorldDims ComputeWorldDims(const ShapeDesc& d, const Vec3& scaleIn, bool* badOut) {

@@ -89,6 +89,9 @@ class Body {
 
     // Re-reads the transform and the shape; cheap when neither changed. True if moved.
     bool sync(bool force = false);
+    // Its transform or one above it moved: the world syncs it at its next earlyUpdate (a
+    // collider nobody moves is never looked at again).
+    void moved();
 
     // World triangles of the shape (nav mesh input).
     void appendTriangles(std::vector<float>& verts, std::vector<int>& tris) const;
@@ -129,6 +132,7 @@ class Body {
     std::vector<Contact> solidContacts_;
     std::vector<Body*> triggerContacts_;
     uint64_t contactsAt_ = 0;  // the world's generation they are of; 0: none
+    bool queued_ = false;      // waits in the world's list of bodies to sync
 };
 
 }  // namespace pf::physics

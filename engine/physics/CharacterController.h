@@ -45,6 +45,7 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
     void onAttached() override;
     void onActivation(bool) override { body_.updateMembership(); }
     void onDetached() override { body_.detach(); }
+    void onMoved() override { body_.moved(); }
 
     struct Ground {
         bool touched = false;   // something below stopped or steered the descent

@@ -1,7 +1,7 @@
 // The collider components of scene files: "BoxCollider", "SphereCollider", "CapsuleCollider"
 // and "MeshCollider". Each owns a Body that joins the world while the component is enabled and
-// its object active; changes of size, centre or transform are picked up at the next
-// earlyUpdate.
+// its object active; a move of its transform (or one above it) is picked up at the next
+// earlyUpdate, and so is a change of size or centre made before its first one.
 #pragma once
 
 #include "engine/physics/Body.h"
@@ -38,6 +38,7 @@ class ColliderBase : public Interface, public ShapeSource {
     void onAttached() override { body_.attach(); }
     void onActivation(bool) override { body_.updateMembership(); }
     void onDetached() override { body_.detach(); }
+    void onMoved() override { body_.moved(); }
 };
 
 class BoxColliderImpl final : public ColliderBase<BoxCollider> {

@@ -127,6 +127,8 @@ void PhysicsWorld::add(Body& b) {
     b.index_ = bodies_.size();
     bodies_.push_back(&b);
     if (b.mover()) movers_.push_back(&b);  // ids only grow, so this stays sorted
+    // Sizes set in code just after the collider was added are read at the first earlyUpdate.
+    queueSync(b);
     // A loading scene's colliders go into Bullet together (any query first settles them).
     unplaced_.push_back(&b);
     if (!loading_) settle();
@@ -135,6 +137,10 @@ void PhysicsWorld::add(Body& b) {
 void PhysicsWorld::remove(Body& b) {
     ++generation_;
     b.contactsAt_ = 0;
+    if (b.queued_) {
+        toSync_.erase(std::find(toSync_.begin(), toSync_.end(), &b));
+        b.queued_ = false;
+    }
     if (b.object_.getBroadphaseHandle())
         world_->removeCollisionObject(&b.object_);
     else
@@ -163,12 +169,25 @@ void PhysicsWorld::placed(Body& b, bool changed) {
 
 void PhysicsWorld::earlyUpdate() {
     settle();
-    syncAll();
+    syncMoved();
     updateTriggers();
 }
 
-void PhysicsWorld::syncAll() {
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->sync();
+void PhysicsWorld::queueSync(Body& b) {
+    if (b.queued_) return;
+    b.queued_ = true;
+    toSync_.push_back(&b);
+}
+
+void PhysicsWorld::syncMoved() {
+    syncing_.swap(toSync_);
+    for (Body* b : syncing_) b->queued_ = false;
+    for (Body* b : syncing_)
+        if (b->world_ == this) {
+            ++stats_.syncs;
+            b->sync();
+        }
+    syncing_.clear();
 }
 
 // ---- queries ----

@@ -54,6 +54,8 @@ class PhysicsWorld final : public System {
     // Its collision object moved or changed shape; `changed` false: only turned so that it
     // occupies the same space.
     void placed(Body& body, bool changed = true);
+    // Its transform moved: synced at the next earlyUpdate (once, however often it moved).
+    void queueSync(Body& body);
 
     const std::vector<Body*>& bodies() const { return bodies_; }
     // World triangles of every body `include` accepts, in registration order.
@@ -67,6 +69,7 @@ class PhysicsWorld final : public System {
         long sweeps = 0;        // convex sweeps
         long rays = 0;          // ray casts
         long contactTests = 0;  // overlap tests of one object or sphere against the world
+        long syncs = 0;         // colliders looked at for a move at the start of a frame
     };
     const Stats& stats() const { return stats_; }
 
@@ -78,7 +81,7 @@ class PhysicsWorld final : public System {
         bool operator<(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
         bool operator==(const Pair& o) const { return ida == o.ida && idb == o.idb; }
     };
-    void syncAll();
+    void syncMoved();     // the bodies whose transforms moved, and those new since last frame
     void settle() const;  // puts colliders added while a scene loads into Bullet
     void updateTriggers();
     void deliver(const Pair& pair, bool enter, bool toInactive);
@@ -90,8 +93,9 @@ class PhysicsWorld final : public System {
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btCollisionWorld> world_;
 
-    std::vector<Body*> bodies_;  // in the world, any order
-    std::vector<Body*> movers_;  // character controllers in the world
+    std::vector<Body*> bodies_;            // in the world, any order
+    std::vector<Body*> movers_;            // character controllers in the world
+    std::vector<Body*> toSync_, syncing_;  // moved or new since the last earlyUpdate
     uint64_t nextId_ = 1;
     uint64_t generation_ = 1;  // grows whenever a body joins, leaves, moves or changes shape
     mutable std::vector<Body*> unplaced_;  // in bodies_, not yet in Bullet

@@ -43,12 +43,12 @@ uint64_t depthBits(float depth) {
 
 // Object to parent: rotation and scale in the columns, position in the last one.
 glm::mat4 localMatrix(const Transform& t) {
-    glm::mat3 r = glm::mat3_cast(t.localRotation);
+    glm::mat3 r = glm::mat3_cast(t.localRotation());
     glm::mat4 m(1);
-    m[0] = Vec4(r[0] * t.localScale.x, 0);
-    m[1] = Vec4(r[1] * t.localScale.y, 0);
-    m[2] = Vec4(r[2] * t.localScale.z, 0);
-    m[3] = Vec4(t.localPosition, 1);
+    m[0] = Vec4(r[0] * t.localScale().x, 0);
+    m[1] = Vec4(r[1] * t.localScale().y, 0);
+    m[2] = Vec4(r[2] * t.localScale().z, 0);
+    m[3] = Vec4(t.localPosition(), 1);
     return m;
 }
 

@@ -284,9 +284,9 @@ class SceneBuild {
         } else {
             Vec3 x(0);
             ok = sceneio::WriteValue(&x, propertyField(FieldType::Vector3), v, {}, err);
-            if (ok && key == "position") o.transform().localPosition = x;
-            if (ok && key == "rotation") o.transform().localRotation = EulerToQuat(x);
-            if (ok && key == "scale") o.transform().localScale = x;
+            if (ok && key == "position") o.transform().setLocalPosition(x);
+            if (ok && key == "rotation") o.transform().setLocalRotation(EulerToQuat(x));
+            if (ok && key == "scale") o.transform().setLocalScale(x);
         }
         if (!ok) fail(file, err.line, &o, key, {}, err.what);
     }

@@ -55,7 +55,7 @@ const RectTransform* rectOf(const GameObject& o) {
 }
 
 Vec2 scaleIn(const GameObject& child, const Vec2& scale) {
-    return scale * Vec2(child.transform().localScale);
+    return scale * Vec2(child.transform().localScale());
 }
 
 // A child's height in a stack: what it needs, or its own height when that is more.
@@ -204,7 +204,7 @@ Placement PlacementOf(const GameObject& object) {
     Placement above = parent ? PlacementOf(parent->gameObject()) : CanvasPlacement(1);
     const RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt) return above;
-    return Place(*rt, Vec2(object.transform().localScale), above);
+    return Place(*rt, Vec2(object.transform().localScale()), above);
 }
 
 }  // namespace pf::ui

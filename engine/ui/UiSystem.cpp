@@ -162,7 +162,7 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const ui::Placem
         if (nested)
             n.place = ui::CanvasPlacement(nested->scaleFactor());
         else if (rt)
-            n.place = ui::Place(*rt, Vec2(g.transform().localScale), parent);
+            n.place = ui::Place(*rt, Vec2(g.transform().localScale()), parent);
         else
             n.place = parent;
         nodes_.push_back(n);

@@ -9,7 +9,7 @@ void CameraLookAround::LateUpdate() {
     float dt = Time::deltaTime();
     rotationX += Input::GetAxis("Mouse Y") * lookSpeed * dt * -100;
     rotationX = Clamp(rotationX, -90, 90);
-    playerCamera->transform().localRotation = EulerToQuat({rotationX, 0, 0});
+    playerCamera->transform().setLocalRotation(EulerToQuat({rotationX, 0, 0}));
     transform().Rotate(Vec3(0, 1, 0), Input::GetAxis("Mouse X") * lookSpeed * dt * 100);
 }
 

@@ -43,7 +43,7 @@ void FirstPersonController::Awake() {
         setEnabled(false);
         return;
     }
-    defaultCameraYPos = playerCameraHolder->transform().localPosition.y;
+    defaultCameraYPos = playerCameraHolder->transform().localPosition().y;
     // On a phone the stick is the only way to walk, whatever the scene stored.
     if (Application::isMobilePlatform()) mobileController = true;
     if (mobileController) joystickObj->SetActive(true);
@@ -161,7 +161,7 @@ void FirstPersonController::HandleMouseLook() {
     rotationX += Input::GetAxis("Mouse Y") * lookSpeedY * dt * -100 * CamSpeedM *
                  Accessibility::lookY * invert;
     rotationX = Clamp(rotationX, -upperLookLimit, lowerLookLimit);
-    playerCameraHolder->transform().localRotation = EulerToQuat({rotationX, 0, 0});
+    playerCameraHolder->transform().setLocalRotation(EulerToQuat({rotationX, 0, 0}));
     transform().Rotate(Vec3(0, 1, 0), Input::GetAxis("Mouse X") * lookSpeedX * dt * 100 *
                                           CamSpeedM * Accessibility::lookX);
 }
@@ -210,8 +210,9 @@ void FirstPersonController::HandleHeadBob() {
     else if (IsRunning())
         rate = runBobSpeed, amount = runBobAmount;
     bobTimer += rate * Time::deltaTime();
-    Vec3& p = playerCameraHolder->transform().localPosition;
+    Vec3 p = playerCameraHolder->transform().localPosition();
     p.y = defaultCameraYPos + amount * std::sin(bobTimer);
+    playerCameraHolder->transform().setLocalPosition(p);
 }
 
 void FirstPersonController::HandleInteractionCheck() {

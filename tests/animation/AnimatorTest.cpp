@@ -314,8 +314,8 @@ TEST(AnimatorTracks, DriveTransformsFlagsFieldsAndAlpha) {
     Rig r(text);
     auto* group = r.door->GetComponent<FadeGroup>();
     r.frames(3, 0.25f);  // time 0.5
-    EXPECT_NEAR(r.rig->transform().localPosition.y, 2, 1e-5);
-    EXPECT_NEAR(r.rig->transform().localScale.x, 2, 1e-5);
+    EXPECT_NEAR(r.rig->transform().localPosition().y, 2, 1e-5);
+    EXPECT_NEAR(r.rig->transform().localScale().x, 2, 1e-5);
     EXPECT_TRUE(r.door->activeSelf());
     EXPECT_NEAR(r.lamp->level, 5, 1e-5);
     EXPECT_EQ(r.lamp->count, 0);  // whole numbers hold their key
@@ -325,7 +325,7 @@ TEST(AnimatorTracks, DriveTransformsFlagsFieldsAndAlpha) {
     r.frames(1, 0.25f);  // time 0.75: past the "active" key
     EXPECT_FALSE(r.door->activeSelf());
     r.frames(4, 0.25f);  // held at the end
-    EXPECT_NEAR(r.rig->transform().localPosition.z, 6, 1e-5);
+    EXPECT_NEAR(r.rig->transform().localPosition().z, 6, 1e-5);
     EXPECT_EQ(r.lamp->count, 10);
 }
 

@@ -112,7 +112,7 @@ TEST(PresenceZone, FollowsThePlayersCapsuleAlsoWhenItIsSwitchedOff) {
     auto* zone = yard.add<PresenceZone>(zoneObject, "Trigger");
     GameObject* body = yard.object("Walker");
     body->tag = "Player";
-    body->transform().localPosition = {-5, 0, 0};
+    body->transform().setLocalPosition({-5, 0, 0});
     auto* capsule = yard.add<CharacterController>(body, "CharacterController");
     yard.frame();
     auto walkTo = [&](float x) {

@@ -46,12 +46,12 @@ TEST(Transform, WorldAndLocalThroughAParent) {
     Engine engine;
     GameObject* parent = GameObject::Create("P");
     GameObject* child = GameObject::Create("C", &parent->transform());
-    parent->transform().localPosition = {1, 2, 3};
+    parent->transform().setLocalPosition({1, 2, 3});
     parent->transform().setLocalEulerAngles({0, 90, 0});
-    child->transform().localPosition = {0, 0, 1};
+    child->transform().setLocalPosition({0, 0, 1});
     expectNear(child->transform().position(), {2, 2, 3});
     child->transform().setPosition({1, 2, 5});
-    expectNear(child->transform().localPosition, {-2, 0, 0});
+    expectNear(child->transform().localPosition(), {-2, 0, 0});
     // Reparenting keeps the world pose.
     child->transform().SetParent(nullptr);
     expectNear(child->transform().position(), {1, 2, 5});

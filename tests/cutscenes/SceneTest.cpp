@@ -59,7 +59,7 @@ TEST(ChaseCutsceneScene, PlaysItsTimelineThenOpensTheChase) {
     auto* gate = seq->DoorAnim;
     auto* splash = seq->SplashP;
     GameObject* pellix = p.find("ChaseCutscene/Pellix");
-    const Vec3 waiting = pellix->transform().localPosition;
+    const Vec3 waiting = pellix->transform().localPosition();
     // Moments of the timeline, in game time from the start.
     struct Moment {
         float at;
@@ -79,7 +79,7 @@ TEST(ChaseCutsceneScene, PlaysItsTimelineThenOpensTheChase) {
         EXPECT_EQ(seq->_FlashingAlarm->Alarm, m.alarm);
         EXPECT_EQ(gate->GetBool("Open"), m.gateOpen);
         EXPECT_EQ(seq->PellixAnim->GetBool("PellixCome"), m.pellixCame);
-        EXPECT_EQ(pellix->transform().localPosition != waiting, m.pellixCame);
+        EXPECT_EQ(pellix->transform().localPosition() != waiting, m.pellixCame);
         EXPECT_EQ(splash->isPlaying(), m.splashing);
     }
     // The last event, at 22 s, loads the chase level.

@@ -308,7 +308,7 @@ TEST(NavMesh, BakedWhenTheSceneNeedsIt) {
         s.frames(3);
         EXPECT_EQ(s.nav().buildCount(), c.bakedAtLoad);
         // Moved after the load: the mesh is still the one of the scene as it loaded.
-        wall->transform().localPosition = {0, 1, -50};
+        wall->transform().setLocalPosition({0, 1, -50});
         s.frames(3);
         Vec3 out;
         // Where the wall stood at load there is no walkable floor within reach.

@@ -57,10 +57,10 @@ TEST(Aim, WeightTable) {
 TEST(Aim, FollowsTheSourceAndLetsGoWhenItFades) {
     Head h;
     h.frames(1);
-    h.target->transform().localPosition = {0, 1.6f, -5};  // walked behind
+    h.target->transform().setLocalPosition({0, 1.6f, -5});  // walked behind
     h.frames(1);
     EXPECT_NEAR(std::abs(yawOf(h.head->transform().forward())), 180, 0.05f);
-    h.target->transform().localPosition = {0, 6.6f, 5};  // up on a ledge: the head tilts up
+    h.target->transform().setLocalPosition({0, 6.6f, 5});  // up on a ledge: the head tilts up
     h.frames(1);
     EXPECT_NEAR(glm::dot(h.head->transform().forward(), glm::normalize(Vec3(0, 5, 5))), 1, 1e-4f);
     EXPECT_GT(h.head->transform().up().y, 0.f) << "stays upright";
@@ -77,7 +77,7 @@ TEST(Aim, FollowsTheSourceAndLetsGoWhenItFades) {
 class Nodder : public Behaviour {
   public:
     float yaw = 30;
-    void Update() override { transform().localRotation = EulerToQuat({0, yaw, 0}); }
+    void Update() override { transform().setLocalRotation(EulerToQuat({0, yaw, 0})); }
 };
 PF_REGISTER(Nodder, [](ClassBuilder<Nodder>&) {});
 
@@ -98,7 +98,7 @@ TEST(Aim, UnderATurnedParentItStillPointsAtTheSource) {
     NavScene s;
     GameObject* body = s.object("Body", {2, 0, 2}, {0, 135, 0});
     GameObject* head = s.scene->createObject("Head", &body->transform());
-    head->transform().localPosition = {0, 1.6f, 0};
+    head->transform().setLocalPosition({0, 1.6f, 0});
     GameObject* target = s.object("Player", {-3, 1.6f, 4});
     auto* aim = static_cast<navigation::AimConstraintImpl*>(head->AddComponent<AimConstraint>());
     aim->source_ = &target->transform();

@@ -44,9 +44,9 @@ struct NavScene {
     GameObject* object(const std::string& name, const Vec3& pos, const Vec3& euler = Vec3(0),
                        const Vec3& scale = Vec3(1)) {
         GameObject* o = scene->createObject(name);
-        o->transform().localPosition = pos;
-        o->transform().localRotation = EulerToQuat(euler);
-        o->transform().localScale = scale;
+        o->transform().setLocalPosition(pos);
+        o->transform().setLocalRotation(EulerToQuat(euler));
+        o->transform().setLocalScale(scale);
         return o;
     }
     GameObject* box(const std::string& name, const Vec3& center, const Vec3& size,

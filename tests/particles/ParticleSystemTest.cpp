@@ -217,7 +217,7 @@ TEST(ParticleSystem, ParticlesMoveFromTheEmitterWithGravity) {
         p->shape().angle = 0;
         p->shape().radius = 0;
         p->main().startSpeed = 2;
-        p->transform().localPosition = {5, 0, 0};
+        p->transform().setLocalPosition({5, 0, 0});
         p->transform().setLocalEulerAngles({0, 90, 0});  // +Z turns to +X
         p->Emit(1);
     }
@@ -236,8 +236,8 @@ TEST(ParticleSystem, ParticlesMoveFromTheEmitterWithGravity) {
     EXPECT_NEAR(g.velocity.y, -9.81f, 1e-3);
     EXPECT_LT(g.position.y, -4.5f);
     // Moving the emitter afterwards carries local particles along, not world ones.
-    local->transform().localPosition = {0, 0, 0};
-    world->transform().localPosition = {0, 0, 0};
+    local->transform().setLocalPosition({0, 0, 0});
+    world->transform().setLocalPosition({0, 0, 0});
     EXPECT_NEAR(local->worldPosition(l).x, 2, 1e-4);
     EXPECT_NEAR(world->worldPosition(g).x, 7, 1e-4);
 }

@@ -168,13 +168,13 @@ TEST(BadInput, NonFiniteTransformKeepsTheLastGoodPlace) {
     PhysicsScene s;
     auto* b = s.box("Crate", {0, 0, 3}, {1, 1, 1});
     s.start();
-    b->transform().localPosition = {NAN, 0, 3};
+    b->transform().setLocalPosition({NAN, 0, 3});
     s.frames(3);
     EXPECT_EQ(s.warnings.size(), 1u);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
-    b->transform().localPosition = {0, 0, 4};
+    b->transform().setLocalPosition({0, 0, 4});
     s.frame();
     ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);

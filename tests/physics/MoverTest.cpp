@@ -385,7 +385,7 @@ TEST(Mover, TurningKeepsTheShapeAndAResizeRebuildsIt) {
     PhysicsScene s;
     s.floor();
     auto* cc = s.mover({0, 0, 0});
-    cc->transform().localScale = {1.3f, 0.9f, 1.3f};
+    cc->transform().setLocalScale({1.3f, 0.9f, 1.3f});
     s.start();
     const physics::Body* body = nullptr;
     for (const physics::Body* b : s.world().bodies())
@@ -393,7 +393,7 @@ TEST(Mover, TurningKeepsTheShapeAndAResizeRebuildsIt) {
     ASSERT_NE(body, nullptr);
     const btCollisionShape* shape = body->shape();
     for (int i = 0; i < 500; ++i) {
-        cc->transform().localRotation = EulerToQuat({0, float(i) * 7.3f, 0});
+        cc->transform().setLocalRotation(EulerToQuat({0, float(i) * 7.3f, 0}));
         cc->Move({0, -0.01f, 0});
         s.frame();
         ASSERT_EQ(body->shape(), shape) << "rebuilt at " << float(i) * 7.3f << " degrees";

@@ -49,9 +49,9 @@ struct PhysicsScene {
     GameObject* object(const std::string& name, const Vec3& pos, const Vec3& euler = Vec3(0),
                        const Vec3& scale = Vec3(1), Transform* parent = nullptr) {
         GameObject* o = scene->createObject(name, parent);
-        o->transform().localPosition = pos;
-        o->transform().localRotation = EulerToQuat(euler);
-        o->transform().localScale = scale;
+        o->transform().setLocalPosition(pos);
+        o->transform().setLocalRotation(EulerToQuat(euler));
+        o->transform().setLocalScale(scale);
         return o;
     }
     // A unit box scaled to `size`, so its sides are where a level designer would expect.

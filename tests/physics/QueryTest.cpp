@@ -78,7 +78,7 @@ TEST(Raycast, BadRaysHitNothing) {
 TEST(Raycast, FollowsCollidersThatMoveOrSwitchOff) {
     Lane lane;
     RaycastHit hit;
-    lane.crate->transform().localPosition = {0, 0, 4.5f};  // as a door swings
+    lane.crate->transform().setLocalPosition({0, 0, 4.5f});  // as a door swings
     lane.frame();
     ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
     EXPECT_NEAR(hit.distance, 4, 1e-3f);

@@ -154,7 +154,7 @@ TEST(Triggers, AVolumeMovingOntoAStandingPlayerEnters) {
     z.frames(2);
     ASSERT_TRUE(g_events.empty());
     GameObject* a = z.scene->findByPath("A");
-    a->transform().localPosition = {-4, 1.5f, 0};  // the pursuer's volume reaching the player
+    a->transform().setLocalPosition({-4, 1.5f, 0});  // the pursuer's volume reaching the player
     z.frame();
     const std::vector<std::string> want = {"A enter Player", "Player enter A"};
     EXPECT_EQ(g_events, want);

@@ -34,7 +34,7 @@ struct ProbeWorld : World {
     }
     GameObject* box(const char* name, Vec3 pos, int layer, bool target) {
         GameObject* o = object(name, pos);
-        o->transform().localScale = {0.5f, 0.5f, 0.5f};
+        o->transform().setLocalScale({0.5f, 0.5f, 0.5f});
         o->layer = layer;
         add<Component>(o, "BoxCollider");
         if (target) add<ProbeTarget>(o, "ProbeTarget");

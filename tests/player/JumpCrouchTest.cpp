@@ -196,7 +196,7 @@ TEST(Crouch, StandingUpIsRefusedUnderACeiling) {
         GameObject* slab = nullptr;
         if (c.slabY > 0) {
             slab = w.object("Ceiling", {0, c.slabY, 0});
-            slab->transform().localScale = {4, 0.1f, 4};
+            slab->transform().setLocalScale({4, 0.1f, 4});
             w.add<Collider>(slab, "BoxCollider")->setTrigger(c.trigger);
         }
         w.start();

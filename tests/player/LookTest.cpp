@@ -96,7 +96,7 @@ TEST(Look, PitchStopsAtTheLimitsYawDoesNot) {
     }
     EXPECT_FLOAT_EQ(rig.fpc->rotationX, -80);
     Quat want = EulerToQuat({-80, 0, 0});
-    EXPECT_NEAR(glm::dot(rig.holder->transform().localRotation, want), 1, 1e-5f);
+    EXPECT_NEAR(glm::dot(rig.holder->transform().localRotation(), want), 1, 1e-5f);
     // 40 frames of 10 degrees: more than a full turn.
     EXPECT_NEAR(yawOf(rig.player), 400 - 360, 1e-2f);
     for (int i = 0; i < 40; ++i) {
@@ -225,7 +225,7 @@ TEST(HeadBob, RateAndHeightByGait) {
         World w;
         Rig rig = Rig::build(w);
         rig.fpc->canInteract = false;
-        rig.holder->transform().localPosition = {0.1f, 0.8f, -0.2f};
+        rig.holder->transform().setLocalPosition({0.1f, 0.8f, -0.2f});
         w.start();
         rig.fpc->isCrouching = c.crouched;
         for (Key k : c.keys) w.input->keyDown(k);
@@ -234,7 +234,7 @@ TEST(HeadBob, RateAndHeightByGait) {
         for (int n = 1; n <= 12; ++n) {
             w.frame();
             const Sample* want = n == 1 ? &c.at1 : n == 6 ? &c.at6 : n == 12 ? &c.at12 : nullptr;
-            Vec3 p = rig.holder->transform().localPosition;
+            Vec3 p = rig.holder->transform().localPosition();
             if (want) {
                 EXPECT_NEAR(rig.fpc->bobTimer, want->phase, 1e-4f) << n;
                 EXPECT_NEAR(p.y, want->height, 1e-5f) << n;
@@ -255,10 +255,10 @@ TEST(HeadBob, FollowsActualMotionOnly) {
     EXPECT_GT(before, 0);
     // Frozen: the keys are held but the player does not move, so the view does not bob.
     FirstPersonController::SpeedM = 0;
-    float y = rig.holder->transform().localPosition.y;
+    float y = rig.holder->transform().localPosition().y;
     w.frame(10);
     EXPECT_EQ(rig.fpc->bobTimer, before);
-    EXPECT_EQ(rig.holder->transform().localPosition.y, y);
+    EXPECT_EQ(rig.holder->transform().localPosition().y, y);
     EXPECT_NE(y, 0.8f) << "stopping mid-stride leaves the view off its rest height";
     // In the air neither.
     FirstPersonController::SpeedM = 1;
@@ -318,7 +318,7 @@ TEST(flashLight, KeepsAWorldOffsetAndCatchesUpWithTheView) {
     // Paused: the beam stops catching up.
     light->speed = 6;
     w.input->pointerUp(0);
-    rig.holder->transform().localRotation = EulerToQuat({0, 0, 0});
+    rig.holder->transform().setLocalRotation(EulerToQuat({0, 0, 0}));
     Time::setTimeScale(0);
     Quat held = torch->transform().rotation();
     w.frame(3);
@@ -345,7 +345,7 @@ TEST(CameraLookAround, TurnsWithoutAButtonAndIgnoresTheFreeze) {
     for (int i = 0; i < 30; ++i) w.input->pointerDelta({0, 100}), w.frame();
     EXPECT_FLOAT_EQ(look->rotationX, -90);
     // Straight up: a quarter turn about the view's own x axis.
-    EXPECT_NEAR(glm::dot(cam->transform().localRotation, Quat(0.707107f, -0.707107f, 0, 0)), 1,
+    EXPECT_NEAR(glm::dot(cam->transform().localRotation(), Quat(0.707107f, -0.707107f, 0, 0)), 1,
                 1e-5f);
 }
 

@@ -27,7 +27,7 @@ struct PromptWorld : World {
     }
     GameObject* solid(const char* name, Vec3 pos) {
         GameObject* o = object(name, pos);
-        o->transform().localScale = {1, 2, 0.1f};
+        o->transform().setLocalScale({1, 2, 0.1f});
         add<Component>(o, "BoxCollider");
         return o;
     }
@@ -111,7 +111,7 @@ struct ButtonWorld : World {
         GameObject* eye = object("Eye", {0, 0, -3});
         add<Camera>(eye, "Camera");
         btn = object("Button", {0, 0, 0});
-        btn->transform().localScale = {0.5f, 0.5f, 0.2f};
+        btn->transform().setLocalScale({0.5f, 0.5f, 0.2f});
         add<Component>(btn, "BoxCollider");
         b = add<Button3D>(btn, "Button3D");
         click = add<FakeAudio>(btn, "FakeAudio");

@@ -95,7 +95,7 @@ TEST(Tunables, KeysSpeedsJumpAndGravityComeFromTheScene) {
         Rig rig = Rig::build(w);
         retune(*rig.fpc);
         GameObject* target = w.object("Target", {0, 0.8f, 1.2f});
-        target->transform().localScale = {0.5f, 0.5f, 0.5f};
+        target->transform().setLocalScale({0.5f, 0.5f, 0.5f});
         target->layer = AppConstants::InteractableLayerCode;
         w.add<Component>(target, "BoxCollider");
         w.add<UseTarget>(target, "UseTarget");

@@ -151,7 +151,7 @@ TEST_F(DrawListTest, MirroredShapesGetTheirOwnBatch) {
 }
 
 TEST_F(DrawListTest, ViewFollowsTheMainCameraAndItsFieldOfView) {
-    eye->transform().localPosition = {1, 2, 3};
+    eye->transform().setLocalPosition({1, 2, 3});
     eye->transform().setLocalEulerAngles({0, 90, 0});  // yaw right: looking along +X
     camera->fieldOfView = 70;
     // A second camera of lower depth does not draw; one of higher depth but disabled neither.
@@ -210,7 +210,7 @@ TEST_F(DrawListTest, NoCameraDrawsNothingOnTheScenesClearColour) {
 TEST_F(DrawListTest, KeepsTheMostImportantLightsUpToTheLimit) {
     auto light = [&](const char* name, Light::Type type, Vec3 at, float intensity) {
         GameObject* o = scene->createObject(name);
-        o->transform().localPosition = at;
+        o->transform().setLocalPosition(at);
         auto* l = Add<Light>(*scene, o);
         l->type = type;
         l->intensity = intensity;
@@ -287,7 +287,7 @@ TEST_F(DrawListTest, ShadowGoesToAFlaggedSpotElseTheSunElseTheHandHeldTorch) {
         std::vector<GameObject*> made;
         for (const LightSpec& s : c.lights) {
             GameObject* o = scene->createObject("L");
-            o->transform().localPosition = s.at;
+            o->transform().setLocalPosition(s.at);
             auto* l = Add<Light>(*scene, o);
             l->type = s.type;
             l->shadows = s.shadows;

@@ -20,8 +20,8 @@ T* Add(Scene& scene, GameObject* object) {
 inline GameObject* Shape(Scene& scene, const std::string& name, MeshRenderer::Shape shape,
                          Vec3 position, Vec3 scale, Color color, Transform* parent = nullptr) {
     GameObject* o = scene.createObject(name, parent);
-    o->transform().localPosition = position;
-    o->transform().localScale = scale;
+    o->transform().setLocalPosition(position);
+    o->transform().setLocalScale(scale);
     auto* r = Add<MeshRenderer>(scene, o);
     r->shape = shape;
     r->color = color;
@@ -68,7 +68,7 @@ inline DarkRoom BuildDarkRoom(Scene& s, bool flashlightOn = true) {
     // The quad faces -Z: toward the player.
 
     GameObject* lamp = s.createObject("Lamp");
-    lamp->transform().localPosition = {-3, 2.6f, 4};
+    lamp->transform().setLocalPosition({-3, 2.6f, 4});
     auto* l = Add<Light>(s, lamp);
     l->type = Light::Type::Point;
     l->color = {1, 0.35f, 0.2f, 1};
@@ -76,14 +76,14 @@ inline DarkRoom BuildDarkRoom(Scene& s, bool flashlightOn = true) {
     l->range = 5;
 
     GameObject* player = s.createObject("Player");
-    player->transform().localPosition = {0, 0, -3.5f};
+    player->transform().setLocalPosition({0, 0, -3.5f});
     room.camera = s.createObject("CameraHolder", &player->transform());
-    room.camera->transform().localPosition = {0, 1.6f, 0};
+    room.camera->transform().setLocalPosition({0, 1.6f, 0});
     room.camera->transform().setLocalEulerAngles({12, 0, 0});  // a little down
     auto* cam = Add<Camera>(s, room.camera);
     cam->fieldOfView = 60;
     room.flashlight = s.createObject("Flashlight", &room.camera->transform());
-    room.flashlight->transform().localPosition = {0.2f, -0.2f, 0.1f};
+    room.flashlight->transform().setLocalPosition({0.2f, -0.2f, 0.1f});
     auto* torch = Add<Light>(s, room.flashlight);
     torch->type = Light::Type::Spot;
     torch->color = {1, 0.95f, 0.85f, 1};

@@ -162,14 +162,16 @@ TEST_F(RenderGlTest, TheTorchFallsOffWithDistanceAndDoesNotClipUpClose) {
     room.camera->transform().setLocalEulerAngles({0, 0, 0});
     room.lighting->fogDensity = 0;
     scene->findByPath("Lamp")->GetComponent<Light>()->enabled = false;
-    room.flashlight->transform().localPosition = {0, 0, 0};  // the spot in the frame's middle
+    room.flashlight->transform().setLocalPosition({0, 0, 0});  // the spot in the frame's middle
     GameObject* wall =
         Shape(*scene, "Door", S::Cube, {0, 1.6f, 0}, {3, 3, 0.05f}, {0.8f, 0.78f, 0.75f, 1});
     const float torchZ = -3.5f;  // the player's
     const float distances[] = {0.5f, 2.0f, 8.0f};
     float brightness[3] = {};
     for (int i = 0; i < 3; ++i) {
-        wall->transform().localPosition.z = torchZ + distances[i] + 0.025f;
+        Vec3 at = wall->transform().localPosition();
+        at.z = torchZ + distances[i] + 0.025f;
+        wall->transform().setLocalPosition(at);
         Picture img = frames(2);
         int brightest = 0;
         for (int y = kH / 4; y < kH * 3 / 4; ++y)
@@ -230,7 +232,7 @@ TEST_F(RenderGlTest, AnOutlinedObjectShowsItsOutlineColour) {
 TEST_F(RenderGlTest, AShapeBetweenALightAndAWallCastsAShadowOnIt) {
     // A spot light shining at the north wall from the side, a post in its way.
     GameObject* lamp = scene->createObject("SideLamp");
-    lamp->transform().localPosition = {-3, 1.5f, 1};
+    lamp->transform().setLocalPosition({-3, 1.5f, 1});
     lamp->transform().setLocalEulerAngles({0, 40, 0});
     auto* l = Add<Light>(*scene, lamp);
     l->type = Light::Type::Spot;
@@ -273,7 +275,7 @@ TEST_F(RenderGlTest, ContactShadowsDarkenTheFloorUnderATableAndLeaveTheOpenFloor
     for (float x : {-0.55f, 0.55f})
         for (float z : {-0.35f, 0.35f})
             Shape(*scene, "Leg", S::Cylinder, {x, 0.36f, z}, {0.06f, 0.36f, 0.06f}, wood);
-    room.camera->transform().localPosition = {0, 0.45f, 1.5f};  // 2 m before the table
+    room.camera->transform().setLocalPosition({0, 0.45f, 1.5f});  // 2 m before the table
     room.camera->transform().setLocalEulerAngles({10, 0, 0});
 
     DrawListBuilder builder;
@@ -339,7 +341,7 @@ TEST_F(RenderGlTest, EveryEffectAndAntiAliasingModeDrawsWithoutGlErrors) {
     }
     // Emitters draw too.
     GameObject* e = scene->createObject("Dust", &room.camera->transform());
-    e->transform().localPosition = {0, 0, 2};
+    e->transform().setLocalPosition({0, 0, 2});
     auto* ps = Add<ParticleSystem>(*scene, e);
     ASSERT_NE(ps, nullptr);
     ps->main().startSize = 0.2f;
@@ -356,7 +358,7 @@ TEST_F(RenderGlTest, ASoftPuffIsDensestInItsMiddleAGlintAtItsRim) {
     // it adds to the frame is read at its middle and 80% of the way out to its edge.
     Picture before = frames(3);
     GameObject* e = scene->createObject("Puff", &room.camera->transform());
-    e->transform().localPosition = {0, 0, 2};
+    e->transform().setLocalPosition({0, 0, 2});
     auto* ps = Add<ParticleSystem>(*scene, e);
     ASSERT_NE(ps, nullptr);
     auto* impl = dynamic_cast<ParticleSystemImpl*>(ps);

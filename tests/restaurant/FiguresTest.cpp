@@ -53,11 +53,11 @@ TEST(Figures, EachIsBuiltOfShapesAndMovesAtRest) {
         GameObject* arm = l.engine.scene().findByPath(std::string(c.figure) + "/" + c.arm);
         ASSERT_NE(arm, nullptr);
         l.engine.step(1.f / 60);
-        Quat start = arm->transform().localRotation;
+        Quat start = arm->transform().localRotation();
         float most = 0;
         for (int i = 0; i < 120; ++i) {
             l.engine.step(1.f / 60);
-            most = std::fmax(most, angleBetween(start, arm->transform().localRotation));
+            most = std::fmax(most, angleBetween(start, arm->transform().localRotation()));
         }
         EXPECT_GT(most, 1.5f) << "no idle motion";
         EXPECT_LT(most, 60.f) << "an idle, not a flail";
@@ -86,7 +86,7 @@ TEST(Figures, TheDeadFishFloatsBellyUpAtTheTopOfTheTankLit) {
     Vec3 belly = bellyObject->transform().position();
     EXPECT_GT(belly.y, fish.position().y + 0.02f);
     // Just under the surface: the glass's top is at 1.7 m.
-    float top = glass->transform().position().y + glass->transform().localScale.y / 2;
+    float top = glass->transform().position().y + glass->transform().localScale().y / 2;
     EXPECT_FLOAT_EQ(top, 1.7f);
     EXPECT_GT(fish.position().y, 1.5f);
     EXPECT_LT(fish.position().y + 0.09f, top);

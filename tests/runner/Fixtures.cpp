@@ -29,7 +29,7 @@ void RtWalker::Update() {
         transform().Rotate(Vec3(0, 1, 0), Input::GetAxis("Mouse X") * lookSpeed);
         pitch -= Input::GetAxis("Mouse Y") * lookSpeed * (invertY ? -1.f : 1.f);
         pitch = Clamp(pitch, -80, 80);
-        if (head) head->localRotation = EulerToQuat({pitch, 0, 0});
+        if (head) head->setLocalRotation(EulerToQuat({pitch, 0, 0}));
     }
 }
 
@@ -96,7 +96,7 @@ T* add(Scene& s, GameObject* o, const char* cls) {
 
 GameObject* at(Scene& s, const char* name, Vec3 p, Transform* parent = nullptr) {
     GameObject* o = s.createObject(name, parent);
-    o->transform().localPosition = p;
+    o->transform().setLocalPosition(p);
     return o;
 }
 
@@ -125,7 +125,7 @@ std::unique_ptr<Scene> MakeScene(const std::string& name, const WalkerSetup& w) 
         // A wall across the yard with one gap at its east end; unit cubes scaled to size.
         auto box = [&](const char* n, Vec3 centre, Vec3 size) {
             GameObject* o = at(*s, n, centre);
-            o->transform().localScale = size;
+            o->transform().setLocalScale(size);
             o->AddComponent<BoxCollider>();
         };
         box("Floor", {0, -0.5f, 0}, {20, 1, 20});

@@ -142,9 +142,9 @@ TEST(LoaderTest, HierarchyTransformsTagsLayersAndActiveFlags) {
     GameObject* room = scene->findByPath("Room");
     EXPECT_EQ(room->tag, "Player");
     EXPECT_EQ(room->layer, 9);
-    EXPECT_EQ(room->transform().localPosition, Vec3(1, 2, 3));
+    EXPECT_EQ(room->transform().localPosition(), Vec3(1, 2, 3));
     EXPECT_NEAR(room->transform().localEulerAngles().y, 90, 1e-3);
-    EXPECT_EQ(room->transform().localScale, Vec3(2));
+    EXPECT_EQ(room->transform().localScale(), Vec3(2));
     ASSERT_EQ(room->transform().childCount(), 2);
     EXPECT_EQ(room->transform().GetChild(1)->gameObject().name, "Rug");
     GameObject* jar = scene->findByPath("Room/Shelf/Jar");
@@ -229,9 +229,9 @@ TEST(LoaderTest, PrefabInstancesWithOverridesAndExtraChildren) {
     ASSERT_NE(scene, nullptr);
     Probe* left = comp<Probe>(*scene, "Left");
     EXPECT_EQ(left->count, 5);
-    EXPECT_EQ(scene->findByPath("Left")->transform().localPosition, Vec3(-2, 0, 0));
+    EXPECT_EQ(scene->findByPath("Left")->transform().localPosition(), Vec3(-2, 0, 0));
     EXPECT_FLOAT_EQ(comp<Lamp>(*scene, "Left/Handle")->intensity, 3);
-    EXPECT_EQ(scene->findByPath("Left/Frame")->transform().localScale, Vec3(1, 3, 1));
+    EXPECT_EQ(scene->findByPath("Left/Frame")->transform().localScale(), Vec3(1, 3, 1));
     EXPECT_FALSE(scene->findByPath("Left/Frame")->activeSelf());
     EXPECT_TRUE(comp<Gate>(*scene, "Left")->open);
     // "~" inside the prefab is its own instance; in the scene file it is the top-level object.
@@ -267,7 +267,7 @@ TEST(LoaderTest, NestedPrefabsAndReferenceOverrides) {
               scene->findByPath("Room/FrontDoor/Frame"));
     EXPECT_EQ(comp<Probe>(*scene, "Room/FrontDoor")->target,
               scene->findByPath("Room/FrontDoor/Handle"));
-    EXPECT_EQ(scene->findByPath("Room/BackDoor")->transform().localPosition, Vec3(0, 0, -5));
+    EXPECT_EQ(scene->findByPath("Room/BackDoor")->transform().localPosition(), Vec3(0, 0, -5));
 }
 
 TEST(LoaderTest, RequiredReferenceMayComeFromAnOverride) {

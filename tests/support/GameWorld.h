@@ -97,7 +97,7 @@ struct GameWorld {
     }
     pf::GameObject* object(std::string_view name, pf::Vec3 pos, pf::GameObject* parent = nullptr) {
         pf::GameObject* o = object(name, parent);
-        o->transform().localPosition = pos;
+        o->transform().setLocalPosition(pos);
         return o;
     }
     // A registered class by its name; a missing class fails the test.

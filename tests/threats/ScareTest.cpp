@@ -221,9 +221,9 @@ TEST(Pursuer, WalksToWhereThePlayerIsEveryFrameOnceLoose) {
     EXPECT_TRUE(w.agent->destinations.empty());  // held until released
     w.pursuer->FollowPlayer = true;
     w.frame();
-    w.playerObject->transform().localPosition = Vec3(2, 0, 3);
+    w.playerObject->transform().setLocalPosition(Vec3(2, 0, 3));
     w.frame();
-    w.playerObject->transform().localPosition = Vec3(-1, 0, 5);
+    w.playerObject->transform().setLocalPosition(Vec3(-1, 0, 5));
     w.frame();
     ASSERT_EQ(w.agent->destinations.size(), 3u);
     EXPECT_EQ(w.agent->destinations[0], Vec3(0, 0, 0));

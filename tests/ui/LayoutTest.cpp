@@ -111,7 +111,7 @@ TEST(UiLayout, ChildrenFollowTheirParentsRectangleAndScale) {
     expectRect(right->GetComponent<RectTransform>()->screenRect(),
                {706.667f, 293.333f, 133.333f, 133.333f}, "right half");
     // Scaled about its pivot, the panel doubles around its centre and takes the child along.
-    panel->transform().localScale = {2, 2, 1};
+    panel->transform().setLocalScale({2, 2, 1});
     expectRect(panel->GetComponent<RectTransform>()->screenRect(),
                {440, 226.667f, 533.333f, 266.667f}, "scaled panel");
     expectRect(right->GetComponent<RectTransform>()->screenRect(),

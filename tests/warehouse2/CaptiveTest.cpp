@@ -233,7 +233,7 @@ TEST(Captive, TheFollowerHeadsForThePlayerEveryFrameAndWalksWhileFarOff) {
         SCOPED_TRACE(c.remaining);
         w.agent->remaining = c.remaining;
         w.agent->stopping = c.stopping;
-        w.playerObject->transform().localPosition = {c.remaining, 1, -2};
+        w.playerObject->transform().setLocalPosition({c.remaining, 1, -2});
         size_t before = w.agent->destinations.size();
         w.frame(2);
         EXPECT_EQ(w.agent->destinations.size(), before + 2);

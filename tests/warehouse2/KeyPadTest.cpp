@@ -20,7 +20,7 @@ void walkUp(Warehouse2& w) {
 
 // The wheel's turn about its own axis, in degrees within (-180, 180].
 float turn(GameObject* wheel, Vec3 axis) {
-    Quat q = wheel->transform().localRotation;
+    Quat q = wheel->transform().localRotation();
     float angle = glm::degrees(2 * std::atan2(glm::dot(Vec3{q.x, q.y, q.z}, axis), q.w));
     while (angle > 180) angle -= 360;
     while (angle <= -180) angle += 360;
