@@ -202,8 +202,7 @@ bool DesktopRun::advertTakes(const SDL_Event& e) {
 
 bool DesktopRun::screenshotDue(long frame) const {
     if (o_.screenshot.empty()) return false;
-    if (o_.atFrame >= 0) return frame == o_.atFrame;
-    return false;
+    return frame == o_.atFrame;
 }
 
 int DesktopRun::run() {
@@ -212,7 +211,7 @@ int DesktopRun::run() {
     {
         GameRun game(o_, stderr);
         game.onFailure = [this](const std::string& what) { showError(what); };
-        if (!game.open(interactive())) return game.exitCode();
+        if (!game.open(interactive(), true)) return game.exitCode();
         Engine& engine = game.engine();
         engine_ = &engine;
 
@@ -273,6 +272,8 @@ int DesktopRun::run() {
         const double freq = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         bool quit = false;
+        bool shotWritten = false;
+        long lastFrame = 0;
         for (long frame = 0;; ++frame) {
             syncAdvert();
             pumpEvents(quit);
@@ -287,6 +288,7 @@ int DesktopRun::run() {
             if (frame > 0) stats.add(real);
             float dt = fixedStep || frame == 0 ? o_.dt : std::clamp(real, 0.f, kMaxStep);
             engine.step(dt);
+            lastFrame = frame + 1;
             if (renderer->gpuFailed()) {
                 // Nothing can be shown: say so rather than play on in a black window.
                 game.fail(renderer->gpuError());
@@ -302,6 +304,7 @@ int DesktopRun::run() {
                 }
                 std::fprintf(stderr, "screenshot of frame %ld written to %s\n", frame + 1,
                              o_.screenshot.c_str());
+                shotWritten = true;
                 if (!game.scriptPlaying() && o_.maxFrames < 0)
                     quit = true;  // the shot was the point
             }
@@ -309,11 +312,10 @@ int DesktopRun::run() {
             recorder_.frameDone();
             if (!game.afterFrame(dt) || quit) break;
         }
-        if (!o_.screenshot.empty() && o_.atFrame < 0) {
-            // No frame named: the last one drawn (still in the back buffer after a break).
-            render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
-            if (!render::WritePng(o_.screenshot, shot, error)) game.fail(error);
-        }
+        // A script that ends first leaves no picture: that is no success.
+        if (!o_.screenshot.empty() && !shotWritten && game.exitCode() == kExitOk)
+            game.fail("no screenshot: the run ended at frame " + std::to_string(lastFrame) +
+                      ", before frame " + std::to_string(o_.atFrame) + " (--at-frame)");
         if (recorder_.isOpen() && !recorder_.close(engine.scene().name(), error)) game.fail(error);
         exitCode = game.exitCode();
         if (renderer->frameErrors() > 0) {

@@ -13,9 +13,14 @@ bool SetUpAdverts(pf::Engine& engine, const Options& o, bool playerCloses, std::
     if (!pf::AdsService::ParseSettings(o.ads, s, error)) return false;
     s.closesItself = !playerCloses;
     ads->configure(s);
-    std::string file = o.adsConfig;
-    if (const char* env = std::getenv("HS_ADS_CONFIG"); file.empty() && env) file = env;
+    const std::string file = AdsConfigFileFor(o);
     return file.empty() || ads->loadSettingsFile(file, error);
+}
+
+std::string AdsConfigFileFor(const Options& o) {
+    if (!o.adsConfig.empty()) return o.adsConfig;
+    const char* env = std::getenv("HS_ADS_CONFIG");
+    return env ? env : "";
 }
 
 bool OpenAdverts(GameRun& run, const Options& o, bool playerCloses) {

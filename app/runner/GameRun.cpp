@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/runner/Adverts.h"
 #include "app/runner/ScriptPlayer.h"
 #include "engine/core/Content.h"
+#include "engine/core/Files.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app {
@@ -51,7 +53,51 @@ GameRun::~GameRun() {
     Prefs::close();
 }
 
-bool GameRun::open(bool interactive) {
+bool GameRun::checkPaths(const std::string& logFile, bool window) {
+    struct Named {
+        std::string what, path;
+    };
+    const std::vector<Named> reads = {{"the input script", o_.script},
+                                      {"the preference file", prefsFileFor(window)},
+                                      {"the advert settings file", AdsConfigFileFor(o_)}};
+    const std::vector<Named> writes = {{"--log", logFile == "-" ? "" : logFile},
+                                       {"--screenshot", o_.screenshot},
+                                       {"--record", o_.record}};
+    auto refuse = [&](const std::string& why) {
+        exitCode_ = kExitUsage;
+        std::fprintf(err_, "%s\n", why.c_str());
+        if (onFailure) onFailure(why);
+        return false;
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const Named& out = writes[i];
+        if (out.path.empty()) continue;
+        // Writing it would destroy what the run reads, before or while it reads it.
+        for (const Named& in : reads)
+            if (!in.path.empty() && SameFile(out.path, in.path))
+                return refuse(out.what + " " + out.path + " is " + in.what +
+                              "; it would be written over");
+        for (size_t j = 0; j < i; ++j)
+            if (!writes[j].path.empty() && SameFile(out.path, writes[j].path))
+                return refuse(out.what + " " + out.path + " is also the " + writes[j].what +
+                              " file; one would be written over the other");
+        if (!content_.empty() && FileInsideFolder(out.path, content_))
+            return refuse(out.what + " " + out.path +
+                          " is a file of the content folder; it would be written over");
+        // The log is opened below without waiting; these are written later, so a pipe there
+        // would hang the run at its last frame.
+        if (const std::string why = WhyNotWritable(out.path); i > 0 && !why.empty()) {
+            fail("cannot write the " + out.what.substr(2) + " file \"" + out.path + "\": " + why);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameRun::open(bool interactive, bool window) {
+    std::string file =
+        LogFileFor(o_, interactive, [](const char* name) { return std::getenv(name); });
+    if (!checkPaths(file, window)) return false;
     if (!o_.script.empty()) {
         ParseError pe;
         if (!LoadScript(o_.script, script_, pe)) {
@@ -67,8 +113,6 @@ bool GameRun::open(bool interactive) {
             return true;
         }
     }
-    std::string file =
-        LogFileFor(o_, interactive, [](const char* name) { return std::getenv(name); });
     const bool ownFile = file != o_.log;  // the state folder's, not one the command line named
     if (ownFile) {
         std::error_code ec;
@@ -82,14 +126,16 @@ bool GameRun::open(bool interactive) {
         }
     }
     if (file != "-") {
-        log_.reset(std::fopen(file.c_str(), "w"));
+        std::string why;
+        log_.reset(OpenForWriting(file, why));
         if (!log_ && !ownFile) {
-            fail("cannot write the log file \"" + file + "\"");
+            fail("cannot write the log file \"" + file + "\": " + why);
             return false;
         }
         if (!log_)
-            std::fprintf(err_, "cannot write the log file %s; the log goes to standard output\n",
-                         file.c_str());
+            std::fprintf(err_,
+                         "cannot write the log file %s (%s); the log goes to standard output\n",
+                         file.c_str(), why.c_str());
         else if (ownFile)
             std::fprintf(err_, "log: %s\n", file.c_str());
     }

@@ -46,9 +46,12 @@ class GameRun {
     const std::vector<std::string>& story() const { return story_; }
 
     // Reads the input script and opens the log (see LogFileFor; `interactive` is a player's
-    // window run). False (reported) when either cannot be used; a state folder that cannot be
-    // made sends the log to standard output instead, said once.
-    bool open(bool interactive = false);
+    // window run, `window` any desktop run). False (reported) when either cannot be used; a
+    // state folder that cannot be made sends the log to standard output instead, said once.
+    // A file the run writes (log, screenshot, recording) that is one it reads (script,
+    // preferences, advert settings, content) or another it writes is refused first, exit 2,
+    // nothing touched.
+    bool open(bool interactive = false, bool window = false);
     // Opens the preference file (empty: in memory only). A corrupt file is logged and the
     // run goes on; a path that is no file is a failure when the command line named it.
     bool openPrefs(const std::string& file);
@@ -77,6 +80,7 @@ class GameRun {
     std::function<void(const std::string&)> onFailure;
 
   private:
+    bool checkPaths(const std::string& logFile, bool window);
     struct FileCloser {
         void operator()(std::FILE* f) const;
     };

@@ -126,8 +126,9 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
         } else if (arg == "--screenshot") {
             o.screenshot = text;
         } else if (arg == "--at-frame") {
-            if (!parseNumber(v, o.atFrame) || o.atFrame < 0)
-                return fail("--at-frame wants a frame number, 0 or more: " + text);
+            // Frames count from 1, as the log's frame numbers do.
+            if (!parseNumber(v, o.atFrame) || o.atFrame < 1)
+                return fail("--at-frame wants a frame number, 1 or more: " + text);
         } else if (arg == "--width" || arg == "--height") {
             int& dim = arg == "--width" ? o.width : o.height;
             if (!parseNumber(v, dim) || dim < 16 || dim > 16384)
@@ -163,6 +164,12 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
         return fail(
             "--record records a player in a window; it cannot be used with --script (the "
             "script itself is the recording)");
+    // Nothing else ends a run at the shot, and a shot after the last frame is never taken.
+    if (!o.screenshot.empty() && o.atFrame < 0)
+        return fail("--screenshot needs --at-frame N: the frame to write");
+    if (!o.screenshot.empty() && o.maxFrames >= 0 && o.atFrame > o.maxFrames)
+        return fail("--at-frame " + std::to_string(o.atFrame) + " is after the last frame (" +
+                    "--max-frames " + std::to_string(o.maxFrames) + ")");
     // The monkey's hands are its own: a script's, or a player's in a window, would fight them.
     if (o.monkey && !o.headless) return fail("--monkey plays headless: add --headless");
     if (o.monkey && !o.script.empty())

@@ -1,15 +1,12 @@
 #include "app/runner/Script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+
+#include "engine/core/Files.h"
 
 namespace app {
 
@@ -476,27 +473,18 @@ bool LoadScript(const std::string& path, Script& out, ParseError& error) {
         error.message = "cannot read script " + quote(path) + why;
         return false;
     };
-    // Non-blocking, so a pipe named by mistake cannot hang the run; only a file is a script.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return fail("");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? ": it is a folder" : ": not a regular file");
+    // Only a file is a script; a pipe named by mistake cannot hang the run.
+    std::string text, why;
+    switch (pf::ReadRegularFile(path, text, why)) {
+        case pf::FileRead::Read:
+            break;
+        case pf::FileRead::Missing:
+            return fail("");
+        case pf::FileRead::NotAFile:
+            return fail(": it is " + why);
+        case pf::FileRead::Failed:
+            return fail(": " + why);
     }
-    std::string text;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return fail(std::string(": ") + std::strerror(errno));
-        }
-        if (n == 0) break;
-        text.append(buf, size_t(n));
-    }
-    ::close(fd);
     return ParseScript(text, out, error);
 }
 

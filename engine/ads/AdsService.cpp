@@ -4,11 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/ProcessState.h"
 
 namespace pf {
@@ -145,14 +144,13 @@ void AdsService::configure(const Settings& s) {
 }
 
 bool AdsService::loadSettingsFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "adverts: cannot read the settings file " + path;
+    std::string text, why;
+    if (ReadRegularFile(path, text, why) != FileRead::Read) {
+        error = "adverts: cannot read the settings file " + path +
+                (why.empty() ? "" : " (" + why + ")");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return readSettings(text.str(), "the settings file " + path, error);
+    return readSettings(text, "the settings file " + path, error);
 }
 
 bool AdsService::readSettings(std::string_view text, const std::string& source,

@@ -1,8 +1,6 @@
 #include "engine/core/Content.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Files.h"
 #include "engine/core/ProcessState.h"
 #include "platform/content.h"
 
@@ -43,19 +41,10 @@ bool Content::ReadText(std::string_view path, std::string& out, std::string& err
         return false;
     }
     std::string full = root() + "/" + std::string(path);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + full;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + full;
-        return false;
-    }
-    out = text.str();
-    return true;
+    std::string why;
+    if (ReadRegularFile(full, out, why) == FileRead::Read) return true;
+    error = "cannot read " + full + (why.empty() ? "" : " (" + why + ")");
+    return false;
 }
 
 }  // namespace pf

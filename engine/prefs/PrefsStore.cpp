@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 
 namespace pf {
 
@@ -244,14 +245,6 @@ std::string Prefs::defaultPath(std::string_view game) {
 
 namespace {
 
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 // A save killed between writing its temp file and the rename leaves "<file>.tmp.<pid>"
 // behind. One whose writer is gone, or that has sat there longer than any save takes, is
 // litter; a copy of the game saving right now keeps its own.
@@ -304,7 +297,7 @@ bool Prefs::open(const std::string& file, std::string* refusal) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refuse(kindOf(st.st_mode));
+        return refuse(KindOfFile(st.st_mode));
     }
     std::string text, readError;
     char buf[4096];
@@ -369,7 +362,7 @@ bool Prefs::save(const PrefsStore& store, const std::string& file, std::string& 
     // The rename would replace whatever the path names; only a file of ours is replaced.
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = "cannot replace " + file + ": " + kindOf(st.st_mode);
+        error = "cannot replace " + file + ": " + KindOfFile(st.st_mode);
         return false;
     }
     const std::string text = store.serialize();

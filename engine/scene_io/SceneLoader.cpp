@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/core/Files.h"
 #include "engine/scene_io/FieldValues.h"
 #include "engine/scene_io/Json.h"
 #include "platform/registry.h"
@@ -534,13 +533,11 @@ bool SceneLoader::readPrefab(const std::string& name, std::string& text, std::st
     if (contentDir_.empty()) return false;
     std::string path = contentDir_ + "/prefabs/" + name + ".json";
     file = displayName(path);
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) return false;
-    if (!ReadWholeFile(path, text)) {
-        error = file + ": cannot read file";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (ReadWholeFile(path, text, &why)) return true;
+    // Missing is for the caller to name; anything else there is this file's fault.
+    if (!why.empty()) error = file + ": cannot read file (" + why + ")";
+    return false;
 }
 
 std::string SceneLoader::displayName(const std::string& path) const {
@@ -554,9 +551,9 @@ std::string SceneLoader::displayName(const std::string& path) const {
 }
 
 std::unique_ptr<Scene> SceneLoader::loadFile(const std::string& path, std::string& error) const {
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        error = displayName(path) + ": cannot read file";
+    std::string text, why;
+    if (!ReadWholeFile(path, text, &why)) {
+        error = displayName(path) + ": cannot read file" + (why.empty() ? "" : " (" + why + ")");
         return nullptr;
     }
     return loadText(text, displayName(path), error);
@@ -573,14 +570,11 @@ std::unique_ptr<Scene> LoadSceneFromString(std::string_view json, std::string& e
     return loader.loadText(json, "<string>", error);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    text = s.str();
-    return true;
+bool ReadWholeFile(const std::string& path, std::string& text, std::string* why) {
+    std::string reason;
+    if (ReadRegularFile(path, text, reason) == FileRead::Read) return true;
+    if (why) *why = reason;
+    return false;
 }
 
 }  // namespace pf

@@ -56,6 +56,8 @@ std::unique_ptr<Scene> LoadSceneFromString(std::string_view json, std::string& e
 // the default.
 void SetAudioClipResolver(std::function<AudioClip*(std::string_view)> resolver);
 
-bool ReadWholeFile(const std::string& path, std::string& text);
+// A content file's text. False when it is missing or no regular file (a pipe is never waited
+// on); `why`, when given, then says what it is or what went wrong (empty when missing).
+bool ReadWholeFile(const std::string& path, std::string& text, std::string* why = nullptr);
 
 }  // namespace pf

@@ -71,6 +71,10 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(m.options.stall, 4);
     EXPECT_EQ(m.options.seed, 7u);
     EXPECT_FALSE(parse({"--headless"}).options.monkey);
+    // The last frame a run draws may be the one shot.
+    ParsedArgs shot = parse({"--screenshot", "s.png", "--at-frame", "3", "--max-frames", "3"});
+    EXPECT_EQ(shot.action, Action::Run) << shot.error;
+    EXPECT_EQ(shot.options.atFrame, 3);
 }
 
 TEST(Options, BadCommandLinesSayWhat) {
@@ -119,6 +123,13 @@ TEST(Options, BadCommandLinesSayWhat) {
         {{"--minutes", "-2"}, "--minutes wants a number of game minutes above 0: -2"},
         {{"--stall", "soon"}, "--stall wants a number of game seconds above 0: soon"},
         {{"--monkey=1"}, "--monkey takes no value"},
+        // A shot that no frame takes would run for ever, or end with no picture.
+        {{"--headless", "--screenshot", "s.png"},
+         "--screenshot needs --at-frame N: the frame to write"},
+        {{"--screenshot", "s.png", "--at-frame", "4", "--max-frames", "3"},
+         "--at-frame 4 is after the last frame (--max-frames 3)"},
+        {{"--screenshot", "s.png", "--at-frame", "0"},
+         "--at-frame wants a frame number, 1 or more: 0"},
     };
     for (const Case& c : cases) {
         ParsedArgs a = parse(c.args);

@@ -297,7 +297,7 @@ TEST(ScriptParse, APathThatIsNotAReadableFileIsAClearError) {
         {(dir / "folder").string(),
          "cannot read script \"" + (dir / "folder").string() + "\": it is a folder"},
         {(dir / "pipe").string(),
-         "cannot read script \"" + (dir / "pipe").string() + "\": not a regular file"},
+         "cannot read script \"" + (dir / "pipe").string() + "\": it is a pipe"},
     };
     for (const Case& c : cases) {
         Script s;

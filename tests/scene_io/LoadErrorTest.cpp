@@ -1,6 +1,10 @@
 // Bad scene and prefab files: each gives one exact message, and no scene.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -301,11 +305,40 @@ TEST(LoadErrorTest, EveryTruncationOfAGoodFileFailsCleanly) {
     }
 }
 
-TEST(LoadErrorTest, MissingFileIsNamed) {
-    SceneLoader loader;
-    std::string error;
-    EXPECT_EQ(loader.loadFile("no/such/scene.json", error), nullptr);
-    EXPECT_EQ(error, "no/such/scene.json: cannot read file");
+// A scene or prefab file that is missing, or a pipe or folder in its place, is named; a pipe
+// is never waited on.
+TEST(LoadErrorTest, AFileThatCannotBeReadIsNamed) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pf-loaderr-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "prefabs");
+    std::filesystem::create_directories(dir / "scenes" / "Folder.json");
+    ASSERT_EQ(::mkfifo((dir / "scenes" / "Pipe.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "prefabs" / "Lamp.json").c_str(), 0600), 0);
+    std::ofstream(dir / "scenes" / "UsesLamp.json")
+        << R"({"scene": "A", "objects": [{"prefab": "Lamp"}]})";
+    const std::string base = dir.filename().string();
+    struct Case {
+        std::string file, error;
+    } cases[] = {
+        {"no/such/scene.json", "no/such/scene.json: cannot read file"},
+        {(dir / "scenes/Pipe.json").string(),
+         base + "/scenes/Pipe.json: cannot read file (a pipe)"},
+        {(dir / "scenes/Folder.json").string(),
+         base + "/scenes/Folder.json: cannot read file (a folder)"},
+        {(dir / "scenes/UsesLamp.json").string(),
+         base + "/scenes/UsesLamp.json:1: " + base +
+             "/prefabs/Lamp.json: cannot read file (a pipe)"},
+    };
+    SceneLoader loader(dir.string());
+    for (const Case& c : cases) {
+        std::string error;
+        ::alarm(20);  // a reader that waits on the pipe fails here instead of hanging
+        EXPECT_EQ(loader.loadFile(c.file, error), nullptr) << c.file;
+        ::alarm(0);
+        EXPECT_EQ(error, c.error);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
