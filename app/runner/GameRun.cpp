@@ -10,6 +10,7 @@
 #include "app/runner/ScriptPlayer.h"
 #include "engine/core/Content.h"
 #include "engine/core/Files.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app {
@@ -40,6 +41,9 @@ GameRun::GameRun(const Options& options, std::FILE* err) : o_(options), err_(err
     // With no folder found, scenes built in code (tests) still read what they need from the
     // working folder's content/.
     setContentRoot(content_.empty() ? "content" : content_);
+    const std::string cache =
+        CacheFolderFor(o_, [](const char* name) { return std::getenv(name); });
+    navigation::NavMeshCache::setFolder(cache.empty() ? "" : cache + "/navmesh");
     engine_.log().framePrefix = true;
     engine_.mobile = o_.touch;
     engine_.screenWidth = o_.width;

@@ -89,9 +89,10 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
-            "--scene",   "--script", "--dt",         "--max-frames", "--log",     "--seed",
-            "--prefs",   "--record", "--screenshot", "--at-frame",   "--width",   "--height",
-            "--content", "--ads",    "--ads-config", "--quality",    "--minutes", "--stall"};
+            "--scene",   "--script",  "--dt",      "--max-frames", "--log",
+            "--seed",    "--prefs",   "--record",  "--screenshot", "--at-frame",
+            "--width",   "--height",  "--content", "--ads",        "--ads-config",
+            "--quality", "--minutes", "--stall",   "--cache"};
         bool known = false;
         for (std::string_view k : kWithValue) known = known || arg == k;
         if (!known) return fail("unknown option " + std::string(arg));
@@ -135,6 +136,9 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
                 return fail(std::string(arg) + " wants pixels between 16 and 16384: " + text);
         } else if (arg == "--content") {
             o.contentDir = text;
+        } else if (arg == "--cache") {
+            if (text.empty()) return fail("--cache wants a folder, or none");
+            o.cacheDir = text;
         } else if (arg == "--ads") {
             pf::AdsService::Settings unused;
             std::string why;
@@ -197,6 +201,8 @@ Runs the game in a window, or headless with a fixed time step.
   --touch             run as a phone: touch controls (in a window the mouse is a finger)
   --classes           list every class scene files can use, with fields and steps
   --content DIR       content folder (default: content/ beside the game's bin/)
+  --cache DIR|none    where baked nav meshes are kept between runs (default:
+                      HollowShift in $XDG_CACHE_HOME, else ~/.cache)
   --ads sim[:K=V,...]  the simulated advert SDK: fill=0..1 (1), latency=1.5s (0),
                       duration=5s, close=3s (window's close control), fail=N and
                       showfail=N (first loads/shows of each kind fail), seed=N (1)
@@ -225,6 +231,20 @@ Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.
 std::string StartScene(const Options& o, const std::vector<std::string>& story) {
     if (o.sceneGiven || story.empty()) return o.scene;
     return story.front();
+}
+
+std::string CacheFolderFor(const Options& o, const std::function<const char*(const char*)>& env) {
+    if (o.cacheDir == "none") return "";
+    if (!o.cacheDir.empty()) return o.cacheDir;
+    std::string base;
+    if (const char* xdg = env("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = env("HOME"); home && *home)
+        base = std::string(home) + "/.cache";
+    else
+        return "";
+    if (base.back() != '/') base += '/';
+    return base + "HollowShift";
 }
 
 std::string LogFileFor(const Options& o, bool interactive,

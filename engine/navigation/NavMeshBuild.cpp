@@ -34,12 +34,13 @@ struct Scratch {
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>& tris,
-                        const BuildSettings& s, std::string& error) {
+std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
+                                           const std::vector<int>& tris, const BuildSettings& s,
+                                           std::string& error) {
     int nverts = int(verts.size() / 3), ntris = int(tris.size() / 3);
     if (ntris == 0) {
         error = "no static geometry to walk on";
-        return nullptr;
+        return {};
     }
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -60,7 +61,7 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
     }
     if (cfg.width < 1 || cfg.height < 1) {
         error = "the geometry has no extent";
-        return nullptr;
+        return {};
     }
     cfg.walkableSlopeAngle = s.agentSlope;
     cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
@@ -82,7 +83,7 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
     if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                          cfg.cs, cfg.ch)) {
         error = "out of memory for the height field";
-        return nullptr;
+        return {};
     }
     std::vector<unsigned char> areas(size_t(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
@@ -90,7 +91,7 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris,
                               *r.solid, cfg.walkableClimb)) {
         error = "could not rasterise the geometry";
-        return nullptr;
+        return {};
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
@@ -112,15 +113,15 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
         !rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *r.detail)) {
         error = "Recast could not build the walkable surface";
-        return nullptr;
+        return {};
     }
     if (r.polys->npolys == 0) {
         error = "nothing is walkable for an agent of this size";
-        return nullptr;
+        return {};
     }
     if (r.polys->nverts >= 0xffff) {
         error = "the walkable surface has too many vertices for one tile";
-        return nullptr;
+        return {};
     }
     for (int i = 0; i < r.polys->npolys; ++i) r.polys->flags[i] = kWalkFlag;
 
@@ -150,15 +151,35 @@ NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         error = "Detour could not pack the nav mesh";
+        return {};
+    }
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    return tile;
+}
+
+NavMeshPtr NavMeshFromTile(const std::vector<unsigned char>& tile, std::string& error) {
+    // Detour keeps (and frees) the buffer it is given, and flips nothing in our copy.
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+    NavMeshPtr mesh(dtAllocNavMesh(), NavMeshDeleter{});
+    if (!data || !mesh || tile.empty()) {
+        dtFree(data);
+        error = "out of memory for the nav mesh";
         return nullptr;
     }
-    NavMeshPtr mesh(dtAllocNavMesh(), NavMeshDeleter{});
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    std::copy(tile.begin(), tile.end(), data);
+    if (dtStatusFailed(mesh->init(data, int(tile.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
         error = "Detour could not load the nav mesh";
         return nullptr;
     }
     return mesh;
+}
+
+NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>& tris,
+                        const BuildSettings& s, std::string& error) {
+    std::vector<unsigned char> tile = BakeNavMeshTile(verts, tris, s, error);
+    return tile.empty() ? nullptr : NavMeshFromTile(tile, error);
 }
 
 }  // namespace pf::navigation

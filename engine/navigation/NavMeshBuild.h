@@ -23,7 +23,15 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::shared_ptr<dtNavMesh>;
 
-// Null with `error` set when nothing walkable comes out or the input is unusable.
+// The walkable surface packed as one Detour tile (what a nav mesh is loaded from, and what
+// the disk cache keeps); empty with `error` set when nothing walkable comes out or the input
+// is unusable.
+std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
+                                           const std::vector<int>& tris,
+                                           const BuildSettings& settings, std::string& error);
+// A nav mesh over a copy of a packed tile; null with `error` set when Detour refuses it.
+NavMeshPtr NavMeshFromTile(const std::vector<unsigned char>& tile, std::string& error);
+// Both at once. Null with `error` set when nothing walkable comes out or the input is unusable.
 NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>& tris,
                         const BuildSettings& settings, std::string& error);
 

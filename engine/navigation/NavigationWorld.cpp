@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace pf::navigation {
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kMaxAgents = 128;
 constexpr int kQueryNodes = 2048;
-
-uint64_t fnv(uint64_t h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 
 bool carriedByAgent(const Transform& t) {
     for (const Transform* at = &t; at; at = at->parent())
@@ -98,10 +93,7 @@ void NavigationWorld::gather(Scene& scene) {
                        !carriedByAgent(b.collider().transform());
             },
             verts_, tris_);
-    uint64_t hash = 1469598103934665603ull;
-    hash = fnv(hash, verts_.data(), verts_.size() * sizeof(float));
-    hash = fnv(hash, tris_.data(), tris_.size() * sizeof(int));
-    hash_ = fnv(hash, &settings_, sizeof settings_);
+    input_ = DescribeBake(verts_, tris_, settings_);
     sceneName_ = scene.name();
     wantsMesh_ = !agents_.empty() || scene.findFirst<NavMeshSettings>();
     pending_ = true;
@@ -120,17 +112,40 @@ NavigationWorld& NavigationWorld::ready() const {
 
 void NavigationWorld::bake() {
     auto it = cache_.find(sceneName_);
-    if (it != cache_.end() && it->second.hash == hash_) {
+    if (it != cache_.end() && it->second.key == input_.key && it->second.check == input_.check) {
         mesh_ = it->second.mesh;
         return;
     }
-    std::string error;
-    ++builds_;
-    mesh_ = BuildNavMesh(verts_, tris_, settings_, error);
-    if (!mesh_ && (wantsMesh_ || !agents_.empty()))
-        Debug::LogWarning("nav mesh of scene \"" + sceneName_ + "\": " + error +
-                          "; its agents stay where they are");
-    cache_[sceneName_] = {hash_, mesh_};
+    mesh_ = fromDisk();
+    if (!mesh_) {
+        std::string error;
+        ++builds_;
+        std::vector<unsigned char> tile = BakeNavMeshTile(verts_, tris_, settings_, error);
+        if (!tile.empty()) mesh_ = NavMeshFromTile(tile, error);
+        if (!mesh_ && (wantsMesh_ || !agents_.empty()))
+            Debug::LogWarning("nav mesh of scene \"" + sceneName_ + "\": " + error +
+                              "; its agents stay where they are");
+        std::string why;
+        if (mesh_ && !NavMeshCache::store(input_, tile, why) && !why.empty() && !storeWarned_) {
+            storeWarned_ = true;
+            Debug::LogWarning(why + "; nav meshes are baked at every load");
+        }
+    }
+    cache_[sceneName_] = {input_.key, input_.check, mesh_};
+}
+
+NavMeshPtr NavigationWorld::fromDisk() {
+    std::string why;
+    std::vector<unsigned char> tile = NavMeshCache::load(input_, why);
+    NavMeshPtr mesh;
+    if (!tile.empty()) {
+        mesh = NavMeshFromTile(tile, why);
+        if (!mesh) why = "the cached nav mesh \"" + NavMeshCache::fileFor(input_) + "\": " + why;
+    }
+    // Said, not warned: a stale or spoiled file costs one bake and is replaced.
+    if (!why.empty()) Debug::Log(why + "; baking it again");
+    if (mesh) ++cacheReads_;
+    return mesh;
 }
 
 void NavigationWorld::resetCrowd() {

@@ -2,7 +2,9 @@
 // when the scene loaded (kept per scene name, so a reload costs nothing), and the DetourCrowd
 // that moves every NavMeshAgent in afterRoutines. A scene with agents or NavMeshSettings is
 // baked as it loads; any other only when something first asks for navigation (a path, a
-// sample, an agent added later), so a scene nobody walks by path never pays for a bake.
+// sample, an agent added later), so a scene nobody walks by path never pays for a bake. A
+// bake is kept on disk too when the process names a cache folder (NavMeshCache), so the next
+// run's load reads it instead of baking.
 #pragma once
 
 #include <DetourCrowd.h>
@@ -16,6 +18,7 @@
 
 #include "engine/core/System.h"
 #include "engine/navigation/NavMeshBuild.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "platform/registry.h"
 
 namespace pf::navigation {
@@ -48,8 +51,9 @@ class NavigationWorld final : public System {
     void afterRoutines() override;
 
     bool hasNavMesh() const { return ready().mesh_ != nullptr; }
-    int buildCount() const { return builds_; }  // Recast builds so far (cache misses)
-    bool baked() const { return !pending_; }    // false: the scene's bake waits for a request
+    int buildCount() const { return builds_; }      // Recast builds so far (cache misses)
+    int cacheReads() const { return cacheReads_; }  // meshes read from the disk cache
+    bool baked() const { return !pending_; }        // false: the scene's bake waits for a request
     const BuildSettings& settings() const { return settings_; }
     const dtNavMeshQuery* query() const { return ready().mesh_ ? query_.get() : nullptr; }
     dtNavMeshQuery* editableQuery() { return ready().mesh_ ? query_.get() : nullptr; }
@@ -65,11 +69,12 @@ class NavigationWorld final : public System {
 
   private:
     struct Cached {
-        uint64_t hash = 0;
+        uint64_t key = 0, check = 0;
         NavMeshPtr mesh;
     };
     void gather(Scene& scene);  // the walkable triangles and settings, at load
-    void bake();                // from what gather() kept (or the cache)
+    void bake();                // from what gather() kept (or the caches)
+    NavMeshPtr fromDisk();      // the disk cache's tile for what gather() kept, if sound
     // The mesh of the current scene, baked now if it was waiting.
     NavigationWorld& ready() const;
     void resetCrowd();
@@ -87,7 +92,9 @@ class NavigationWorld final : public System {
     bool pending_ = false;  // gathered, not yet baked
     std::string sceneName_;
     bool wantsMesh_ = false;  // agents or settings: a failed bake is worth a warning
-    uint64_t hash_ = 0;
+    BakeInput input_;
+    int cacheReads_ = 0;
+    bool storeWarned_ = false;
     std::vector<float> verts_;
     std::vector<int> tris_;
 };
