@@ -63,10 +63,14 @@ bool sceneWantsCursor(Scene& scene) {
     return false;
 }
 
+}  // namespace
+
 class DesktopRun {
   public:
     explicit DesktopRun(const Options& o) : o_(o) {}
-    int run();
+    bool start();
+    bool frame();
+    int finish();
 
   private:
     bool interactive() const {
@@ -92,9 +96,12 @@ class DesktopRun {
 
     const Options& o_;
     render::GlWindow window_;
+    std::unique_ptr<GameRun> game_;
     Engine* engine_ = nullptr;
+    Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SdlInput> input_;
     render::InputRecorder recorder_;
+    render::FrameStats stats_;
     bool scriptPlaying_ = false;
     bool relative_ = false, grabbed_ = false;
     int shownCursor_ = -1;
@@ -103,6 +110,15 @@ class DesktopRun {
     // The player clicked into the window and has not let go with Escape (or lost focus). The
     // capture is held only while nothing on screen needs the cursor.
     bool wantCapture_ = false;
+    // Recording and scripts run at the fixed step of headless runs, so both runs agree.
+    bool fixedStep_ = false;
+    bool pads_ = false;
+    double freq_ = 1;
+    Uint64 last_ = 0;
+    long frame_ = 0;
+    long lastFrame_ = 0;  // the last frame stepped, counted from 1
+    bool shotWritten_ = false;
+    bool started_ = false, finished_ = false;
 };
 
 void DesktopRun::syncGeometry() {
@@ -205,128 +221,149 @@ bool DesktopRun::screenshotDue(long frame) const {
     return frame == o_.atFrame;
 }
 
-int DesktopRun::run() {
-    int exitCode = kExitOk;
-    render::FrameStats stats;
-    {
-        GameRun game(o_, stderr);
-        game.onFailure = [this](const std::string& what) { showError(what); };
-        if (!game.open(interactive(), true)) return game.exitCode();
-        Engine& engine = game.engine();
-        engine_ = &engine;
+bool DesktopRun::start() {
+    game_ = std::make_unique<GameRun>(o_, stderr);
+    GameRun& game = *game_;
+    game.onFailure = [this](const std::string& what) { showError(what); };
+    if (!game.open(interactive(), true)) return false;
+    Engine& engine = game.engine();
+    engine_ = &engine;
 
-        // Recording and scripts run at the fixed step of headless runs, so both runs agree.
-        const bool fixedStep = o_.headless || !o_.script.empty() || !o_.record.empty();
-        render::GlWindowOptions wo;
-        wo.width = o_.width;
-        wo.height = o_.height;
-        wo.hidden = o_.headless;
-        wo.resizable = o_.record.empty() && !o_.headless;
-        wo.fullscreen = o_.fullscreen && o_.record.empty() && !o_.headless;
-        wo.vsync = !o_.headless;
+    fixedStep_ = o_.headless || !o_.script.empty() || !o_.record.empty();
+    render::GlWindowOptions wo;
+    wo.width = o_.width;
+    wo.height = o_.height;
+    wo.hidden = o_.headless;
+    wo.resizable = o_.record.empty() && !o_.headless;
+    wo.fullscreen = o_.fullscreen && o_.record.empty() && !o_.headless;
+    wo.vsync = !o_.headless;
+    std::string error;
+    if (!window_.open(wo, error)) {
+        game.fail(error);
+        return false;
+    }
+
+    engine.installServices();
+    auto* inputSystem = engine.service<InputSystem>();
+    renderer_ = engine.service<Renderer>();
+    if (!inputSystem || !renderer_) {
+        game.fail(inputSystem ? "this build has no renderer service"
+                              : "this build has no input service");
+        return false;
+    }
+    inputSystem->setTouchEmulation(o_.touch);
+    // Game controllers, plugged in now or later (each arrives as a device-added event).
+    pads_ = !o_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!o_.headless && !pads_)
+        engine.log().write(LogLevel::Warning,
+                           std::string("no game controllers: ") + SDL_GetError());
+    input_ =
+        std::make_unique<render::SdlInput>(*inputSystem, o_.record.empty() ? nullptr : &recorder_);
+    syncGeometry();
+    renderer_->setContentDir(game.contentDir());
+    renderer_->setWindow(window_.window());
+    if (auto* audio = engine.service<AudioSystem>(); audio && !o_.headless) {
+        std::string why;
+        if (!audio->openDevice(why)) engine.log().write(LogLevel::Warning, "no sound: " + why);
+    }
+    // The player closes an advert, unless a script plays or a recording is made: then it
+    // closes itself after its time, as in the headless replay.
+    const bool playerClosesAdverts = !fixedStep_;
+    if (!game.openPrefs(game.prefsFileFor(true)) || !OpenAdverts(game, o_, playerClosesAdverts) ||
+        !game.installScenes() || !game.start())
+        return false;
+    scriptPlaying_ = game.scriptPlaying();
+    if (!o_.record.empty() &&
+        !recorder_.open(
+            o_.record,
+            replayCommand(o_, engine.scene().name(), engine.screenWidth, engine.screenHeight),
+            error)) {
+        game.fail(error);
+        return false;
+    }
+    freq_ = double(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+    started_ = true;
+    return true;
+}
+
+bool DesktopRun::frame() {
+    if (!started_ || finished_) return false;
+    GameRun& game = *game_;
+    Engine& engine = *engine_;
+    const long frame = frame_++;
+    bool quit = false;
+    syncAdvert();
+    pumpEvents(quit);
+    if (quit) return false;
+    syncGeometry();
+    syncCursor();
+    if (!game.beforeFrame(frame)) return false;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    float real = float(double(now - last_) / freq_);
+    last_ = now;
+    if (frame > 0) stats_.add(real);
+    float dt = fixedStep_ || frame == 0 ? o_.dt : std::clamp(real, 0.f, kMaxStep);
+    engine.step(dt);
+    lastFrame_ = frame + 1;
+    if (renderer_->gpuFailed()) {
+        // Nothing can be shown: say so rather than play on in a black window.
+        game.fail(renderer_->gpuError());
+        return false;
+    }
+
+    // Frame numbers count from 1, as the log's frame prefix does.
+    if (screenshotDue(frame + 1)) {
+        render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
         std::string error;
-        if (!window_.open(wo, error)) {
+        if (!render::WritePng(o_.screenshot, shot, error)) {
             game.fail(error);
-            return game.exitCode();
+            return false;
         }
+        std::fprintf(stderr, "screenshot of frame %ld written to %s\n", frame + 1,
+                     o_.screenshot.c_str());
+        shotWritten_ = true;
+        if (!game.scriptPlaying() && o_.maxFrames < 0) quit = true;  // the shot was the point
+    }
+    window_.swap();
+    recorder_.frameDone();
+    return game.afterFrame(dt) && !quit;
+}
 
-        engine.installServices();
-        auto* inputSystem = engine.service<InputSystem>();
-        Renderer* renderer = engine.service<Renderer>();
-        if (!inputSystem || !renderer) {
-            game.fail(inputSystem ? "this build has no renderer service"
-                                  : "this build has no input service");
-            return game.exitCode();
-        }
-        inputSystem->setTouchEmulation(o_.touch);
-        // Game controllers, plugged in now or later (each arrives as a device-added event).
-        const bool pads = !o_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!o_.headless && !pads)
-            engine.log().write(LogLevel::Warning,
-                               std::string("no game controllers: ") + SDL_GetError());
-        input_ = std::make_unique<render::SdlInput>(*inputSystem,
-                                                    o_.record.empty() ? nullptr : &recorder_);
-        syncGeometry();
-        renderer->setContentDir(game.contentDir());
-        renderer->setWindow(window_.window());
-        if (auto* audio = engine.service<AudioSystem>(); audio && !o_.headless) {
-            std::string why;
-            if (!audio->openDevice(why)) engine.log().write(LogLevel::Warning, "no sound: " + why);
-        }
-        // The player closes an advert, unless a script plays or a recording is made: then it
-        // closes itself after its time, as in the headless replay.
-        const bool playerClosesAdverts = !fixedStep;
-        if (!game.openPrefs(game.prefsFileFor(true)) ||
-            !OpenAdverts(game, o_, playerClosesAdverts) || !game.installScenes() || !game.start())
-            return game.exitCode();
-        scriptPlaying_ = game.scriptPlaying();
-        if (!o_.record.empty() &&
-            !recorder_.open(
-                o_.record,
-                replayCommand(o_, engine.scene().name(), engine.screenWidth, engine.screenHeight),
-                error)) {
-            game.fail(error);
-            return game.exitCode();
-        }
-
-        const double freq = double(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool quit = false;
-        bool shotWritten = false;
-        long lastFrame = 0;
-        for (long frame = 0;; ++frame) {
-            syncAdvert();
-            pumpEvents(quit);
-            if (quit) break;
-            syncGeometry();
-            syncCursor();
-            if (!game.beforeFrame(frame)) break;
-
-            Uint64 now = SDL_GetPerformanceCounter();
-            float real = float(double(now - last) / freq);
-            last = now;
-            if (frame > 0) stats.add(real);
-            float dt = fixedStep || frame == 0 ? o_.dt : std::clamp(real, 0.f, kMaxStep);
-            engine.step(dt);
-            lastFrame = frame + 1;
-            if (renderer->gpuFailed()) {
-                // Nothing can be shown: say so rather than play on in a black window.
-                game.fail(renderer->gpuError());
-                break;
-            }
-
-            // Frame numbers count from 1, as the log's frame prefix does.
-            if (screenshotDue(frame + 1)) {
-                render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
-                if (!render::WritePng(o_.screenshot, shot, error)) {
-                    game.fail(error);
-                    break;
-                }
-                std::fprintf(stderr, "screenshot of frame %ld written to %s\n", frame + 1,
-                             o_.screenshot.c_str());
-                shotWritten = true;
-                if (!game.scriptPlaying() && o_.maxFrames < 0)
-                    quit = true;  // the shot was the point
-            }
-            window_.swap();
-            recorder_.frameDone();
-            if (!game.afterFrame(dt) || quit) break;
-        }
-        // A script that ends first leaves no picture: that is no success.
-        if (!o_.screenshot.empty() && !shotWritten && game.exitCode() == kExitOk)
-            game.fail("no screenshot: the run ended at frame " + std::to_string(lastFrame) +
-                      ", before frame " + std::to_string(o_.atFrame) + " (--at-frame)");
-        if (recorder_.isOpen() && !recorder_.close(engine.scene().name(), error)) game.fail(error);
+int DesktopRun::finish() {
+    if (finished_) return kExitFailed;
+    finished_ = true;
+    int exitCode = kExitOk;
+    if (game_) {
+        GameRun& game = *game_;
         exitCode = game.exitCode();
-        if (renderer->frameErrors() > 0) {
-            std::fprintf(stderr, "the renderer reported GL errors in %d frames (see the log)\n",
-                         renderer->frameErrors());
-            exitCode = kExitFailed;
+        // A run that got as far as its renderer: a shot never reached, the recording, the devices.
+        if (renderer_) {
+            Engine& engine = *engine_;
+            std::string error;
+            if (started_) {
+                // A script that ends first leaves no picture: that is no success.
+                if (!o_.screenshot.empty() && !shotWritten_ && game.exitCode() == kExitOk)
+                    game.fail("no screenshot: the run ended at frame " +
+                              std::to_string(lastFrame_) + ", before frame " +
+                              std::to_string(o_.atFrame) + " (--at-frame)");
+                if (recorder_.isOpen() && !recorder_.close(engine.scene().name(), error))
+                    game.fail(error);
+            }
+            exitCode = game.exitCode();
+            if (renderer_->frameErrors() > 0) {
+                std::fprintf(stderr, "the renderer reported GL errors in %d frames (see the log)\n",
+                             renderer_->frameErrors());
+                exitCode = kExitFailed;
+            }
+            if (auto* audio = engine.service<AudioSystem>()) audio->closeDevice();
         }
-        if (auto* audio = engine.service<AudioSystem>()) audio->closeDevice();
         input_.reset();  // closes the controllers first
-        if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         engine_ = nullptr;
+        renderer_ = nullptr;
+        game_.reset();
     }
     // Everything the renderer made went with the engine; anything left is a leak.
     if (gl::liveObjects().total() != 0) {
@@ -336,15 +373,24 @@ int DesktopRun::run() {
 #endif
     }
     window_.close();
-    if (o_.framesStats) std::fprintf(stdout, "%s\n", stats.report().c_str());
+    if (started_ && o_.framesStats) std::fprintf(stdout, "%s\n", stats_.report().c_str());
     return exitCode;
 }
 
-}  // namespace
+DesktopGame::DesktopGame(const Options& options) : run_(std::make_unique<DesktopRun>(options)) {}
+DesktopGame::~DesktopGame() {
+    if (run_) run_->finish();
+}
+bool DesktopGame::start() { return run_->start(); }
+bool DesktopGame::frame() { return run_->frame(); }
+int DesktopGame::finish() { return run_->finish(); }
 
 int RunDesktop(const Options& options) {
-    DesktopRun run(options);
-    return run.run();
+    DesktopGame game(options);
+    if (game.start())
+        while (game.frame()) {
+        }
+    return game.finish();
 }
 
 }  // namespace app
