@@ -106,7 +106,6 @@ class PhysicsWorld final : public System {
     // Kept between frames so that trigger events allocate nothing once they have grown.
     std::vector<Pair> leftovers_, exits_, enters_;
     std::vector<Behaviour*> listeners_;
-    const Scene* unloading_ = nullptr;
     mutable Stats stats_;
 };
 

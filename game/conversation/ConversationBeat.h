@@ -125,7 +125,11 @@ class ConversationBeat : public SkipGate {
         const char* otherText = "DorvyText";  // nullptr: the script has no such field
     };
     template <class T>
-    static void describeBeat(pf::ClassBuilder<T>& c, const Names& names = {});
+    static void describeBeat(pf::ClassBuilder<T>& c, const Names& names);
+    template <class T>
+    static void describeBeat(pf::ClassBuilder<T>& c) {
+        describeBeat(c, Names{});
+    }
 
   protected:
     static Entry Line(int cursor, std::initializer_list<int> variants, Speaker who,

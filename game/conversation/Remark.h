@@ -43,7 +43,11 @@ class Remark : public pf::Behaviour {
         bool saidByDorvane = false;  // DorvyText instead of PlayerText
     };
     template <class T>
-    static void describeRemark(pf::ClassBuilder<T>& c, const Shape& shape = {}) {
+    static void describeRemark(pf::ClassBuilder<T>& c) {
+        describeRemark(c, Shape{});
+    }
+    template <class T>
+    static void describeRemark(pf::ClassBuilder<T>& c, const Shape& shape) {
         if (shape.text) c.field("Text01", static_cast<std::string T::*>(&Remark::Text01));
         c.field("E", static_cast<pf::GameObject * T::*>(&Remark::E));
         c.field("promptAction", static_cast<std::string T::*>(&Remark::promptAction));
