@@ -17,6 +17,7 @@
 #include "game/threats/enemy.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/statics.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Chase {
     long frame = 0;
 
     Chase() {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         HelpPlayerToSprint::DiedOnce = false;
         engine.log().setFile(nullptr);
         engine.installServices({"Renderer"});
@@ -63,7 +64,7 @@ struct Chase {
         input->pointerDown(0);
     }
     ~Chase() {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         HelpPlayerToSprint::DiedOnce = false;
     }
 
@@ -116,7 +117,7 @@ void BM_CutsceneFrames(benchmark::State& state, const char* scene, float lasts) 
     long made = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         Engine engine;
         engine.log().setFile(nullptr);
         engine.installServices({"Renderer"});

@@ -20,6 +20,7 @@
 #include "game/conversation/ConversationBeat.h"
 #include "game/player/DialogInteractable.h"
 #include "game/player/FirstPersonController.h"
+#include "platform/statics.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ struct Stage {
     int pressedAt = 0, stuck = 0;
 
     Stage(const SceneCatalog& catalog, const std::string& name) {
-        FirstPersonController::ResetStatics();
-        DialogInteractable::ResetStatics();
+        pf::Statics::resetAll();
         engine.log().setFile(nullptr);
         engine.installServices({"Renderer"});
         input = engine.service<InputSystem>();
@@ -65,10 +65,7 @@ struct Stage {
                     variants.push_back(b->SpeackN);
                 }
     }
-    ~Stage() {
-        FirstPersonController::ResetStatics();
-        DialogInteractable::ResetStatics();
-    }
+    ~Stage() { pf::Statics::resetAll(); }
 
     void walk() {
         // Forward while the view swings right, then back while it swings left: the same

@@ -23,6 +23,7 @@
 #include "game/player/FirstPersonController.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/statics.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ void BM_StorySceneLoad(benchmark::State& state, const std::string& scene) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            FirstPersonController::ResetStatics();
-            DialogInteractable::ResetStatics();
+            pf::Statics::resetAll();
             auto engine = std::make_unique<Engine>();
             engine->log().setFile(nullptr);
             engine->installServices({"Renderer"});

@@ -12,6 +12,7 @@
 #include "engine/scene_io/SceneCatalog.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/registry.h"
+#include "platform/statics.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Story {
         catalog.install(engine);
     }
     bool load(const std::string& scene) {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         if (engine.loadSceneNow(scene)) return true;
         error = engine.fatalError();
         return false;

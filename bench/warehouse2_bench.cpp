@@ -18,6 +18,7 @@
 #include "game/levels/warehouse/computerRoomSystem.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/navigation.h"
+#include "platform/statics.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Stage {
     Windows98* desktop = nullptr;
 
     explicit Stage(const SceneCatalog& catalog) {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         engine.log().setFile(nullptr);
         engine.installServices({"Renderer"});
         input = engine.service<InputSystem>();
@@ -56,7 +57,7 @@ struct Stage {
         desktop = s.findFirst<Windows98>();
         if (!grivel || !pad || !desktop) error = "Warehouse2 lacks the captive, keypad or computer";
     }
-    ~Stage() { FirstPersonController::ResetStatics(); }
+    ~Stage() { pf::Statics::resetAll(); }
 
     // Puts the player at `where`, facing +Z.
     void place(const Vec3& where) {

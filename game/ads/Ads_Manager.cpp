@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/registry.h"
+#include "platform/statics.h"
 
 using namespace pf;
 
@@ -26,8 +27,7 @@ Ads_Manager& Ads_Manager::retained() {
     return *copy;
 }
 
-void Ads_Manager::ResetStatics() {
-    Instance = nullptr;
+void Ads_Manager::ClearRetained() {
     Ads_Manager& r = retained();
     r.sdkKey.clear();
     r.InterAdUnitId.clear();
@@ -36,6 +36,9 @@ void Ads_Manager::ResetStatics() {
     r.InterRetryAttempt = 0;
     r.retryAttempt = 0;
 }
+
+PF_KEEP_STATICS(Ads_Manager::Instance);
+PF_RESET_STATICS(Ads_Manager::ClearRetained);
 
 bool Ads_Manager::HasLiveInstance() {
     return Instance && !Instance->retained_ && Instance->alive();

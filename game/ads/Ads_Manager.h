@@ -19,8 +19,8 @@ class Ads_Manager : public pf::Behaviour {
     // The registered manager. Never dangling: once its scene object is gone it points at a
     // copy that keeps the ad-unit ids, so its show steps keep working in later scenes.
     static inline Ads_Manager* Instance = nullptr;
-    // Back to a fresh process: nothing registered (test fixtures).
-    static void ResetStatics();
+    // Empties the retained copy's settings and retry counts, as a fresh process has them.
+    static void ClearRetained();
 
     int InterRetryAttempt = 0;  // consecutive failed interstitial loads
     int retryAttempt = 0;       // consecutive failed rewarded loads

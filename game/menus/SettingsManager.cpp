@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 
 using namespace pf;
@@ -39,6 +40,7 @@ PostProcessLayer::Antialiasing antiAliasingFor(bool on) {
 
 bool SettingsManager::CaptionsOn = false;
 SettingsManager::ObjectiveShow SettingsManager::Objectives = ObjectiveShow::OnChange;
+PF_KEEP_STATICS(SettingsManager::CaptionsOn, SettingsManager::Objectives);
 
 namespace {
 constexpr std::string_view kObjectiveShowNames[] = {"OnChange", "Always", "Never"};

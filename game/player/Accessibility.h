@@ -43,6 +43,4 @@ class Accessibility {
     // How much larger the subtitle text is drawn.
     static float SubtitleScale();
     static void Changed() { ++revision; }
-    // Back to the values of a fresh process (test fixtures).
-    static void ResetStatics();
 };

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "platform/statics.h"
+
 using namespace pf;
 
-void DialogInteractable::ResetStatics() {
-    cr1 = {};
-    cr2 = {};
-}
+PF_KEEP_STATICS(DialogInteractable::cr1, DialogInteractable::cr2);
 
 void DialogInteractable::OnFocus() {
     if (showOutline && outlineComponent) outlineComponent->enabled = true;

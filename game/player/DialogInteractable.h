@@ -12,7 +12,6 @@ class DialogInteractable : public Interactable {
     // and kept across scene loads (a handle to a finished or unloaded fade stops nothing).
     static inline pf::RoutineHandle cr1;
     static inline pf::RoutineHandle cr2;
-    static void ResetStatics();
 
     void OnFocus() override;
     void OnInteract() override;

@@ -7,6 +7,7 @@
 #include "game/player/AppConstants.h"
 #include "game/player/Interactable.h"
 #include "platform/registry.h"
+#include "platform/statics.h"
 
 using namespace pf;
 
@@ -19,11 +20,8 @@ void stopIfPlaying(AudioSource* s) {
 }
 }  // namespace
 
-void FirstPersonController::ResetStatics() {
-    SpeedM = 1;
-    CamSpeedM = 1;
-    Instance = nullptr;
-}
+PF_KEEP_STATICS(FirstPersonController::SpeedM, FirstPersonController::CamSpeedM,
+                FirstPersonController::Instance);
 
 void FirstPersonController::Awake() {
     // One player per scene: a second one keeps running this frame, then its object goes.

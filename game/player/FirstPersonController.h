@@ -21,7 +21,6 @@ class FirstPersonController : public pf::Behaviour {
     // The registered controller of the current scene.
     static inline pf::Weak<FirstPersonController> Instance;
     // Back to the values of a fresh process (test fixtures).
-    static void ResetStatics();
 
     // Functional Options
     bool canRun = true;

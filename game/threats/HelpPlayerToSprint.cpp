@@ -1,6 +1,7 @@
 #include "game/threats/HelpPlayerToSprint.h"
 
 #include "platform/registry.h"
+#include "platform/statics.h"
 
 using namespace pf;
 
@@ -20,3 +21,4 @@ PF_REGISTER(HelpPlayerToSprint, [](ClassBuilder<HelpPlayerToSprint>& c) {
     c.staticField("DiedOnce", &HelpPlayerToSprint::DiedOnce);
     c.step("destroyUI", &HelpPlayerToSprint::destroyUI);
 });
+PF_KEEP_STATICS(HelpPlayerToSprint::DiedOnce);

@@ -6,6 +6,7 @@
 #include "engine/ads/AdsService.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/ads/Initializer.h"
+#include "platform/statics.h"
 #include "tests/support/GameWorld.h"
 
 using namespace pf;
@@ -25,7 +26,7 @@ struct AdsWorld : GameWorld {
     std::vector<std::pair<float, std::string>> sdkLines;  // game time, "[ads] ..." line
 
     explicit AdsWorld(AdsService::Settings s = {}) : GameWorld("Adverts", 0.25f) {
-        Ads_Manager::ResetStatics();
+        pf::Statics::resetAll();
         sdk = engine.service<AdsService>();
         s.duration = 1;
         sdk->configure(s);
@@ -33,7 +34,7 @@ struct AdsWorld : GameWorld {
             if (line.starts_with("[ads]")) sdkLines.emplace_back(Time::time(), line);
         });
     }
-    ~AdsWorld() { Ads_Manager::ResetStatics(); }
+    ~AdsWorld() { pf::Statics::resetAll(); }
 
     Ads_Manager* manager(std::string_view name = "AdsManager", bool rewarded = false) {
         auto* m = add<Ads_Manager>(object(name), "Ads_Manager");

@@ -20,6 +20,7 @@
 #include "game/player/InputHint.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/statics.h"
 #include "tests/menus/Menus.h"
 
 using namespace pf;
@@ -130,8 +131,7 @@ struct Shown {
     std::vector<std::string> problems;
     std::string error;
     explicit Shown(const std::string& file) {
-        FirstPersonController::ResetStatics();
-        Ads_Manager::ResetStatics();
+        pf::Statics::resetAll();
         setContentRoot("content");
         engine.log().setFile(nullptr);
         engine.log().addObserver([this](LogLevel level, std::string_view line) {
@@ -142,10 +142,7 @@ struct Shown {
         std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
         if (scene) engine.setScene(std::move(scene));
     }
-    ~Shown() {
-        FirstPersonController::ResetStatics();
-        Ads_Manager::ResetStatics();
-    }
+    ~Shown() { pf::Statics::resetAll(); }
 };
 
 // Every text a player can read in a scene: widget texts and drop-down options, the lines the

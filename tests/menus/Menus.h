@@ -21,6 +21,7 @@
 #include "game/menus/latGameManager.h"
 #include "platform/animation.h"
 #include "platform/postfx.h"
+#include "platform/statics.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/Recorders.h"
 
@@ -46,7 +47,7 @@ inline std::string ReadText(const std::string& path) {
 struct MenuWorld : GameWorld {
     explicit MenuWorld(std::string_view sceneName) : GameWorld(sceneName, kDt) {
         pf::Prefs::close();
-        Ads_Manager::ResetStatics();
+        pf::Statics::resetAll();
         Bell::arrivals.clear();
         // Every scene a menu can load is a scene with a bell in it.
         std::vector<std::string> names = {std::string(sceneName)};
@@ -61,7 +62,7 @@ struct MenuWorld : GameWorld {
     }
     ~MenuWorld() {
         pf::Prefs::close();
-        Ads_Manager::ResetStatics();
+        pf::Statics::resetAll();
     }
     bool active(pf::GameObject* o) const { return o->activeSelf(); }
     std::string sceneName() { return engine.scene().name(); }

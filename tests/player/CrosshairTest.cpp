@@ -12,6 +12,7 @@
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
 #include "game/player/FirstPersonController.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 
 using namespace pf;
@@ -23,7 +24,7 @@ TEST(Crosshair, ALightRingInsideADarkOneAtTheMiddleOfEveryScreen) {
     const Size sizes[] = {{1280, 720}, {2400, 1080}, {333, 777}, {320, 240}};
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         Engine engine;
         setContentRoot("content");
         engine.log().setFile(nullptr);
@@ -57,6 +58,6 @@ TEST(Crosshair, ALightRingInsideADarkOneAtTheMiddleOfEveryScreen) {
         const float lightOuter = light.rect.width / 2, lightInner = lightOuter - light.thickness;
         EXPECT_GT(darkOuter, lightOuter);
         EXPECT_LT(darkInner, lightInner);
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
     }
 }

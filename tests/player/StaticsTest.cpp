@@ -1,5 +1,10 @@
 // The player's class-wide values: one registered controller, SpeedM back to 1 in every new
 // scene, CamSpeedM carried over.
+#include "game/ads/Ads_Manager.h"
+#include "game/menus/SettingsManager.h"
+#include "game/player/Accessibility.h"
+#include "game/threats/HelpPlayerToSprint.h"
+#include "platform/statics.h"
 #include "tests/player/World.h"
 
 using namespace pf;
@@ -189,7 +194,39 @@ TEST(PlayerStatics, ClassTableHasTheGroupsRangesAndClassValues) {
     }
     EXPECT_EQ(FirstPersonController::SpeedM, 0.25f);
     EXPECT_EQ(FirstPersonController::CamSpeedM, 0.25f);
-    FirstPersonController::ResetStatics();
+    pf::Statics::resetAll();
     ASSERT_NE(info->step("EnableMobileController"), nullptr);
     ASSERT_NE(info->step("DisableMobileController"), nullptr);
+}
+
+// Every class that keeps values across scenes lists them beside its class table; one call puts
+// all of them back as a fresh run has them, whichever class changed them.
+TEST(PlayerStatics, OneResetPutsEveryClassWideValueBack) {
+    FirstPersonController::SpeedM = 0;
+    FirstPersonController::CamSpeedM = 0.5f;
+    Accessibility::invertLook = true;
+    Accessibility::lookY = 3;
+    Accessibility::subtitleBackground = 0.2f;
+    Accessibility::stayStill = true;
+    HelpPlayerToSprint::DiedOnce = true;
+    SettingsManager::CaptionsOn = true;
+    SettingsManager::Objectives = SettingsManager::ObjectiveShow::Never;
+    Ads_Manager held;
+    Ads_Manager::Instance = &held;
+    const int revisionBefore = Accessibility::revision;
+
+    Statics::resetAll();
+
+    EXPECT_EQ(FirstPersonController::SpeedM, 1);
+    EXPECT_EQ(FirstPersonController::CamSpeedM, 1);
+    EXPECT_FALSE(Accessibility::invertLook);
+    EXPECT_EQ(Accessibility::lookY, 1);
+    EXPECT_EQ(Accessibility::subtitleBackground, -1);
+    EXPECT_FALSE(Accessibility::stayStill);
+    EXPECT_FALSE(HelpPlayerToSprint::DiedOnce);
+    EXPECT_FALSE(SettingsManager::CaptionsOn);
+    EXPECT_EQ(SettingsManager::Objectives, SettingsManager::ObjectiveShow::OnChange);
+    EXPECT_EQ(Ads_Manager::Instance, nullptr);
+    // The subtitle panels apply the choices again: the revision moves on, never back.
+    EXPECT_GT(Accessibility::revision, revisionBefore);
 }

@@ -6,6 +6,7 @@
 
 #include "game/player/DialogInteractable.h"
 #include "game/player/FirstPersonController.h"
+#include "platform/statics.h"
 #include "tests/player/Fakes.h"
 #include "tests/support/GameWorld.h"
 
@@ -13,8 +14,8 @@ constexpr float kDt = 1.f / 60;
 
 // Warnings stay in the log with the info lines: the checks look for a line whatever its level.
 struct World : GameWorld {
-    World() : GameWorld("Test", kDt, Warnings::InLog) { DialogInteractable::ResetStatics(); }
-    ~World() { DialogInteractable::ResetStatics(); }
+    World() : GameWorld("Test", kDt, Warnings::InLog) { pf::Statics::resetAll(); }
+    ~World() { pf::Statics::resetAll(); }
 };
 
 // The player as the controller needs it, with a fake mover unless a test adds a real one.

@@ -22,6 +22,7 @@
 #include "game/player/FirstPersonController.h"
 #include "platform/graphics.h"
 #include "platform/physics.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 
 using namespace pf;
@@ -40,7 +41,7 @@ struct Visit {
     Collider* player = nullptr;
 
     Visit() {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         setContentRoot("content");
         engine.log().setFile(nullptr);
         engine.log().addObserver([this](LogLevel level, std::string_view line) {
@@ -61,7 +62,7 @@ struct Visit {
         fish = s.findFirst<FishCollider>();
         player = s.findByPath("Player")->GetComponent<Collider>();
     }
-    ~Visit() { FirstPersonController::ResetStatics(); }
+    ~Visit() { pf::Statics::resetAll(); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.step(1.f / 60);

@@ -17,6 +17,7 @@
 #include "game/levels/restaurant/SitDownTrigger.h"
 #include "game/levels/restaurant/TableCollider.h"
 #include "game/player/FirstPersonController.h"
+#include "platform/statics.h"
 
 using namespace pf;
 
@@ -34,7 +35,7 @@ struct Loaded {
     std::vector<std::string> problems;
     std::string error;
     explicit Loaded(const std::string& file) {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         setContentRoot("content");
         engine.log().setFile(nullptr);
         engine.log().addObserver([this](LogLevel level, std::string_view line) {
@@ -45,7 +46,7 @@ struct Loaded {
         std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
         if (scene) engine.setScene(std::move(scene));
     }
-    ~Loaded() { FirstPersonController::ResetStatics(); }
+    ~Loaded() { pf::Statics::resetAll(); }
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/statics.h"
 #include "platform/ui.h"
 
 // A collider that only carries its object's tag; tests hand it to trigger steps directly.
@@ -71,9 +72,7 @@ struct GameWorld {
 
     GameWorld(std::string_view sceneName, float frameSeconds, Warnings where = Warnings::Apart)
         : dt(frameSeconds) {
-        FirstPersonController::ResetStatics();
-        Accessibility::ResetStatics();
-        Ads_Manager::ResetStatics();
+        pf::Statics::resetAll();
         engine.log().setFile(nullptr);
         engine.log().addObserver([this, where](pf::LogLevel level, std::string_view line) {
             bool apart = where == Warnings::Apart && level != pf::LogLevel::Info;
@@ -84,11 +83,7 @@ struct GameWorld {
         building = std::make_unique<pf::Scene>(std::string(sceneName));
         scene = building.get();
     }
-    ~GameWorld() {
-        FirstPersonController::ResetStatics();
-        Accessibility::ResetStatics();
-        Ads_Manager::ResetStatics();
-    }
+    ~GameWorld() { pf::Statics::resetAll(); }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 

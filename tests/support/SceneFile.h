@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "game/player/FirstPersonController.h"
+#include "platform/statics.h"
 
 struct SceneFile {
     pf::Engine engine;
@@ -19,7 +20,7 @@ struct SceneFile {
 
     // Loads content/scenes/<file> and plays `frames` frames of 1/60 s.
     explicit SceneFile(const std::string& file, int frames = 5) {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         pf::setContentRoot("content");
         engine.log().setFile(nullptr);
         engine.log().addObserver([this](pf::LogLevel level, std::string_view line) {
@@ -32,7 +33,7 @@ struct SceneFile {
         engine.setScene(std::move(scene));
         for (int i = 0; i < frames; ++i) engine.step(1.f / 60);
     }
-    ~SceneFile() { FirstPersonController::ResetStatics(); }
+    ~SceneFile() { pf::Statics::resetAll(); }
     SceneFile(const SceneFile&) = delete;
     SceneFile& operator=(const SceneFile&) = delete;
 

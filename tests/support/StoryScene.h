@@ -14,6 +14,7 @@
 #include "engine/scene_io/SceneCatalog.h"
 #include "game/player/FirstPersonController.h"
 #include "game/threats/HelpPlayerToSprint.h"
+#include "platform/statics.h"
 
 struct StoryScene {
     pf::Engine engine;
@@ -22,8 +23,7 @@ struct StoryScene {
 
     // Loads the scene `name` and plays `frames` frames of 1/60 s.
     explicit StoryScene(const std::string& name, int frames = 0) {
-        FirstPersonController::ResetStatics();
-        HelpPlayerToSprint::DiedOnce = false;
+        pf::Statics::resetAll();
         pf::setContentRoot("content");
         engine.log().setFile(nullptr);
         engine.log().addObserver([this](pf::LogLevel level, std::string_view line) {
@@ -36,10 +36,7 @@ struct StoryScene {
         EXPECT_TRUE(engine.loadSceneNow(name)) << engine.fatalError();
         for (int i = 0; i < frames; ++i) engine.step(1.f / 60);
     }
-    ~StoryScene() {
-        FirstPersonController::ResetStatics();
-        HelpPlayerToSprint::DiedOnce = false;
-    }
+    ~StoryScene() { pf::Statics::resetAll(); }
     StoryScene(const StoryScene&) = delete;
     StoryScene& operator=(const StoryScene&) = delete;
 

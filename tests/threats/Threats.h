@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/threats/HelpPlayerToSprint.h"
+#include "platform/statics.h"
 #include "tests/support/Recorders.h"
 
 // 10 ms frames: the 0.55 s leap, the 0.3 s jolt and the 2 s reveal fall on whole frames.
@@ -32,7 +33,7 @@ struct ThreatLevel : GameWorld {
     FakeCollider* crate = nullptr;
 
     ThreatLevel() : GameWorld("Level", kDt) {
-        HelpPlayerToSprint::DiedOnce = false;
+        pf::Statics::resetAll();
         ArrivalProbe::scene.clear();
         ArrivalProbe::speedM = ArrivalProbe::camSpeedM = -1;
         engine.setSceneFactory({"Level", "Warehouse", "Warehouse4", "EndAnimationWarehouse"},
@@ -57,7 +58,7 @@ struct ThreatLevel : GameWorld {
         player = add<FakeCollider>(playerObject, "FakeCollider");
         crate = add<FakeCollider>(object("Crate"), "FakeCollider");
     }
-    ~ThreatLevel() { HelpPlayerToSprint::DiedOnce = false; }
+    ~ThreatLevel() { pf::Statics::resetAll(); }
 
     FlagAnimator* animator(std::string_view name) {
         return add<FlagAnimator>(object(name), "FlagAnimator");

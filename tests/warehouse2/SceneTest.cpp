@@ -10,6 +10,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "platform/statics.h"
 #include "tests/warehouse2/Warehouse2.h"
 
 using namespace pf;
@@ -29,7 +30,7 @@ struct Loaded {
     std::vector<std::string> problems, log;
     std::string error;
     explicit Loaded(const std::string& file) {
-        FirstPersonController::ResetStatics();
+        pf::Statics::resetAll();
         setContentRoot("content");
         engine.log().setFile(nullptr);
         engine.log().addObserver([this](LogLevel level, std::string_view line) {
@@ -40,7 +41,7 @@ struct Loaded {
         std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
         if (scene) engine.setScene(std::move(scene));
     }
-    ~Loaded() { FirstPersonController::ResetStatics(); }
+    ~Loaded() { pf::Statics::resetAll(); }
 };
 
 }  // namespace
