@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/scene_io/FieldText.h"
 #include "engine/scene_io/Json.h"
 #include "engine/ui/UiSystem.h"
@@ -262,7 +263,12 @@ void ScriptPlayer::begin(const Command& c) {
                 return fail(c, "no player in the scene (FirstPersonController or tag Player)");
             GameObject* to = nullptr;
             if (!resolveObject(c, to)) return;
-            player->transform().setPosition(to->transform().position());
+            // The mark is where the feet go: a mark on the floor would sink a capsule centred
+            // on it halfway into the floor, to fall for ever.
+            Vec3 lift(0);
+            if (auto* mover = player->GetComponent<physics::CharacterControllerImpl>())
+                lift = player->transform().position() - mover->feet();
+            player->transform().setPosition(to->transform().position() + lift);
             break;
         }
         case Op::LookAt: {

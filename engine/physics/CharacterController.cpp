@@ -15,6 +15,10 @@ constexpr float kEdgeProbe = 0.05f;    // how far past a step's edge its top is 
 constexpr int kSlideIterations = 5;
 constexpr float kTiny = 1e-6f;
 constexpr float kSeated = 2e-3f;  // a sweep's own precision: ground this close to the skin holds it
+constexpr int kStuckMoves = 10;   // moves going nowhere inside a solid before it is put back
+// Ground this level (within 18 degrees) is met under the capsule's axis, not at an edge it is
+// rolling off: only there is a place kept to be put back to.
+constexpr float kFirmUp = 0.95f;
 
 // The part of v that does not run into the plane with normal n.
 Vec3 clip(const Vec3& v, const Vec3& n) {
@@ -235,6 +239,7 @@ Vec3 CharacterControllerImpl::descend(const Pass& p, Vec3 pos, float distance, f
         if (!ground.touched) ground.gap = hit.distance;
         ground.touched = true;
         ground.walkable = walkable(p, hit, pos, heading);
+        ground.up = hit.normal.y;
         if (ground.walkable) break;
         // Too steep to stand on: slide down along it.
         Vec3 rest = dir * (len - travel);
@@ -369,7 +374,40 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     grounded_ = (flags & CollidedBelow) != 0;
     float dt = Time::deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
+    keepInLevel(*world, grounded_ && chosen.ground.walkable && chosen.ground.up >= kFirmUp,
+                glm::length(delta) > 1e-4f);
     return flags;
+}
+
+void CharacterControllerImpl::keepInLevel(const PhysicsWorld& world, bool standing, bool moved) {
+    bool inside = insideWarned_;
+    if (standing && !inside) {
+        hasStood_ = true;
+        stoodAt_ = transform().position();
+        stuckMoves_ = 0;
+        putBackStuck_ = false;
+        return;
+    }
+    // Walking out of it is not being stuck in it.
+    stuckMoves_ = inside && !moved ? stuckMoves_ + 1 : 0;
+    if (!hasStood_) return;
+    // Wholly below every solid, nothing is left to land on.
+    bool below = !grounded_ && feet().y + 2 * halfHeightWorld() < world.lowestSolid(body_);
+    // Something moved onto where it stood: put back there once, it may only walk out.
+    bool stuck = stuckMoves_ > kStuckMoves && !putBackStuck_;
+    if (!below && !stuck) return;
+    Debug::LogWarning(
+        "CharacterController on \"" + gameObject().path() + "\" " +
+        (below ? "fell below the level's lowest floor"
+               : "was stuck inside a solid for " + std::to_string(stuckMoves_) + " moves") +
+        "; put back where it last stood, " + text(stoodAt_));
+    transform().setPosition(stoodAt_);
+    body_.sync(true);
+    grounded_ = false;
+    velocity_ = Vec3(0);
+    putBackStuck_ = !below;
+    stuckMoves_ = 0;
+    insideWarned_ = false;
 }
 
 void CharacterControllerImpl::describe(ClassBuilder<CharacterControllerImpl>& c) {

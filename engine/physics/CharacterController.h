@@ -51,6 +51,7 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
         bool touched = false;   // something below stopped or steered the descent
         bool walkable = false;  // within the slope limit (or a step's edge on the way up)
         float gap = 0;          // how far below it was first met
+        float up = 0;           // the upward part of its normal where it held
     };
     struct Pass {
         PhysicsWorld& world;
@@ -81,13 +82,20 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
     float radiusWorld() const;
     void keepFeet(float newHeight, const Vec3& newCenter);
     void validate();
+    void keepInLevel(const PhysicsWorld& world, bool standing, bool moved);
 
     Body body_{*this, *this, true};
     bool grounded_ = false;
     int flags_ = CollidedNone;
     Vec3 velocity_{0};
-    bool insideWarned_ = false;
+    bool insideWarned_ = false;  // also: the last move began inside a solid
     bool inactiveWarned_ = false;
+    // Where it last stood on walkable ground, clear of every solid: a mover that falls below
+    // the level's lowest solid, or stays stuck inside one, is put back there.
+    bool hasStood_ = false;
+    Vec3 stoodAt_{0};  // the transform's position then
+    int stuckMoves_ = 0;
+    bool putBackStuck_ = false;  // put back for being stuck, and not stood clear since
     std::vector<PhysicsWorld::Contact> contacts_;
 };
 

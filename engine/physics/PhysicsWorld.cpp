@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Convert.h"
@@ -278,6 +279,17 @@ bool PhysicsWorld::raySolid(const Vec3& from, const Vec3& to, const Body& self,
     hit.point = toVec(cb.m_hitPointWorld);
     hit.normal = glm::normalize(toVec(cb.m_hitNormalWorld));
     return true;
+}
+
+float PhysicsWorld::lowestSolid(const Body& self) const {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const Body* b : bodies_) {
+        if (b->trigger() || related(self, *b)) continue;
+        btVector3 lo, hi;
+        b->object_.getCollisionShape()->getAabb(b->object_.getWorldTransform(), lo, hi);
+        lowest = std::min(lowest, float(lo.y()));
+    }
+    return lowest;
 }
 
 void PhysicsWorld::touching(Body& self, std::vector<Contact>& out) const {

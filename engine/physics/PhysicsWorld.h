@@ -41,6 +41,8 @@ class PhysicsWorld final : public System {
     bool sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Body& self,
                SweepHit& hit) const;
     bool raySolid(const Vec3& from, const Vec3& to, const Body& self, SweepHit& hit) const;
+    // The lowest point of every solid collider but `self`'s; +infinity when there is none.
+    float lowestSolid(const Body& self) const;
     using Contact = physics::Contact;
     // Solid colliders overlapping `self` at its current pose.
     void penetrations(Body& self, std::vector<Contact>& out) const;

@@ -1,12 +1,64 @@
 #include "game/player/HingedDoor.h"
 
+#include <algorithm>
+
 using namespace pf;
 
-void HingedDoor::Start() { defaultYRotation = transform().eulerAngles().y; }
+namespace {
+
+// The solid boxes under `t`, and every corner of them in `hinge`'s space.
+void collect(const Transform& t, const Transform& hinge, std::vector<BoxCollider*>& boxes, Vec2& lo,
+             Vec2& hi) {
+    for (BoxCollider* box : t.gameObject().GetComponents<BoxCollider>()) {
+        if (box->isTrigger()) continue;
+        Vec3 half = box->size() * 0.5f;
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 local =
+                box->center() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                     corner & 4 ? half.z : -half.z);
+            Vec3 at = hinge.InverseTransformPoint(t.TransformPoint(local));
+            Vec2 flat(at.x, at.z);
+            lo = boxes.empty() && corner == 0 ? flat : glm::min(lo, flat);
+            hi = boxes.empty() && corner == 0 ? flat : glm::max(hi, flat);
+        }
+        boxes.push_back(box);
+    }
+    for (const Transform* child : t.children()) collect(*child, hinge, boxes, lo, hi);
+}
+
+}  // namespace
+
+void HingedDoor::Start() {
+    defaultYRotation = transform().eulerAngles().y;
+    collect(*pivot, *pivot, panel_, panelMin_, panelMax_);
+}
 
 void HingedDoor::swing() {
     Quat target = EulerToQuat({0, defaultYRotation + targetYRotation, 0});
-    pivot->setRotation(Nlerp(pivot->rotation(), target, smooth * Time::deltaTime()));
+    Quat next = Nlerp(pivot->rotation(), target, smooth * Time::deltaTime());
+    // A solid panel swinging into the player would shove him ahead of it, through the doorway
+    // and into the room beyond, which may be hidden and so have no floor.
+    const auto* mover = player ? player->gameObject().GetComponent<CharacterController>() : nullptr;
+    if (mover && !panel_.empty()) {
+        float after = gapToPlayer(next);
+        bool into = after < mover->radius() && after < gapToPlayer(pivot->rotation());
+        bool ghost = into || (ghost_ && after < mover->radius());
+        if (ghost != ghost_) setPanelSolid(!ghost);
+        ghost_ = ghost;
+    }
+    pivot->setRotation(next);
+}
+
+// How near the player's upright axis is to the panel, across the floor, with the hinge
+// turned to `hinge`.
+float HingedDoor::gapToPlayer(const Quat& hinge) const {
+    Vec3 at = glm::inverse(hinge) * (player->position() - pivot->position());
+    Vec2 flat(at.x, at.z);
+    return glm::length(flat - glm::clamp(flat, panelMin_, panelMax_));
+}
+
+void HingedDoor::setPanelSolid(bool solid) {
+    for (BoxCollider* box : panel_) box->setEnabled(solid);
 }
 
 void HingedDoor::ToggleDoor(const Vec3& pos) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "game/player/IInteractable.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 
 class HingedDoor : public pf::Behaviour, public IInteractable {
@@ -55,6 +57,15 @@ class HingedDoor : public pf::Behaviour, public IInteractable {
     }
 
   protected:
-    // First in every frame: eases the hinge toward its target; it never quite stops.
+    // First in every frame: eases the hinge toward its target; it never quite stops. A panel
+    // swinging into the player passes through him, as a ghost, until it is clear of him.
     void swing();
+
+  private:
+    float gapToPlayer(const pf::Quat& hinge) const;
+    void setPanelSolid(bool solid);
+    // The solid panel's boxes, and their outline across the floor in the hinge's space (x, z).
+    std::vector<pf::BoxCollider*> panel_;
+    pf::Vec2 panelMin_{0}, panelMax_{0};
+    bool ghost_ = false;
 };

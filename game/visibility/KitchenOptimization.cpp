@@ -15,24 +15,37 @@ void KitchenOptimization::Start() {
 }
 
 void KitchenOptimization::Update() {
+    bool inKitchen = KitchenTrigger->IsInside, outside = OutSideTrigger->IsInside;
     if (Door->isOpen) {
-        if (OutSideTrigger->IsInside) {
+        // A hide asked for while the door was shut would blank the room seen through it.
+        CancelInvoke("HideKitchen");
+        CancelInvoke("HideOutside");
+        if (outside) {
             Show(KitchenObjects, true);
             SpamStoper1 = false;
-        } else if (KitchenTrigger->IsInside) {
+        } else if (inKitchen) {
             Show(OutSideObjects, true);
             SpamStoper1 = false;
         }
         return;
     }
-    if (SpamStoper1) return;
-    // The latch waits for the hide step itself, so it is asked for each frame until then.
-    if (KitchenTrigger->IsInside) {
+    // The side the player stands in is never hidden, however he came to be there behind the
+    // shut door: a hidden room has no floor.
+    if (inKitchen && !KitchenObjects->activeSelf()) {
         Show(KitchenObjects, true);
-        Invoke("HideOutside", kHideDelay);
-    } else if (OutSideTrigger->IsInside) {
-        Invoke("HideKitchen", kHideDelay);
+        SpamStoper1 = false;
     }
+    if (outside && !OutSideObjects->activeSelf()) {
+        Show(OutSideObjects, true);
+        SpamStoper1 = false;
+    }
+    if (inKitchen) CancelInvoke("HideKitchen");
+    if (outside) CancelInvoke("HideOutside");
+    // In the doorway he is on both sides: nothing goes.
+    if (inKitchen == outside) return;
+    const char* hide = inKitchen ? "HideOutside" : "HideKitchen";
+    pf::GameObject* other = inKitchen ? OutSideObjects : KitchenObjects;
+    if (other->activeSelf() && !IsInvoking(hide)) Invoke(hide, kHideDelay);
 }
 
 void KitchenOptimization::HideKitchen() {

@@ -1,6 +1,7 @@
 // Room hiding in the restaurant: the kitchen and the dining side are switched off as wholes
 // when the kitchen door is closed and the player is on the other side, 0.4 s after he is
-// seen there; an open door shows both at once.
+// seen there; an open door shows both at once and calls off a hide still to come. The side
+// the player stands in always shows.
 #pragma once
 
 #include "platform/engine.h"

@@ -79,3 +79,51 @@ TEST(KitchenOptimization, AnOpenDoorShowsTheOtherSideAtOnce) {
         EXPECT_EQ(rooms(w), c.hidden);
     }
 }
+
+TEST(KitchenOptimization, ADoorOpenedWithinThePauseHidesNothing) {
+    Level3 w;
+    w.frame();
+    w.kitchenRoom->SetActive(true);
+    w.kitchen->IsInside = true;
+    w.frame();  // shut, in the kitchen: the dining room is to go in 0.4 s
+    w.wait(0.2f);
+    w.door->isOpen = true;
+    for (int i = 0; i < int(1 / kDt); ++i) {
+        w.frame();
+        ASSERT_EQ(rooms(w), "KO") << "frame " << i << " after the door opened";
+    }
+}
+
+TEST(KitchenOptimization, TheSideThePlayerStandsInComesBackBehindTheShutDoor) {
+    struct Case {
+        const char* where;
+        bool fromKitchen;
+        const char* before;
+        const char* after;
+    };
+    // Shoved through the doorway as the door shuts: he stands in the hidden side.
+    const Case cases[] = {{"kitchen to dining room", true, "K-", "-O"},
+                          {"dining room to kitchen", false, "-O", "K-"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Level3 w;
+        w.frame();
+        w.kitchenRoom->SetActive(true);
+        w.kitchen->IsInside = c.fromKitchen;
+        w.outside->IsInside = !c.fromKitchen;
+        w.wait(1);
+        ASSERT_EQ(rooms(w), c.before);
+        // In the doorway he is on both sides: both show, and nothing goes while he is there.
+        w.kitchen->IsInside = w.outside->IsInside = true;
+        w.frame();
+        EXPECT_EQ(rooms(w), "KO");
+        w.wait(1);
+        EXPECT_EQ(rooms(w), "KO");
+        w.kitchen->IsInside = !c.fromKitchen;
+        w.outside->IsInside = c.fromKitchen;
+        w.wait(0.38f);
+        EXPECT_EQ(rooms(w), "KO");
+        w.wait(0.05f);
+        EXPECT_EQ(rooms(w), c.after);
+    }
+}

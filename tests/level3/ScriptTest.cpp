@@ -47,3 +47,12 @@ TEST(Level3Script, FromTheStartToWarehouse2) {
         EXPECT_EQ(run.frameOf("burgerIsReady") - run.frameOf("INTRACTED"), 900);
     }
 }
+
+// The kitchen door swinging shut over the cook as he walks on toward the bread table: he
+// stays in the kitchen, on its floor, and nothing had to put him back.
+TEST(Level3Script, TheClosingKitchenDoorLeavesTheCookInTheKitchen) {
+    Playthrough run = Playthrough::play("--script content/scripts/level3/door_swing.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.everything;
+    EXPECT_EQ(run.said, "");
+    EXPECT_EQ(run.everything.find("put back"), std::string::npos) << run.everything;
+}

@@ -197,3 +197,72 @@ TEST(BadInput, MoveOnAnInactiveMoverDoesNothing) {
 }
 
 }  // namespace
+
+// No level may lose its mover: one that falls below every solid, or stays stuck inside one,
+// goes back to where it last stood, with one warning.
+TEST(BadInput, ALostMoverIsPutBackWhereItLastStood) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsScene&, physics::CharacterControllerImpl&)> lose;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"off the edge of the only floor",
+         [](PhysicsScene& s, physics::CharacterControllerImpl& cc) {
+             Walker w(cc);
+             w.walk(s, {0, 0, 3}, 60);  // the floor ends at z 2
+         },
+         "fell below the level's lowest floor"},
+        {"through a hole, past a lower platform's far side",
+         [](PhysicsScene& s, physics::CharacterControllerImpl& cc) {
+             s.box("Ledge", {20, -30.5f, 0}, {2, 1, 2});  // far off, lower than all else
+             s.frame();
+             cc.transform().setPosition({0, 1.08f, 6});  // beyond the floor, in the air
+         },
+         "fell below the level's lowest floor"},
+        {"placed inside a wall",
+         [](PhysicsScene& s, physics::CharacterControllerImpl& cc) {
+             s.box("Wall", {0, 1.5f, -5}, {4, 3, 2});  // across the floor's far end
+             s.frame();
+             cc.transform().setPosition({0, 1.08f, -5});
+         },
+         "was stuck inside a solid for 11 moves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.box("Floor", {0, -0.5f, -3}, {4, 1, 10});  // x -2..2, z -8..2
+        auto* cc = s.mover({0, 0, 0});
+        s.start();
+        Walker w(*cc);
+        w.walk(s, Vec3(0), 5);
+        c.lose(s, *cc);
+        w.vy = 0;
+        w.walk(s, Vec3(0), 240);  // long enough to fall past any floor
+        int putBack = 0;
+        for (const std::string& line : s.warnings)
+            if (line.find("put back where it last stood") != std::string::npos) {
+                ++putBack;
+                EXPECT_TRUE(mentions({line}, "CharacterController on \"Player\" ", c.warning))
+                    << line;
+            }
+        EXPECT_EQ(putBack, 1);
+        // Back on the floor it stood on, and standing.
+        Vec3 feet = cc->feet();
+        EXPECT_NEAR(feet.y, 0, 0.1f);
+        EXPECT_LE(std::fabs(feet.x), 2.f);
+        EXPECT_LE(feet.z, 2.2f);  // its axis over the floor, or a sliver past the edge
+        EXPECT_GE(feet.z, -8.f);
+        EXPECT_TRUE(cc->isGrounded());
+    }
+}
+
+TEST(BadInput, AMoverThatNeverStoodIsLeftToFall) {
+    PhysicsScene s;
+    auto* cc = s.mover({0, 5, 0});
+    s.start();
+    Walker w(*cc);
+    w.walk(s, Vec3(0), 60);
+    EXPECT_LT(cc->feet().y, -5);
+    EXPECT_TRUE(s.warnings.empty());
+}

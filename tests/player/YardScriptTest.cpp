@@ -106,3 +106,36 @@ TEST(PlayerYardScripts, AFailedExpectationFailsTheRun) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
+
+TEST(PlayerYardScripts, TeleportPutsTheFeetOnTheMark) {
+    struct Case {
+        const char* mark;
+        float centre;  // where the capsule's middle rests: a metre above the mark
+    };
+    const Case cases[] = {{"NorthYard", 0 + 1}, {"LedgeTop", 1.5f + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        std::string path =
+            ::testing::TempDir() + "yard_teleport_" + std::to_string(getpid()) + ".txt";
+        {
+            std::ofstream out(path);
+            out << "teleport to " << c.mark << "\nwait 1s\ndump Player\n";
+        }
+        const std::string game = PF_BINARY_DIR "/bin/game";
+        std::string logFile = path + ".log";
+        std::string cmd = "'" + game + "' --headless --scene PlayerYard --script '" + path +
+                          "' --log '" + logFile + "' > /dev/null 2>&1";
+        int status = std::system(cmd.c_str());
+        std::string log = slurp(logFile);
+        std::remove(path.c_str());
+        std::remove(logFile.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+        size_t at = log.find("position=[");
+        ASSERT_NE(at, std::string::npos) << log;
+        float x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at, "position=[%f,%f,%f]", &x, &y, &z), 3);
+        EXPECT_NEAR(y, c.centre, 0.1f);  // within the skin
+        EXPECT_EQ(log.find("put back"), std::string::npos) << log;
+    }
+}
