@@ -242,6 +242,12 @@ bool GameRun::afterFrame(float dt) {
     return false;
 }
 
+int GameRun::exitCode() {
+    if (exitCode_ == kExitOk && !Prefs::lastSaveError().empty())
+        fail("the preferences were not saved: " + Prefs::lastSaveError(), true);
+    return exitCode_;
+}
+
 void GameRun::fail(const std::string& what, bool alreadyLogged) {
     exitCode_ = kExitFailed;
     // With no log (the account instead) nothing has shown the line yet.

@@ -70,7 +70,9 @@ class GameRun {
     bool beforeFrame(long frame);
     bool afterFrame(float dt);
     bool scriptPlaying() const { return player_ != nullptr; }
-    int exitCode() const { return exitCode_; }
+    // A run whose last save of the preferences failed has lost the player's settings: that
+    // is said and the run fails, whatever else it did.
+    int exitCode();
 
     // Reports what ended the run where the person running it looks, and into a log file;
     // `alreadyLogged` lines are not repeated on a terminal that shows the log. The run's

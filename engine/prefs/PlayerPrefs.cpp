@@ -36,8 +36,14 @@ bool Save() {
     // With no file open (tools, tests) the values stay in memory and nothing claims success.
     if (Prefs::file().empty()) return false;
     std::string error;
-    if (Prefs::save(Prefs::store(), Prefs::file(), error)) return true;
-    if (Engine::currentOrNull()) Debug::LogError("[prefs] " + error);
+    std::string& last = Prefs::lastSaveError();
+    if (Prefs::save(Prefs::store(), Prefs::file(), error)) {
+        last.clear();
+        return true;
+    }
+    // The settings screen saves at every change: the same failure is said once.
+    if (Engine::currentOrNull() && error != last) Debug::LogError("[prefs] " + error);
+    last = error;
     return false;
 }
 

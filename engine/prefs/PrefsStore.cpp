@@ -24,13 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-// Nobody's preferences are megabytes; a file that big is not ours.
-constexpr size_t kMaxFileBytes = 1 << 20;
-
-}  // namespace
-
-namespace {
-
 // Reads the file's top-level object and keeps only flat values. Anything nested under a key
 // is skipped without being built (a value thousands of brackets deep costs nothing) and
 // the key is reported as dropped.
@@ -104,8 +97,8 @@ bool PrefsStore::parse(std::string_view text, std::string& error,
     ++revision_;
     values_ = json::object();
     std::vector<std::string> droppedHere;
-    if (text.size() > kMaxFileBytes) {
-        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    if (text.size() > PrefsStore::kMaxFileBytes) {
+        error = "larger than " + std::to_string(PrefsStore::kMaxFileBytes) + " bytes";
         return false;
     }
     json parsed = json::object();
@@ -115,13 +108,21 @@ bool PrefsStore::parse(std::string_view text, std::string& error,
         return false;
     }
     values_ = std::move(parsed);
+    // Written out again a file can grow (1e5 becomes 100000.0): what loads must also save.
+    if (serialize().size() > PrefsStore::kMaxFileBytes) {
+        values_ = json::object();
+        error = "larger than " + std::to_string(PrefsStore::kMaxFileBytes) + " bytes once saved";
+        return false;
+    }
     if (dropped) *dropped = std::move(droppedHere);
     return true;
 }
 
 std::string PrefsStore::serialize() const {
     // Text that is not valid UTF-8 must not make the save throw; it is kept with U+FFFD.
-    return values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    if (text.size() <= PrefsStore::kMaxFileBytes) return text;
+    return values_.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 const json* PrefsStore::find(std::string_view key) const {
@@ -190,6 +191,7 @@ namespace {
 struct State {
     PrefsStore store;
     std::string file;
+    std::string saveError;  // why the last save failed; empty after one that worked
     std::function<void()> beforeRename;
 };
 
@@ -272,10 +274,30 @@ void removeStaleTemps(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+// A player who keeps the file elsewhere and links it here wants that file saved, not the link
+// replaced by a copy: follows links (relative ones from the link's folder) to the file named.
+std::string throughLinks(const std::string& file) {
+    namespace fs = std::filesystem;
+    fs::path p(file);
+    for (int hops = 0; hops < 40; ++hops) {  // a loop of links ends as the system's would
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p.string();
+}
+
+}  // namespace
+
 bool Prefs::open(const std::string& file, std::string* refusal) {
     State& s = state();
     s.file.clear();
     s.store.clear();
+    s.saveError.clear();
     if (refusal) refusal->clear();
     // Refuses the path: nothing read, nothing moved, and no save will write there.
     auto refuse = [&](const std::string& why) {
@@ -290,7 +312,7 @@ bool Prefs::open(const std::string& file, std::string* refusal) {
     if (fd < 0) {
         // Nothing there yet (a folder on the way may be missing too): a first run.
         if (errno != ENOENT && errno != ENOTDIR) return refuse(errnoText());
-        removeStaleTemps(file);
+        removeStaleTemps(throughLinks(file));
         s.file = file;
         return true;
     }
@@ -301,7 +323,7 @@ bool Prefs::open(const std::string& file, std::string* refusal) {
     }
     std::string text, readError;
     char buf[4096];
-    while (text.size() <= kMaxFileBytes) {
+    while (text.size() <= PrefsStore::kMaxFileBytes) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) readError = errnoText();
@@ -310,7 +332,7 @@ bool Prefs::open(const std::string& file, std::string* refusal) {
     }
     ::close(fd);
     if (!readError.empty()) return refuse(readError);
-    removeStaleTemps(file);
+    removeStaleTemps(throughLinks(file));
     s.file = file;
     std::string why;
     std::vector<std::string> dropped;
@@ -338,18 +360,22 @@ bool Prefs::open(const std::string& file, std::string* refusal) {
 void Prefs::close() {
     state().file.clear();
     state().store.clear();
+    state().saveError.clear();
 }
+
+std::string& Prefs::lastSaveError() { return state().saveError; }
 
 const std::string& Prefs::file() { return state().file; }
 
 PrefsStore& Prefs::store() { return state().store; }
 
-bool Prefs::save(const PrefsStore& store, const std::string& file, std::string& error) {
+bool Prefs::save(const PrefsStore& store, const std::string& named, std::string& error) {
     namespace fs = std::filesystem;
-    if (file.empty()) {
+    if (named.empty()) {
         error = "no preference file is open";
         return false;
     }
+    const std::string file = throughLinks(named);
     fs::path target(file);
     std::error_code ec;
     if (target.has_parent_path()) {
@@ -361,8 +387,9 @@ bool Prefs::save(const PrefsStore& store, const std::string& file, std::string& 
     }
     // The rename would replace whatever the path names; only a file of ours is replaced.
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = "cannot replace " + file + ": " + KindOfFile(st.st_mode);
+    const bool exists = ::stat(file.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        error = "cannot replace " + named + ": " + KindOfFile(st.st_mode);
         return false;
     }
     const std::string text = store.serialize();
@@ -382,7 +409,9 @@ bool Prefs::save(const PrefsStore& store, const std::string& file, std::string& 
         error = "cannot write " + temp + ": " + errnoText();
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    // The new file takes the old one's permissions (a player may have shared it).
+    bool ok = (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) && writeAll(fd, text) &&
+              ::fsync(fd) == 0;
     if (!ok) error = "cannot write " + temp + ": " + errnoText();
     if (::close(fd) != 0 && ok) {
         ok = false;

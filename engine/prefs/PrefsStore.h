@@ -14,12 +14,19 @@ namespace pf {
 
 class PrefsStore {
   public:
+    // The one size limit of a preference file, for reading it and for saving it: nobody's
+    // preferences are megabytes, so a file that big is not ours. A file that loads can be
+    // saved again as it was.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+
     // Replaces the values with those of a preference file's text; on failure the store is
     // empty and `error` says why. Keys holding a list or an object are left out and named in
     // `dropped`, however deep they go.
     bool parse(std::string_view text, std::string& error,
                std::vector<std::string>* dropped = nullptr);
-    std::string serialize() const;  // the file's text, keys sorted
+    // The file's text, keys sorted: indented, or on one line when that would not fit in
+    // kMaxFileBytes (which may still be too long for a store grown past it).
+    std::string serialize() const;
 
     float getFloat(std::string_view key, float fallback) const;
     int getInt(std::string_view key, int fallback) const;
@@ -58,7 +65,11 @@ const std::string& file();
 PrefsStore& store();
 // The atomic save behind PlayerPrefs::Save: temp file, fsync, rename, fsync of the folder.
 // Refuses to replace anything but a regular file, and to write text the loader would refuse.
+// A symbolic link is saved through: the file it names is replaced and the link stays. The
+// file keeps its permissions; a new one is made readable by its owner only.
 bool save(const PrefsStore& store, const std::string& file, std::string& error);
+// Why the last PlayerPrefs::Save of the open file failed; empty when it worked or none was made.
+std::string& lastSaveError();
 }  // namespace Prefs
 
 namespace PrefsTesting {

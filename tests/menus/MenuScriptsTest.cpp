@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,6 +99,56 @@ TEST(MenuScripts, SettingsChangedAreStillAppliedInTheNextRun) {
     }
     std::filesystem::remove(prefs);
     std::filesystem::remove(prefs.string() + ".corrupt");
+}
+
+// Settings the game cannot keep are not a quiet success: the failure is said once, however
+// many changes try to save, and the run fails. A file the game loads it can also save.
+TEST(MenuScripts, SettingsThatCannotBeSavedAreSaidOnceAndFailTheRun) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("menus_unsaved_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "blocker") << "a file where the folder should be";
+    // Near the limit on one line; indented as the game writes it, it would pass the limit.
+    std::string big = "{";
+    for (int i = 0; i < 60000; ++i) big += "\"k" + std::to_string(i) + "\":1,";
+    big += "\"Notes\":\"" + std::string((1 << 20) - 60000 * 12 - 64, 'x') + "\"}";
+    ASSERT_LT(big.size(), size_t(1) << 20);
+    std::ofstream(dir / "big.json") << big;
+    struct Case {
+        const char* name;
+        fs::path prefs;
+        int exit;
+        std::string failure;  // what the log says, once; empty when every save worked
+    } cases[] = {
+        {"a folder that cannot be made", dir / "blocker" / "prefs.json", 1,
+         "cannot make " + (dir / "blocker").string() + ": Not a directory"},
+        {"a file near the size limit", dir / "big.json", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Played run = play("settings_change.txt", "--prefs " + c.prefs.string());
+        EXPECT_EQ(run.exitCode, c.exit) << run.said;
+        int said = 0;
+        for (const std::string& l : run.lines) said += l.find("[prefs]") != std::string::npos;
+        if (c.failure.empty()) {
+            EXPECT_EQ(said, 0);
+            EXPECT_EQ(run.said, "");
+            const std::string saved = ReadText(c.prefs.string());
+            EXPECT_NE(saved.find("\"MouseSensitivity\":150.0"), std::string::npos);
+            EXPECT_NE(saved.find("\"k59999\":1"), std::string::npos);
+            EXPECT_LE(saved.size(), size_t(1) << 20);
+        } else {
+            EXPECT_EQ(said, 1);
+            EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "error: [prefs] " + c.failure),
+                      run.lines.end());
+            EXPECT_NE(run.said.find("the preferences were not saved: " + c.failure),
+                      std::string::npos)
+                << run.said;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(MenuScripts, TheLastScreenQuitsTheGameAndTheEndScreensLeadBackToTheMenu) {

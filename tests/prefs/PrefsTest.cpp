@@ -481,3 +481,117 @@ TEST(Prefs, DefaultPathFollowsTheConfigFolderRules) {
 }
 
 }  // namespace
+
+namespace {
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+}  // namespace
+
+// A preference file kept elsewhere and linked in is saved where it lives; the link stays a
+// link, and the file keeps its permissions.
+TEST(Prefs, ASaveGoesThroughALinkAndKeepsTheFileMode) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        // Makes the link at `link` to a file in `elsewhere`; returns the file it ends at.
+        std::function<fs::path(const fs::path& link, const fs::path& elsewhere)> make;
+    } cases[] = {
+        {"an absolute link", 0644,
+         [](const fs::path& link, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere / "real.json", link);
+             return elsewhere / "real.json";
+         }},
+        {"a relative link", 0640,
+         [](const fs::path& link, const fs::path&) {
+             fs::create_symlink("../Kept/real.json", link);
+             return link.parent_path().parent_path() / "Kept" / "real.json";
+         }},
+        {"a link to a link", 0604,
+         [](const fs::path& link, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere / "real.json", elsewhere / "middle.json");
+             fs::create_symlink(elsewhere / "middle.json", link);
+             return elsewhere / "real.json";
+         }},
+    };
+    for (const Case& c : cases) {
+        PrefsWorld w;
+        const fs::path elsewhere = w.dir / "Kept";
+        fs::create_directories(elsewhere);
+        fs::create_directories(w.file.parent_path());
+        const fs::path real = c.make(w.file, elsewhere);
+        spit(real, R"({"QualityLevel": 1})");
+        ::chmod(real.c_str(), c.mode);
+        ASSERT_TRUE(Prefs::open(w.file.string())) << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("QualityLevel"), 1) << c.name;
+        PlayerPrefs::SetInt("QualityLevel", 4);
+        ASSERT_TRUE(PlayerPrefs::Save()) << c.name;
+        EXPECT_TRUE(fs::is_symlink(w.file)) << c.name;
+        EXPECT_EQ(slurp(real), "{\n  \"QualityLevel\": 4\n}\n") << c.name;
+        EXPECT_EQ(modeOf(real), c.mode) << c.name;
+        EXPECT_TRUE(w.log.empty()) << c.name << ": " << w.log.front();
+    }
+    // A file the game makes itself is the player's own.
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    PlayerPrefs::SetInt("QualityLevel", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(modeOf(w.file), 0600u);
+}
+
+// One limit for loading and saving: a file that loads is saved again, whatever its layout,
+// and one whose values would not fit a saved file is refused at the start, not at every save.
+TEST(Prefs, AFileThatLoadsCanBeSavedAgain) {
+    constexpr size_t kLimit = PrefsStore::kMaxFileBytes;
+    // Just under the limit on one line; the game's indented form would pass it.
+    std::string oneLine = "{";
+    for (int i = 0; i < 50000; ++i) oneLine += "\"k" + std::to_string(i) + "\":1,";
+    oneLine += "\"Notes\":\"" + std::string(kLimit - oneLine.size() - 64, 'x') + "\"}";
+    // Under the limit as written, past it once its numbers are written out in full.
+    std::string grows = "{";
+    for (int i = 0; grows.size() < kLimit - 100; ++i)
+        grows += "\"g" + std::to_string(i) + "\":1e5,";
+    grows += "\"end\":1}";
+    {
+        PrefsWorld w;
+        w.write(oneLine);
+        ASSERT_TRUE(Prefs::open(w.file.string()));
+        PlayerPrefs::SetInt("QualityLevel", 3);
+        ASSERT_TRUE(PlayerPrefs::Save()) << (w.log.empty() ? "" : w.log.front());
+        EXPECT_LE(fs::file_size(w.file), kLimit);
+        ASSERT_TRUE(Prefs::open(w.file.string()));
+        EXPECT_EQ(PlayerPrefs::GetInt("QualityLevel"), 3);
+        EXPECT_EQ(PlayerPrefs::GetInt("k49999"), 1);
+        EXPECT_TRUE(w.log.empty());
+    }
+    {
+        PrefsWorld w;
+        w.write(grows);
+        EXPECT_FALSE(Prefs::open(w.file.string()));
+        ASSERT_EQ(w.log.size(), 1u);
+        EXPECT_EQ(w.log[0], "[prefs] " + w.file.string() + " is unreadable (larger than " +
+                                std::to_string(kLimit) + " bytes once saved); kept as " +
+                                w.file.string() + ".corrupt; starting with empty preferences");
+        EXPECT_EQ(slurp(w.file.string() + ".corrupt"), grows);
+    }
+}
+
+// The settings screen saves at every change: a save that keeps failing for one reason is said
+// once, and again only after a save has worked.
+TEST(Prefs, TheSameSaveFailureIsSaidOnce) {
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    fs::create_directories(w.file / "inside");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(w.log.size(), 1u);
+    EXPECT_EQ(Prefs::lastSaveError(), "cannot replace " + w.file.string() + ": a folder");
+    fs::remove_all(w.file);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(Prefs::lastSaveError(), "");
+    fs::remove(w.file);
+    fs::create_directories(w.file / "inside");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(w.log.size(), 2u);
+}
