@@ -14,7 +14,6 @@
 #include "engine/ads/AdsService.h"
 #include "engine/audio/AudioSourceImpl.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystemImpl.h"
@@ -89,34 +88,29 @@ void BM_AudioFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrame);
 
-// The device callback's work: one 512-frame buffer of a full mixer.
-void BM_MixerRender(benchmark::State& state) {
+// OpenAL's loopback mixing a full voice table, 512 frames at a time (a sound card's buffer):
+// the work a 48 kHz run adds per frame, and no allocation in it.
+void BM_AudioRender(benchmark::State& state) {
     std::vector<float> samples(48000 * 2);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(i % 200) / 200 - 0.5f;
     SoundClip clip("mix", 44100, 1, samples);
-    Mixer mixer;
-    Mixer::Control controls[Mixer::kVoices];
-    for (int v = 0; v < Mixer::kVoices; ++v) {
-        controls[v].clip = &clip;
-        controls[v].serial = uint32_t(v + 1);
-        controls[v].gain = 0.01f;
-        controls[v].pitch = 0.5f + 0.02f * float(v);
-        controls[v].loop = true;
-        controls[v].active = true;
+    bench::World w;
+    for (int v = 0; v < AudioSystem::kVoices; ++v) {
+        GameObject* o = w.scene->createObject("Speaker" + std::to_string(v));
+        o->transform().setLocalPosition(Vec3(float(v % 8) - 4, 1, float(v / 8)));
+        auto* s = dynamic_cast<AudioSourceImpl*>(o->AddComponent<AudioSource>());
+        s->setClip(&clip);
+        s->setVolume(0.01f);
+        s->setPitch(0.5f + 0.02f * float(v));
+        s->setLoop(true);
+        s->Play();
     }
-    mixer.publish(controls, 1, false);
-    std::vector<float> out(512 * Mixer::kOutputChannels);
-    mixer.render(out.data(), 512, 48000);
-    long before = bench::allocations();
-    for (auto _ : state) {
-        mixer.render(out.data(), 512, 48000);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["allocs_per_buffer"] =
-        benchmark::Counter(double(bench::allocations() - before) / double(state.iterations()));
-    state.counters["voices"] = Mixer::kVoices;
+    const float dt = 512.f / AudioSystem::kRate;
+    bench::measureFrames(state, [&] { w.engine.step(dt); });
+    state.counters["voices"] =
+        benchmark::Counter(double(w.engine.service<AudioSystem>()->activeVoices()));
 }
-BENCHMARK(BM_MixerRender);
+BENCHMARK(BM_AudioRender);
 
 // ---- particles ----
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -50,6 +51,8 @@ void setPause(bool p);
 }  // namespace AudioListener
 
 namespace Audio {
+// The preference that turns headphone rendering (HRTF) on: the text "True" or "False" (off).
+inline constexpr std::string_view kHrtfKey = "HRTF";
 AudioClip* FindClip(std::string_view name);  // a clip of the content by name, or null
 // Told of each clip a source starts (Play, a delayed play, a one-shot) when it is asked to, on
 // the game thread: what the captions hang on. Returns the id that removes the listener.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libimgui-dev libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
+  libsdl2-dev libopenal-dev libimgui-dev libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libgl-dev libgles-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev

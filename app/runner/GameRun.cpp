@@ -66,7 +66,8 @@ bool GameRun::checkPaths(const std::string& logFile, bool window) {
                                       {"the advert settings file", AdsConfigFileFor(o_)}};
     const std::vector<Named> writes = {{"--log", logFile == "-" ? "" : logFile},
                                        {"--screenshot", o_.screenshot},
-                                       {"--record", o_.record}};
+                                       {"--record", o_.record},
+                                       {"--audio-out", o_.audioOut}};
     auto refuse = [&](const std::string& why) {
         exitCode_ = kExitUsage;
         std::fprintf(err_, "%s\n", why.c_str());

@@ -7,6 +7,7 @@
 #include "app/runner/Adverts.h"
 #include "app/runner/GameRun.h"
 #include "app/runner/Monkey.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace app {
 
@@ -44,12 +45,7 @@ int RunMonkey(GameRun& run, const Options& o, std::FILE* err) {
     return run.exitCode();
 }
 
-}  // namespace
-
-int RunHeadless(const Options& o, const RunHooks& hooks) {
-    GameRun run(o, hooks.err);
-    if (!run.open()) return run.exitCode();
-    run.engine().installServices({"Renderer"});
+int PlayHeadless(GameRun& run, const Options& o, const RunHooks& hooks) {
     if (!run.openPrefs(run.prefsFileFor(false)) || !OpenAdverts(run, o, false) ||
         !run.installScenes(hooks.installScenes, hooks.story) || !run.start())
         return run.exitCode();
@@ -59,6 +55,29 @@ int RunHeadless(const Options& o, const RunHooks& hooks) {
         if (!run.afterFrame(o.dt)) break;
     }
     return run.exitCode();
+}
+
+}  // namespace
+
+int RunHeadless(const Options& o, const RunHooks& hooks) {
+    GameRun run(o, hooks.err);
+    if (!run.open()) return run.exitCode();
+    run.engine().installServices({"Renderer"});
+    auto* audio = run.engine().service<pf::AudioSystem>();
+    if (!o.audioOut.empty()) {
+        std::string why = "this build has no audio service";
+        if (!audio || !audio->startCapture(o.audioOut, why)) {
+            run.fail(why);
+            return run.exitCode();
+        }
+    }
+    const int code = PlayHeadless(run, o, hooks);
+    std::string why;
+    if (audio && !audio->finishCapture(why)) {
+        run.fail(why);
+        return run.exitCode();
+    }
+    return code;
 }
 
 }  // namespace app

@@ -92,7 +92,7 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             "--scene",   "--script",  "--dt",      "--max-frames", "--log",
             "--seed",    "--prefs",   "--record",  "--screenshot", "--at-frame",
             "--width",   "--height",  "--content", "--ads",        "--ads-config",
-            "--quality", "--minutes", "--stall",   "--cache"};
+            "--quality", "--minutes", "--stall",   "--cache",      "--audio-out"};
         bool known = false;
         for (std::string_view k : kWithValue) known = known || arg == k;
         if (!known) return fail("unknown option " + std::string(arg));
@@ -126,6 +126,9 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             o.record = text;
         } else if (arg == "--screenshot") {
             o.screenshot = text;
+        } else if (arg == "--audio-out") {
+            if (text.empty()) return fail("--audio-out wants a file path");
+            o.audioOut = text;
         } else if (arg == "--at-frame") {
             // Frames count from 1, as the log's frame numbers do.
             if (!parseNumber(v, o.atFrame) || o.atFrame < 1)
@@ -176,6 +179,10 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
                     "--max-frames " + std::to_string(o.maxFrames) + ")");
     // The monkey's hands are its own: a script's, or a player's in a window, would fight them.
     if (o.monkey && !o.headless) return fail("--monkey plays headless: add --headless");
+    // A window's sound goes to the speakers, as the player hears it; a headless run's is
+    // rendered frame by frame, which is what can be written.
+    if (!o.audioOut.empty() && !o.headless)
+        return fail("--audio-out writes the sound of a headless run: add --headless");
     if (o.monkey && !o.script.empty())
         return fail("--monkey plays without a script: its input is random (give --seed N)");
     return r;
@@ -213,6 +220,7 @@ Runs the game in a window, or headless with a fixed time step.
                       settings say
   --record FILE       window: write the session as an input script (not with
                       --headless or --script)
+  --audio-out FILE    write the sound of a headless run as a WAV (48 kHz, stereo, 16-bit)
   --screenshot FILE   write a PNG of frame --at-frame N (window)
   --width W --height H --fullscreen --frame-stats
                       window size and mode; print frame-time percentiles at exit

@@ -24,6 +24,7 @@ struct Options {
     std::string prefs;       // preference file; empty = the user's config folder
     std::string record;      // desktop: write the session as an input script
     std::string screenshot;  // write a PNG of frame `atFrame`
+    std::string audioOut;    // headless: write the run's sound here as a WAV
     long atFrame = -1;
     bool framesStats = false;  // print frame-time percentiles at exit
     int width = 1280, height = 720;

@@ -18,6 +18,10 @@ PF_REGISTER_AS(AudioSourceImpl, "AudioSource", [](ClassBuilder<AudioSourceImpl>&
     c.field("mute", &AudioSourceImpl::mute_);
     c.field("playOnAwake", &AudioSourceImpl::playOnAwake_);
     c.field("ignoreListenerPause", &AudioSourceImpl::ignoreListenerPause_);
+    c.field("spatial", &AudioSourceImpl::spatial_);
+    c.field("minDistance", &AudioSourceImpl::minDistance_).range(0.01f, 1000);
+    c.field("maxDistance", &AudioSourceImpl::maxDistance_).range(0.01f, 10000);
+    c.field("rolloff", &AudioSourceImpl::rolloff_).range(0, 10);
     c.step("Play", static_cast<void (AudioSourceImpl::*)()>(&AudioSourceImpl::Play));
     c.step("Pause", &AudioSourceImpl::Pause);
     c.step("UnPause", &AudioSourceImpl::UnPause);
@@ -110,6 +114,7 @@ void AudioSourceImpl::setClip(AudioClip* c) {
         paused_ = false;
     }
     clip_ = c;
+    prepare();
 }
 
 float AudioSourceImpl::time() const {
@@ -123,8 +128,14 @@ void AudioSourceImpl::voiceEnded(int voice) {
     paused_ = false;
 }
 
+void AudioSourceImpl::prepare() {
+    auto* c = dynamic_cast<const SoundClip*>(clip_);
+    if (c && system_) system_->prepare(*c);
+}
+
 void AudioSourceImpl::onAttached() {
     system_ = AudioSystem::current();
+    prepare();
     if (playOnAwake_ && gameObject().activeInHierarchy()) Play();
 }
 

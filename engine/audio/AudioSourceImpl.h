@@ -21,6 +21,12 @@ class AudioSourceImpl final : public AudioSource {
     bool mute_ = false;
     bool playOnAwake_ = false;          // plays whenever the object becomes active
     bool ignoreListenerPause_ = false;  // keeps playing while the listener is paused (menus)
+    // Placed in the world: heard from where its object stands, softer with distance. Music and
+    // the interface's sounds are not (flat, in the middle, at their own volume).
+    bool spatial_ = true;
+    float minDistance_ = 1;   // metres within which it is at full volume
+    float maxDistance_ = 50;  // metres beyond which it grows no softer
+    float rolloff_ = 1;       // how fast it fades past minDistance (1: half as loud at twice)
 
     void Play() override { Play(uint64_t(0)); }
     void Play(uint64_t delaySamples) override;
@@ -52,6 +58,7 @@ class AudioSourceImpl final : public AudioSource {
     void onDetached() override;
     AudioSystem* system();
     void start(double delayFrames);
+    void prepare();  // the clip's OpenAL buffer made while the scene loads
 
     AudioSystem* system_ = nullptr;
     int voice_ = -1;

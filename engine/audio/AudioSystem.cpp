@@ -1,27 +1,30 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
+#include <AL/al.h>
+#include <AL/alc.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSourceImpl.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/audio/WavCapture.h"
+#include "engine/core/DrawingCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
+#include "engine/prefs/PrefsStore.h"
+#include "platform/graphics.h"
+
+#ifndef AL_FORMAT_MONO_FLOAT32
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#endif
 
 namespace pf {
 
 PF_REGISTER_SYSTEM(AudioSystem, 60);
 
 namespace {
-
-void deviceCallback(void* user, Uint8* stream, int bytes) {
-    auto* mixer = static_cast<Mixer*>(user);
-    const int frames = bytes / int(sizeof(float) * Mixer::kOutputChannels);
-    mixer->render(reinterpret_cast<float*>(stream), frames, mixer->deviceRate);
-}
 
 // Scripts may hand us anything; a NaN must never reach the mix.
 float sane(float v, float lo, float hi, float otherwise) {
@@ -36,152 +39,369 @@ PF_PROCESS_RESET([] {
     g_loosePaused = false;
 });
 
-// ALSA prints a dozen lines of its own to stderr when a machine has no sound card; our one
-// "no sound" warning says it better. Its error handler is set in the copy of the library SDL
-// loads (the same one, loaded once per process); without ALSA there is nothing to quiet.
-extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+// Our axes have +Z forward (left-handed); OpenAL looks down -Z.
+void toAl(const Vec3& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
 
-void silenceAlsaLines() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
-    if (!alsa) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set) set(quietAlsa);
-    // Kept open: the handler must stay in the library SDL goes on using.
+// The mix's own headroom: sounds authored near full scale add up, and the limiter should
+// only ever catch the rare pile-up, not shape every scare.
+constexpr float kMasterGain = 1.0f;
+// Rendered in steps of at most this many frames (a fifth of a second).
+constexpr int kChunkFrames = AudioSystem::kRate / 5;
+
+bool truthy(const std::string& text) {
+    return text.size() == 4 && (text[0] == 'T' || text[0] == 't') && text.substr(1) == "rue";
 }
 
 }  // namespace
 
-AudioSystem::AudioSystem() = default;
+AudioSystem::AudioSystem()
+    : scratch_(size_t(kChunkFrames) * AlOutput::kChannels),
+      pcm_(size_t(kChunkFrames) * AlOutput::kChannels) {
+    hrtfWanted_ = truthy(Prefs::store().getString(Audio::kHrtfKey, "False"));
+    prefsRevision_ = Prefs::store().revision();
+    std::string why;
+    if (!openLoopback(why))
+        Debug::LogWarning("[audio] " + why + "; sounds keep time but are not heard");
+}
 
-AudioSystem::~AudioSystem() { closeDevice(); }
+AudioSystem::~AudioSystem() {
+    std::string ignored;
+    finishCapture(ignored);
+    dropSources();
+    output_.close();
+}
 
 AudioSystem* AudioSystem::current() {
     Engine* e = Engine::currentOrNull();
     return e ? e->service<AudioSystem>() : nullptr;
 }
 
-bool AudioSystem::openDevice(std::string& error, int rate, int bufferFrames) {
-    if (device_) return true;
-    silenceAlsaLines();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("cannot start SDL audio: ") + SDL_GetError();
+bool AudioSystem::openLoopback(std::string& error) {
+    dropSources();
+    if (!output_.openLoopback(error, kRate, hrtfWanted_)) return false;
+    makeSources();
+    return true;
+}
+
+bool AudioSystem::openDevice(std::string& error) {
+    if (deviceOpen()) return true;
+    dropSources();
+    if (!output_.openDevice(error, kRate, hrtfWanted_)) {
+        std::string again;
+        openLoopback(again);  // silent, but the sounds keep their time
         return false;
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = rate;
-    want.format = AUDIO_F32SYS;
-    want.channels = Mixer::kOutputChannels;
-    want.samples = Uint16(std::clamp(bufferFrames, 64, 8192));
-    want.callback = deviceCallback;
-    want.userdata = &mixer_;
-    mixer_.deviceRate = rate;
-    publish();
-    // No allowed changes: SDL converts to whatever the hardware wants, our mix stays fixed.
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!id) {
-        error = std::string("cannot open the sound device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    device_ = id;
-    deviceRate_ = rate;
-    SDL_PauseAudioDevice(id, 0);
+    makeSources();
     return true;
 }
 
 void AudioSystem::closeDevice() {
-    if (!device_) return;
-    SDL_CloseAudioDevice(device_);  // waits for a running callback
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device_ = 0;
-    deviceRate_ = 0;
+    if (!deviceOpen()) return;
+    std::string why;
+    openLoopback(why);
 }
 
-int AudioSystem::start(AudioSourceImpl* owner, const SoundClip& clip, double delayFrames,
+bool AudioSystem::setHrtf(bool on) {
+    hrtfWanted_ = on;
+    if (!output_.open()) return !on;
+    output_.bind();
+    return output_.setHrtf(on);
+}
+
+void AudioSystem::makeSources() {
+    output_.bind();
+    alGenSources(kVoices, sources_);
+    haveSources_ = alGetError() == AL_NO_ERROR;
+    floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32");
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    for (Voice& v : voices_) {
+        v.fresh = v.carried = v.active;
+        v.started = false;
+        v.held = false;
+    }
+}
+
+void AudioSystem::dropSources() {
+    if (!output_.open()) return;
+    output_.bind();
+    if (haveSources_) alDeleteSources(kVoices, sources_);
+    haveSources_ = false;
+    for (auto& [clip, id] : buffers_) alDeleteBuffers(1, &id);
+    buffers_.clear();
+}
+
+unsigned AudioSystem::buffer(const SoundClip& clip) {
+    auto it = buffers_.find(&clip);
+    if (it != buffers_.end()) return it->second;
+    ALuint id = 0;
+    alGenBuffers(1, &id);
+    const int channels = clip.channels();
+    const size_t count = size_t(clip.samples()) * size_t(channels);
+    if (floatBuffers_) {
+        alBufferData(id, channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32,
+                     clip.data(), ALsizei(count * sizeof(float)), clip.frequency());
+    } else {
+        std::vector<int16_t> pcm(count);
+        for (size_t i = 0; i < count; ++i)
+            pcm[i] = int16_t(std::lround(std::clamp(clip.data()[i], -1.f, 1.f) * 32767));
+        alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                     ALsizei(count * sizeof(int16_t)), clip.frequency());
+    }
+    buffers_.emplace(&clip, id);
+    return id;
+}
+
+void AudioSystem::prepare(const SoundClip& clip) {
+    if (!heard()) return;
+    output_.bind();
+    buffer(clip);
+}
+
+int AudioSystem::start(AudioSourceImpl* owner, const SoundClip& clip, double delayClipFrames,
                        float scale, bool oneShot) {
-    for (int v = 0; v < Mixer::kVoices; ++v) {
-        if (controls_[v].active) continue;
-        Mixer::Control& c = controls_[v];
-        c = Mixer::Control{};
-        c.clip = &clip;
-        c.serial = nextSerial_++;
-        c.delay = delayFrames;
-        c.active = true;
-        owner_[v] = owner;
-        scale_[v] = scale;
-        oneShot_[v] = oneShot;
-        progress_[v] = Mixer::Progress{c.serial, 0, delayFrames, false};
-        return v;
+    for (int i = 0; i < kVoices; ++i) {
+        Voice& v = voices_[i];
+        if (v.active) continue;
+        v = Voice{};
+        v.clip = &clip;
+        v.owner = owner;
+        v.scale = scale;
+        v.oneShot = oneShot;
+        v.active = true;
+        v.fresh = true;
+        const double rate = clip.frequency() > 0 ? clip.frequency() : kRate;
+        v.progress.delay = std::max(0.0, delayClipFrames) * kRate / rate;
+        return i;
     }
     if (!warnedFull_) {
         warnedFull_ = true;
-        Debug::LogWarning("[audio] more than " + std::to_string(Mixer::kVoices) +
-                          " sounds at once; \"" + clip.name() + "\" and later ones are dropped");
+        Debug::LogWarning("[audio] more than " + std::to_string(kVoices) + " sounds at once; \"" +
+                          clip.name() + "\" and later ones are dropped");
     }
     return -1;
 }
 
 void AudioSystem::stop(int voice) {
-    if (voice < 0 || voice >= Mixer::kVoices) return;
-    controls_[voice].active = false;
-    owner_[voice] = nullptr;
+    if (voice < 0 || voice >= kVoices) return;
+    Voice& v = voices_[voice];
+    if (v.active && heard() && !v.fresh) {
+        output_.bind();
+        alSourceStop(sources_[voice]);
+    }
+    v.active = false;
+    v.owner = nullptr;
 }
 
 void AudioSystem::stopAll(const AudioSourceImpl* owner) {
-    for (int v = 0; v < Mixer::kVoices; ++v)
-        if (controls_[v].active && owner_[v] == owner) stop(v);
+    for (int i = 0; i < kVoices; ++i)
+        if (voices_[i].active && voices_[i].owner == owner) stop(i);
 }
 
-Mixer::Progress AudioSystem::progress(int voice) const {
-    if (voice < 0 || voice >= Mixer::kVoices) return {};
-    return progress_[voice];
+AudioSystem::Progress AudioSystem::progress(int voice) const {
+    if (voice < 0 || voice >= kVoices) return {};
+    return voices_[voice].progress;
 }
 
 int AudioSystem::activeVoices() const {
-    return int(std::count_if(std::begin(controls_), std::end(controls_),
-                             [](const Mixer::Control& c) { return c.active; }));
+    return int(std::count_if(std::begin(voices_), std::end(voices_),
+                             [](const Voice& v) { return v.active; }));
 }
 
-void AudioSystem::refresh() {
-    for (int v = 0; v < Mixer::kVoices; ++v) {
-        Mixer::Control& c = controls_[v];
-        const AudioSourceImpl* s = owner_[v];
-        if (!c.active || !s) continue;
-        c.gain = s->mute_ ? 0.f : sane(s->volume_, 0, 1, 0) * scale_[v];
-        c.pitch = sane(s->pitch_, 0, 3, 1);
-        c.loop = !oneShot_[v] && s->loop_;
-        c.paused = s->paused();
-        c.ignoreListenerPause = s->ignoreListenerPause_;
+bool AudioSystem::holds(const Voice& v) const {
+    if (!v.owner) return false;
+    return v.owner->paused() || (listenerPaused && !v.owner->ignoreListenerPause_);
+}
+
+float AudioSystem::pitchOf(const Voice& v) const {
+    return v.owner ? sane(v.owner->pitch_, 0, 3, 1) : 1.f;
+}
+
+bool AudioSystem::loops(const Voice& v) const { return !v.oneShot && v.owner && v.owner->loop_; }
+
+// ---- the game's side: positions by the frames' time ----
+
+void AudioSystem::clockAdvance(double seconds) {
+    const double out = seconds * kRate;
+    for (Voice& v : voices_) {
+        Progress& p = v.progress;
+        if (!v.active || !v.clip || p.ended || holds(v)) continue;
+        const double waited = std::min(p.delay, out);
+        p.delay -= waited;
+        p.position += (out - waited) * v.clip->frequency() / kRate * pitchOf(v);
+        const double length = v.clip->samples();
+        if (p.position < length) continue;
+        if (loops(v) && length > 0) {
+            p.position = std::fmod(p.position, length);
+        } else {
+            p.position = length;
+            p.ended = true;
+        }
     }
 }
 
-void AudioSystem::publish() {
-    refresh();
-    mixer_.publish(controls_, sane(listenerVolume, 0, 1, 1), listenerPaused);
+// ---- OpenAL's side ----
+
+void AudioSystem::placeListener() {
+    float position[3] = {0, 0, 0};
+    float orientation[6] = {0, 0, -1, 0, 1, 0};
+    Engine* e = Engine::currentOrNull();
+    if (const Camera* camera = e ? DrawingCamera(e->scene()) : nullptr) {
+        const Transform& t = camera->transform();
+        toAl(t.position(), position);
+        toAl(t.forward(), orientation);
+        toAl(t.up(), orientation + 3);
+    }
+    alListenerfv(AL_POSITION, position);
+    alListenerfv(AL_ORIENTATION, orientation);
+    alListenerf(AL_GAIN, sane(listenerVolume, 0, 1, 1) * kMasterGain);
+}
+
+bool AudioSystem::heard() const {
+    return haveSources_ && (output_.kind() == AlOutput::Kind::Device || capture_);
+}
+
+void AudioSystem::sync() {
+    if (!heard()) return;
+    output_.bind();
+    placeListener();
+    for (int i = 0; i < kVoices; ++i) {
+        Voice& v = voices_[i];
+        const AudioSourceImpl* s = v.owner;
+        if (!v.active || !s) continue;
+        const ALuint src = sources_[i];
+        if (v.fresh) {
+            alSourceStop(src);
+            alSourcei(src, AL_BUFFER, ALint(buffer(*v.clip)));
+            v.wait = int64_t(std::ceil(v.progress.delay - 1e-9));
+            v.fresh = false;
+            v.started = false;
+            v.held = false;
+        }
+        const float gain = s->mute_ ? 0.f : sane(s->volume_, 0, 1, 0) * v.scale;
+        const float pitch = pitchOf(v);
+        alSourcef(src, AL_GAIN, gain);
+        alSourcef(src, AL_PITCH, std::max(pitch, 0.01f));
+        alSourcei(src, AL_LOOPING, loops(v) ? AL_TRUE : AL_FALSE);
+        // A stereo clip carries its own image; OpenAL plays it as it is.
+        if (s->spatial_ && v.clip->channels() == 1) {
+            float at[3];
+            toAl(s->transform().position(), at);
+            alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+            alSourcefv(src, AL_POSITION, at);
+            alSourcef(src, AL_REFERENCE_DISTANCE, std::max(0.01f, s->minDistance_));
+            alSourcef(src, AL_MAX_DISTANCE, std::max(s->minDistance_, s->maxDistance_));
+            alSourcef(src, AL_ROLLOFF_FACTOR, std::max(0.f, s->rolloff_));
+        } else {
+            alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(src, AL_POSITION, 0, 0, 0);
+            alSourcef(src, AL_ROLLOFF_FACTOR, 0);
+        }
+        // Pitch 0 stands the sound still, as a stopped tape would.
+        const bool hold = holds(v) || pitch < 0.001f;
+        if (v.started && hold != v.held) {
+            if (hold)
+                alSourcePause(src);
+            else
+                alSourcePlay(src);
+            v.held = hold;
+        }
+    }
+}
+
+void AudioSystem::startDue() {
+    for (int i = 0; i < kVoices; ++i) {
+        Voice& v = voices_[i];
+        if (!v.active || v.started || v.fresh || v.wait > 0) continue;
+        if (holds(v) || pitchOf(v) < 0.001f) continue;
+        const ALuint src = sources_[i];
+        // A voice carried over from another output picks up where the game says it is.
+        if (v.carried) alSourcef(src, AL_SAMPLE_OFFSET, float(v.progress.position));
+        v.carried = false;
+        alSourcePlay(src);
+        v.started = true;
+    }
+}
+
+void AudioSystem::renderFrames(int frames) {
+    output_.render(scratch_.data(), frames);
+    if (!capture_) return;
+    const size_t n = size_t(frames) * AlOutput::kChannels;
+    for (size_t i = 0; i < n; ++i)
+        pcm_[i] = int16_t(std::lround(std::clamp(scratch_[i], -1.f, 32767.f / 32768) * 32768));
+    capture_->write(pcm_.data(), frames);
+}
+
+void AudioSystem::advance(double seconds) {
+    clockAdvance(seconds);
+    if (!heard()) return;
+    output_.bind();
+    owed_ += seconds * kRate;
+    int64_t frames = int64_t(std::floor(owed_));
+    owed_ -= double(frames);
+    const bool loopback = output_.kind() == AlOutput::Kind::Loopback;
+    while (true) {
+        startDue();
+        if (frames <= 0) break;
+        // Split the frame where a delayed sound comes in, so it lands on its sample.
+        int64_t n = std::min<int64_t>(frames, kChunkFrames);
+        for (const Voice& v : voices_)
+            if (v.active && !v.started && !v.fresh && v.wait > 0 && !holds(v))
+                n = std::min(n, v.wait);
+        if (loopback) renderFrames(int(n));
+        for (Voice& v : voices_)
+            if (v.active && !v.started && !v.fresh && v.wait > 0 && !holds(v)) v.wait -= n;
+        frames -= n;
+    }
 }
 
 void AudioSystem::earlyUpdate() {
-    publish();
-    if (!device_) mixer_.advance(Engine::current().time().unscaledDeltaTime);
-    Mixer::Progress seen[Mixer::kVoices];
-    mixer_.collect(seen);
-    for (int v = 0; v < Mixer::kVoices; ++v) {
-        if (!controls_[v].active) continue;
-        // A voice started since the mixer last looked keeps its start values.
-        if (seen[v].serial != controls_[v].serial) continue;
-        progress_[v] = seen[v];
-        if (!seen[v].ended) continue;
-        AudioSourceImpl* owner = owner_[v];
-        stop(v);
-        if (owner) owner->voiceEnded(v);
+    syncPrefs();
+    sync();
+    advance(Engine::current().time().unscaledDeltaTime);
+    for (int i = 0; i < kVoices; ++i) {
+        Voice& v = voices_[i];
+        if (!v.active || !v.progress.ended) continue;
+        AudioSourceImpl* owner = v.owner;
+        stop(i);
+        if (owner) owner->voiceEnded(i);
     }
 }
 
-void AudioSystem::endOfFrame() { publish(); }
+void AudioSystem::endOfFrame() { sync(); }
+
+void AudioSystem::syncPrefs() {
+    const PrefsStore& store = Prefs::store();
+    if (store.revision() == prefsRevision_) return;
+    prefsRevision_ = store.revision();
+    const bool want = truthy(store.getString(Audio::kHrtfKey, "False"));
+    if (want != hrtfWanted_) setHrtf(want);
+}
+
+// ---- captures ----
+
+bool AudioSystem::startCapture(const std::string& path, std::string& error) {
+    if (!output_.open() || output_.kind() != AlOutput::Kind::Loopback) {
+        error = "cannot write the sound of this run: " +
+                std::string(output_.open() ? "it plays on the sound device"
+                                           : "OpenAL's loopback renderer is not there");
+        return false;
+    }
+    auto capture = std::make_unique<WavCapture>();
+    if (!capture->open(path, kRate, AlOutput::kChannels, error)) return false;
+    capture_ = std::move(capture);
+    return true;
+}
+
+bool AudioSystem::finishCapture(std::string& error) {
+    if (!capture_) return true;
+    const bool ok = capture_->close(error);
+    capture_.reset();
+    return ok;
+}
 
 // ---- the listener ----
 
@@ -229,9 +449,8 @@ void Audio::ForEachPlaying(const std::function<void(AudioSource&, const AudioCli
 
 void AudioSystem::forEachPlaying(
     const std::function<void(AudioSource&, const AudioClip&)>& visit) const {
-    for (int v = 0; v < Mixer::kVoices; ++v)
-        if (controls_[v].active && owner_[v] && controls_[v].clip)
-            visit(*owner_[v], *controls_[v].clip);
+    for (const Voice& v : voices_)
+        if (v.active && v.owner && v.clip) visit(*v.owner, *v.clip);
 }
 
 }  // namespace pf

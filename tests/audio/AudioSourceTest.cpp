@@ -277,7 +277,8 @@ TEST(AudioSource, SceneFieldsAndPlayOnAwakeAtWake) {
     const ClassInfo* info = Registry::find("AudioSource");
     ASSERT_NE(info, nullptr);
     for (const char* f :
-         {"clip", "volume", "pitch", "loop", "mute", "playOnAwake", "ignoreListenerPause"})
+         {"clip", "volume", "pitch", "loop", "mute", "playOnAwake", "ignoreListenerPause",
+          "spatial", "minDistance", "maxDistance", "rolloff"})
         EXPECT_NE(info->field(f), nullptr) << f;
     EXPECT_EQ(Registry::find(typeid(AudioSource)), info);
 
@@ -305,8 +306,8 @@ TEST(AudioSource, VoicesRunOutWithOneWarning) {
     w.engine.log().addObserver([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
     AudioSource* s = w.source(w.clip(44100, 1.0));
     AudioClip* c = w.clip(44100, 1.0);
-    for (int i = 0; i < Mixer::kVoices + 5; ++i) s->PlayOneShot(c);
-    EXPECT_EQ(w.audio().activeVoices(), Mixer::kVoices);
+    for (int i = 0; i < AudioSystem::kVoices + 5; ++i) s->PlayOneShot(c);
+    EXPECT_EQ(w.audio().activeVoices(), AudioSystem::kVoices);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("sounds at once"), std::string::npos);
 }
