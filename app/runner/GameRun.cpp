@@ -8,6 +8,7 @@
 
 #include "app/runner/Adverts.h"
 #include "app/runner/ScriptPlayer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/Files.h"
 #include "engine/navigation/NavMeshCache.h"
@@ -44,6 +45,7 @@ GameRun::GameRun(const Options& options, std::FILE* err) : o_(options), err_(err
     const std::string cache =
         CacheFolderFor(o_, [](const char* name) { return std::getenv(name); });
     navigation::NavMeshCache::setFolder(cache.empty() ? "" : cache + "/navmesh");
+    SoundCache::setFolder(cache.empty() ? "" : cache + "/sounds");
     engine_.log().framePrefix = true;
     engine_.mobile = o_.touch;
     engine_.screenWidth = o_.width;

@@ -208,7 +208,7 @@ Runs the game in a window, or headless with a fixed time step.
   --touch             run as a phone: touch controls (in a window the mouse is a finger)
   --classes           list every class scene files can use, with fields and steps
   --content DIR       content folder (default: content/ beside the game's bin/)
-  --cache DIR|none    where baked nav meshes are kept between runs (default:
+  --cache DIR|none    where baked nav meshes and rendered sounds are kept between runs (default:
                       HollowShift in $XDG_CACHE_HOME, else ~/.cache)
   --ads sim[:K=V,...]  the simulated advert SDK: fill=0..1 (1), latency=1.5s (0),
                       duration=5s, close=3s (window's close control), fail=N and

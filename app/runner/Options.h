@@ -30,7 +30,7 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string contentDir;   // default: content/ beside the executable's folder
-    std::string cacheDir;     // --cache: baked nav meshes; empty = the user's cache folder
+    std::string cacheDir;     // --cache: nav meshes, sounds; empty = the user's cache folder
     std::string ads = "sim";  // the advertising SDK and how it behaves (see --help)
     std::string adsConfig;    // file of advert settings; empty = $HS_ADS_CONFIG, if set
     int quality = -1;         // --quality: this run's preset index, whatever the settings say
@@ -60,8 +60,9 @@ std::string Usage(const std::string& program);
 std::string LogFileFor(const Options& o, bool interactive,
                        const std::function<const char*(const char*)>& env);
 
-// Where baked nav meshes are kept between runs: what --cache names ("none": nowhere), else
-// HollowShift in the cache folder ($XDG_CACHE_HOME, else ~/.cache); "" when none is known.
+// Where baked nav meshes and rendered sounds are kept between runs: what --cache names ("none":
+// nowhere), else HollowShift in the cache folder ($XDG_CACHE_HOME, else ~/.cache); "" when none is
+// known.
 std::string CacheFolderFor(const Options& o, const std::function<const char*(const char*)>& env);
 
 // Without --scene the game starts at the first scene of the story's list. Returns the name to

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/audio/SoundCache.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -89,6 +90,21 @@ void reportToLog(const std::string& error) {
     }
 }
 
+// A definition rendered, or read back from the sound cache; a cache that cannot be used is
+// said once per sound as a warning (the sound itself is fine).
+std::unique_ptr<SoundClip> makeClip(const std::string& name, const std::filesystem::path& file,
+                                    const std::string& bytes, std::string& why) {
+    if (file.extension() != ".json") return DecodeWav(name, bytes.data(), bytes.size(), why);
+    std::string note;
+    std::unique_ptr<SoundClip> clip = SoundCache::Render(name, bytes, why, note);
+    if (note.empty()) return clip;
+    if (Engine* e = Engine::currentOrNull())
+        e->log().write(LogLevel::Warning, note);
+    else
+        std::fprintf(stderr, "warning: %s\n", note.c_str());
+    return clip;
+}
+
 }  // namespace
 
 bool ClipLibrary::add(std::unique_ptr<SoundClip> clip, std::string& error) {
@@ -131,9 +147,7 @@ std::string loadOne(Library& l, const std::string& dir, std::string_view name) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return file.string() + ": cannot be read";
     std::string why;
-    std::unique_ptr<SoundClip> clip = file.extension() == ".json"
-                                          ? RenderSoundDefinition(name, bytes, why)
-                                          : DecodeWav(name, bytes.data(), bytes.size(), why);
+    std::unique_ptr<SoundClip> clip = makeClip(std::string(name), file, bytes, why);
     if (!clip || !ClipLibrary::add(std::move(clip), why)) return file.string() + ": " + why;
     l.origin.emplace(std::string(name), file.string());
     return "";
@@ -193,9 +207,7 @@ bool ClipLibrary::loadFolder(const std::string& dir, std::string& error) {
             continue;
         }
         std::string why;
-        std::unique_ptr<SoundClip> clip = file.extension() == ".json"
-                                              ? RenderSoundDefinition(name, bytes, why)
-                                              : DecodeWav(name, bytes.data(), bytes.size(), why);
+        std::unique_ptr<SoundClip> clip = makeClip(name, file, bytes, why);
         if (!clip) {
             problem(file.string() + ": " + why);
             continue;
