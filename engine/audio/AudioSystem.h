@@ -52,8 +52,8 @@ class AudioSystem final : public System {
     bool hrtf() const { return output_.hrtf(); }
     bool hrtfWanted() const { return hrtfWanted_; }
 
-    float listenerVolume = 1;  // 0..1; outlives scene loads with the engine
-    bool listenerPaused = false;
+    float listenerVolume = 1;     // 0..1; outlives scene loads with the engine
+    bool listenerPaused = false;  // a pause ends with its scene: the next one starts with sound
 
     // Where a voice has got to, as last seen.
     struct Progress {
@@ -75,6 +75,7 @@ class AudioSystem final : public System {
 
     void earlyUpdate() override;
     void endOfFrame() override;
+    void sceneUnloading(Scene&) override { listenerPaused = false; }
 
   private:
     struct Voice {

@@ -80,6 +80,9 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
         scene_->unload();
     }
     scene_ = std::move(next);
+    // A pause belongs to the scene it was made in: Escape in the frame a timed load fires
+    // must not leave the next one frozen with no menu to resume it.
+    time_.timeScale = 1;
     scene_->awaken();
     for (System* s : systems_) s->sceneLoaded(*scene_);
 }

@@ -192,13 +192,15 @@ TEST(AudioListener, PauseFreezesEverySourceButKeepsThemPlaying) {
     EXPECT_NEAR(waiting->time(), 0.25, 1e-5) << "the delay stood still too";
 }
 
-TEST(AudioListener, VolumeAndPauseOutliveASceneLoad) {
+// The volume is the player's setting; a pause belongs to the scene it was made in, so the next
+// one starts with its sound running.
+TEST(AudioListener, VolumeOutlivesASceneLoadAndAPauseEndsWithIt) {
     AudioWorld w;
     AudioListener::setVolume(0.25f);
     AudioListener::setPause(true);
     w.engine.setScene(std::make_unique<Scene>("Next"));
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
-    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_FALSE(AudioListener::pause());
     AudioListener::setVolume(7);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1.f);
     AudioListener::setVolume(-1);

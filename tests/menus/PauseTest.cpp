@@ -2,11 +2,19 @@
 // cursor; resuming restores all of it; a delayed call waits out the pause.
 #include <gtest/gtest.h>
 
+#include "platform/registry.h"
 #include "tests/menus/Menus.h"
 
 using namespace pf;
 
 namespace {
+
+// A cutscene's end: the next scene loads by a delayed call.
+class TimedLoad : public Behaviour {
+  public:
+    void Leave() { SceneManager::LoadScene("Warehouse2"); }
+};
+PF_REGISTER(TimedLoad, [](ClassBuilder<TimedLoad>& c) { c.step("Leave", &TimedLoad::Leave); });
 
 struct Paused : MenuWorld {
     PauseManager* pause = nullptr;
@@ -104,4 +112,18 @@ TEST(Pause, TheMenusSettingsOpenOverItAndCloseWithTheResume) {
     w.pause->ResumeGame();
     EXPECT_FALSE(w.settings->activeSelf());
     EXPECT_FALSE(w.menu->activeSelf());
+}
+
+// Escape in the very frame a timed load fires: the pause stays with the scene left behind.
+TEST(Pause, TheSceneATimedLoadBringsStartsUnpausedWithSound) {
+    Paused w;
+    auto* load = w.add<TimedLoad>(w.object("Cutscene"), "TimedLoad");
+    w.frame();
+    load->Invoke("Leave", 0.5f);
+    w.frame(49);
+    ASSERT_EQ(w.sceneName(), "Level");
+    w.press(Key::Escape);  // the pause menu's step runs, then the due load
+    ASSERT_EQ(w.sceneName(), "Warehouse2");
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(AudioListener::pause());
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputSystem.h"
 #include "game/conversation/Trigger.h"
 #include "game/cutscenes/EndTrigger.h"
 #include "game/levels/warehouse/KeyPad.h"
@@ -18,6 +19,7 @@
 #include "game/threats/TargetManegment.h"
 #include "game/threats/TriggerForStartChase.h"
 #include "game/threats/enemy.h"
+#include "platform/ui.h"
 #include "tests/support/StoryScene.h"
 
 using namespace pf;
@@ -73,4 +75,34 @@ TEST(FirstWarehouseScene, TheCrabsAndTheFlashFigureAreInPlace) {
     ASSERT_NE(walker->CorridorTrigger, nullptr);
     EXPECT_EQ(walker->CorridorTrigger->gameObject().name, "CorridorRoom");
     EXPECT_FALSE(flash->Pellix->activeSelf());
+}
+
+// The sprint hint names the control the player runs with, as the prompts do.
+TEST(ChaseLevelScene, TheSprintHintNamesTheRunControlInUse) {
+    struct Case {
+        const char* how;
+        Key runKey;  // what the run key is bound to
+        bool touch;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"keyboard", Key::LeftShift, false, "It is faster than your walk. Hold Left Shift to run!"},
+        {"rebound run key", Key::R, false, "It is faster than your walk. Hold R to run!"},
+        {"touch screen", Key::LeftShift, true, "It is faster than your walk. Tap Run to run!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Loaded l("Warehouse4");
+        auto* input = l.engine.service<InputSystem>();
+        if (c.runKey != Key::LeftShift) input->rebind(Key::LeftShift, c.runKey);
+        if (c.touch) input->setDevice(InputDevice::Touch);
+        HelpPlayerToSprint::DiedOnce = true;  // caught once: the reload shows the hint
+        ASSERT_TRUE(l.engine.loadSceneNow("Warehouse4"));
+        if (c.touch) input->setDevice(InputDevice::Touch);
+        for (int i = 0; i < 3; ++i) l.engine.step(1.f / 60);
+        GameObject* hint = l.find("GameUI/SprintHint");
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->activeInHierarchy());
+        EXPECT_EQ(hint->GetComponent<Text>()->text, c.words);
+    }
 }

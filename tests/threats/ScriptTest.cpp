@@ -26,10 +26,10 @@ TEST(ChaseScripts, CaughtTheLevelStartsAgainTwoSecondsLaterWithTheSprintHint) {
     EXPECT_EQ(run.said, "");
     const std::string hidden =
         "dump GameUI/SprintHint = object \"GameUI/SprintHint\" active=false position=[0,0,0] "
-        "components=[RectTransform,Text]";
+        "components=[RectTransform,Text,InputHint]";
     const std::string shown =
         "dump GameUI/SprintHint = object \"GameUI/SprintHint\" active=true position=[0,0,0] "
-        "components=[RectTransform,Text]";
+        "components=[RectTransform,Text,InputHint]";
     EXPECT_EQ(run.count(hidden), 1);  // the first arrival, from the cutscene's side
     EXPECT_EQ(run.count(shown), 1);   // after the catch
     long caught = -1;

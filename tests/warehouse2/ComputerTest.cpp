@@ -51,17 +51,18 @@ struct ComputerRoom : Warehouse2 {
 };
 }  // namespace
 
-TEST(Computer, ThePromptShowsOnceEachWayUntilTheComputerIsUsed) {
+TEST(Computer, ThePromptShowsWhileThePlayerStandsThereUntilTheComputerIsUsed) {
     ComputerRoom r;
     r.frame();
     r.walkUp();
     r.frame();
     EXPECT_TRUE(r.ui.E->activeSelf());
     EXPECT_TRUE(r.pc->spamStoper);
-    // Shown once: something else hiding it is left so.
+    // Hidden by something else (the door zone's exit), it is back for the player still there:
+    // by touch the prompt is the only way to use the computer.
     r.ui.E->SetActive(false);
     r.frame();
-    EXPECT_FALSE(r.ui.E->activeSelf());
+    EXPECT_TRUE(r.ui.E->activeSelf());
     r.zone->OnTriggerExit(*r.player);
     r.ui.E->SetActive(true);
     r.frame();

@@ -200,11 +200,13 @@ TEST(KeyPad, AfterItHasOpenedOnlyFreeingThePlayerIsLeft) {
 TEST(KeyPad, WalkingUpAndAwayInEachMode) {
     struct Case {
         Mode mode;
-        bool shows;             // E and the step buttons on the way in
-        bool stillInsideAfter;  // the wheels answer after walking away
+        bool prompt;            // E on the way in
+        bool buttons;           // the step buttons on the way in (the pursuit's lock by touch)
+        bool stillInsideAfter;  // the wheels answer their keys after walking away
     };
-    const Case cases[] = {
-        {Mode::Door, false, false}, {Mode::Safe, true, false}, {Mode::Pursuit, false, true}};
+    const Case cases[] = {{Mode::Door, true, false, false},
+                          {Mode::Safe, true, true, false},
+                          {Mode::Pursuit, false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
         Warehouse2 w;
@@ -214,14 +216,32 @@ TEST(KeyPad, WalkingUpAndAwayInEachMode) {
         EXPECT_FALSE(w.keypad->IsInside);
         w.keypad->OnTriggerEnter(*w.player);
         EXPECT_TRUE(w.keypad->IsInside);
-        EXPECT_EQ(w.ui.E->activeSelf(), c.shows);
-        EXPECT_EQ(w.keypad->bbuttins->activeSelf(), c.shows);
+        EXPECT_EQ(w.ui.E->activeSelf(), c.prompt);
+        EXPECT_EQ(w.keypad->bbuttins->activeSelf(), c.buttons);
         EXPECT_EQ(w.computerDoor->DoorIsLocked, c.mode != Mode::Safe);
         w.keypad->OnTriggerExit(*w.crate);  // anything leaving counts
         EXPECT_FALSE(w.ui.E->activeSelf());
+        // Left up, the buttons would cover the run control on a phone.
+        EXPECT_FALSE(w.keypad->bbuttins->activeSelf());
         EXPECT_EQ(w.keypad->IsInside, c.stillInsideAfter);
         w.press(Key::T);
         EXPECT_EQ(w.keypad->D1N, c.stillInsideAfter ? 1 : 0);
+    }
+}
+
+TEST(KeyPad, AStepTappedAwayFromTheLockTurnsNothingOnReturn) {
+    for (Mode mode : {Mode::Door, Mode::Safe}) {
+        SCOPED_TRACE(int(mode));
+        Warehouse2 w;
+        w.buildKeypad(mode, 9999);
+        walkUp(w);
+        w.keypad->OnTriggerExit(*w.player);
+        w.keypad->TkeyKilcked();
+        w.keypad->IkeyKilcked();
+        w.frame();
+        w.keypad->OnTriggerEnter(*w.player);
+        w.frame(2);
+        EXPECT_EQ(digits(*w.keypad), "0000");
     }
 }
 
@@ -232,22 +252,26 @@ TEST(KeyPad, ThePlayersLineOnEAndOnTheOnScreenControl) {
         bool byControl;
         float speed;  // while the line shows
         bool buttons;
+        int thanks;  // the captive's next talk: 1 his thanks, 2 the talk on the way out
         bool rearms;
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"door, E", Mode::Door, false, 0, false, false, {}},
-        {"door, control", Mode::Door, true, 1, true, false, {"pad 1", "pad 11"}},
-        {"safe, E", Mode::Safe, false, 0, true, true, {}},
-        {"safe, control", Mode::Safe, true, 1, true, true, {"pad 1"}},
-        {"pursuit, E", Mode::Pursuit, false, 1, false, false, {}},
-        {"pursuit, control", Mode::Pursuit, true, 1, false, false, {}},
+        {"door, E", Mode::Door, false, 0, false, 2, false, {}},
+        {"door, control", Mode::Door, true, 1, true, 2, false, {"pad 1", "pad 11"}},
+        {"safe, E", Mode::Safe, false, 0, true, 2, true, {}},
+        {"safe, control", Mode::Safe, true, 1, true, 2, true, {"pad 1"}},
+        // Before his thanks the second talk is not made ready: the thanks must still play.
+        {"safe, E, thanks not given", Mode::Safe, false, 0, true, 1, false, {}},
+        {"safe, control, thanks not given", Mode::Safe, true, 1, true, 1, false, {"pad 1"}},
+        {"pursuit, E", Mode::Pursuit, false, 1, true, 2, false, {}},
+        {"pursuit, control", Mode::Pursuit, true, 1, true, 2, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         Warehouse2 w;
         w.buildKeypad(c.mode, 9999);
-        w.thanks->SpeackN = 1;
+        w.thanks->SpeackN = c.thanks;
         walkUp(w);
         if (c.byControl) {
             w.keypad->pad1();
@@ -261,7 +285,7 @@ TEST(KeyPad, ThePlayersLineOnEAndOnTheOnScreenControl) {
         EXPECT_EQ(FirstPersonController::SpeedM, c.speed);
         EXPECT_EQ(w.keypad->bbuttins->activeSelf(), c.buttons);
         EXPECT_EQ(w.thanks->IsDone, !c.rearms);
-        EXPECT_EQ(w.thanks->SpeackN, c.rearms ? 2 : 1);
+        EXPECT_EQ(w.thanks->SpeackN, c.thanks);
         EXPECT_EQ(w.log, c.log);
         if (!says) continue;
         // No gate: the next Space inside dismisses it.

@@ -126,3 +126,45 @@ TEST(Warehouse2Scene, TheLoadingBayIsSomewhereToArrive) {
     EXPECT_EQ(l.log.front(), "arrived in Warehouse3");
     EXPECT_TRUE(FirstPersonController::Instance.alive());
 }
+
+// Zones that each offer the shared E prompt lie further apart than a player is wide: one E (or
+// one tap of the prompt) works one thing, and no zone's exit hides the prompt another offers.
+TEST(Warehouse2Scene, ThePromptsZonesLieApart) {
+    Loaded l("Warehouse2.json");
+    ASSERT_TRUE(l.error.empty()) << l.error;
+    Scene& s = l.engine.scene();
+    auto* mover = FirstPersonController::Instance->GetComponent<CharacterController>();
+    ASSERT_NE(mover, nullptr);
+    struct Box {
+        Vec3 lo{1e9f}, hi{-1e9f};
+    };
+    auto box = [&](const char* path) {
+        Box b;
+        GameObject* o = s.findByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return b;
+        for (BoxCollider* c : o->GetComponents<BoxCollider>()) {
+            if (!c->isTrigger()) continue;
+            for (int corner = 0; corner < 8; ++corner) {
+                Vec3 half = c->size() * 0.5f;
+                Vec3 at = o->transform().TransformPoint(
+                    c->center() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                       corner & 4 ? half.z : -half.z));
+                b.lo = glm::min(b.lo, at);
+                b.hi = glm::max(b.hi, at);
+            }
+        }
+        return b;
+    };
+    const char* zones[] = {"ComputerZone", "ComputerRoomDoor/Zone",
+                           "DoorKeyPad",   "SmallRoomDoor/Zone",
+                           "SafeKeyPad",   "WarehouseDoor/Zone"};
+    for (const char* a : zones)
+        for (const char* b : zones) {
+            if (std::string_view(a) >= b) continue;
+            Box p = box(a), q = box(b);
+            float apart =
+                std::max({p.lo.x - q.hi.x, q.lo.x - p.hi.x, p.lo.z - q.hi.z, q.lo.z - p.hi.z});
+            EXPECT_GT(apart, 2 * mover->radius()) << a << " and " << b;
+        }
+}

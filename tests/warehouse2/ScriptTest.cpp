@@ -92,7 +92,7 @@ TEST(Warehouse2Script, FromTheBigRoomToWarehouse3ByTheSafeAndTheComputer) {
     EXPECT_EQ(run.said, "");
     const std::vector<std::string> story = {
         "exit door stair",  // out of the big room
-        "DoorIsLocked",    "UnLocked!!",           "exit door stair",
+        "UnLocked!!",      "exit door stair",
         "Spaming?",                                             // the corridor keypad
         "exit door stair", "exit door stair",      "Spaming?",  // to the storeroom
         "exit door stair", "DoorIsLocked",                      // the computer room, locked in

@@ -41,19 +41,22 @@ void KeyPad::turnWheels() {
 }
 
 void KeyPad::turnWheel(GameObject* wheel, int& digit, Key key, bool& request) {
-    if (!IsInside || IsDone || !(Input::GetKeyDown(key) || request)) return;
+    bool asked = Input::GetKeyDown(key) || request;
+    request = false;  // a step tapped away from the lock is not kept for the return
+    if (!IsInside || IsDone || !asked) return;
     Vec3 axis = pursuitMode() ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
     wheel->transform().Rotate(axis, kWheelStep, true);
     ClickSound->Play();
-    request = false;
     digit = digit >= 9 ? 0 : digit + 1;
 }
 
-// The player's line; in safe mode it also makes the captive's second talk the next one.
+// The player's line; in safe mode it also makes the captive's second talk the next one, once
+// his thanks have been given (re-armed before, the thanks would never play and he would never
+// follow).
 void KeyPad::sayLine() {
     panels::SayAsPlayer(Text01, Subtitle, PlayerTextGB, PlayerText, DorvyTextGB, E);
     FirstPersonController::SpeedM = 0;
-    if (safeMode()) {
+    if (safeMode() && _Thankyou->SpeackN >= 2) {
         _Thankyou->IsDone = false;
         _Thankyou->SpeackN = 2;
     }
@@ -96,18 +99,23 @@ void KeyPad::skipit() { skippit = true; }
 
 void KeyPad::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player") || IsDone) return;
-    if (safeMode()) {
-        ComputerRoomSmartDoor->DoorIsLocked = false;
-        InputHint::Offer(E, promptAction);
-        panels::Show(bbuttins, true);
-    }
+    if (safeMode()) ComputerRoomSmartDoor->DoorIsLocked = false;
+    // The door's lock offers the prompt too: on a phone it is the way to the step buttons, and
+    // the door's own zone, which lent it its prompt, now lies apart.
+    if (!pursuitMode()) InputHint::Offer(E, promptAction);
+    // The step buttons are the wheels' keys on a touch screen: the pursuit's lock would
+    // otherwise be out of reach there.
+    if (safeMode() || pursuitMode()) panels::Show(bbuttins, true);
     IsInside = true;
 }
 
-// In pursuit mode the player never counts as gone: the wheels keep answering.
+// In pursuit mode the player never counts as gone: the wheels keep answering their keys.
+// The step buttons go with him, though: left up they cover the run control, and a tap made
+// away from the lock would turn a wheel on his return.
 void KeyPad::OnTriggerExit(Collider&) {
     if (!pursuitMode()) IsInside = false;
     panels::Show(E, false);
+    panels::Show(bbuttins, false);
 }
 
 namespace {

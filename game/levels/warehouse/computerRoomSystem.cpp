@@ -20,9 +20,10 @@ void computerRoomSystem::Start() {
 }
 
 void computerRoomSystem::Update() {
-    // The prompt follows the zone, once each way; after use it is left alone.
+    // The prompt shows whenever the player stands at the computer, even after another zone's
+    // exit hid the shared prompt; after use it is left alone.
     if (_Trigger->IsInside) {
-        if (!spamStoper && !isDone) {
+        if (!isDone && (!spamStoper || !E->activeSelf())) {
             spamStoper = true;
             InputHint::Offer(E, promptAction);
         }
