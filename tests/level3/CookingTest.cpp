@@ -184,3 +184,13 @@ TEST(Cooking, LeavingClearsTheVisitWhoeverLeaves) {
         EXPECT_FALSE(w.ui.E->activeSelf());
     }
 }
+
+// The patty on the stove lights the bread table: the bun is the next thing to fetch.
+TEST(Cooking, ThePattyOnTheStoveLightsTheBreadTable) {
+    Level3 w;
+    w.frame();
+    ASSERT_FALSE(w.breadLight->activeSelf());
+    w.useStove();
+    EXPECT_TRUE(w.breadLight->activeSelf());
+    EXPECT_FALSE(w.stoveLight->activeSelf());
+}

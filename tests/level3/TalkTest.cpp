@@ -154,7 +154,8 @@ TEST(Talk3, AfterTheMealTenLinesThenTheScareAndWarehouse2) {
         SCOPED_TRACE(m.at);
         w.wait(m.at - t);
         t = m.at;
-        EXPECT_EQ(w.engine.scene().name(), m.scene);
+        // A load come early has freed the objects read below: stop here, failed, not crashed.
+        ASSERT_EQ(w.engine.scene().name(), m.scene);
         if (std::string(m.scene) != "level3") break;
         EXPECT_EQ(w.boss->activeSelf(), m.boss);
         EXPECT_EQ(w.head->activeSelf(), m.head);

@@ -94,6 +94,7 @@ TEST(ChaseLevelScene, TheSprintHintNamesTheRunControlInUse) {
         SCOPED_TRACE(c.how);
         Loaded l("Warehouse4");
         auto* input = l.engine.service<InputSystem>();
+        input->resetBindings();  // the bindings live in the preference store, process-wide
         if (c.runKey != Key::LeftShift) input->rebind(Key::LeftShift, c.runKey);
         if (c.touch) input->setDevice(InputDevice::Touch);
         HelpPlayerToSprint::DiedOnce = true;  // caught once: the reload shows the hint
@@ -104,5 +105,6 @@ TEST(ChaseLevelScene, TheSprintHintNamesTheRunControlInUse) {
         ASSERT_NE(hint, nullptr);
         ASSERT_TRUE(hint->activeInHierarchy());
         EXPECT_EQ(hint->GetComponent<Text>()->text, c.words);
+        input->resetBindings();
     }
 }

@@ -123,3 +123,15 @@ TEST(Exit, AnOnScreenSkipOutsideWaitsForThePlayerToStepIn) {
     EXPECT_FALSE(w.exit->skippit);
     EXPECT_EQ(FirstPersonController::SpeedM, 1.f);
 }
+
+// Walking off with the "no patty" line still up takes the line away with him.
+TEST(Exit, LeavingTakesItsLineAway) {
+    FirstWarehouse w;
+    atExit(w, false);
+    w.press(Key::E);
+    ASSERT_EQ(w.shown(), "player: no patty");
+    w.exit->OnTriggerExit(*w.player);
+    w.frame();
+    EXPECT_EQ(w.shown(), "");
+    EXPECT_FALSE(w.ui.E->activeSelf());
+}

@@ -184,3 +184,14 @@ TEST(Computer, TheVideoFreesThePlayerAndLocksTheDoorForThirtySeconds) {
     r.press(Key::E);
     EXPECT_TRUE(r.door.door->isOpen);
 }
+
+// A scene that stores the computer as used offers no prompt at it.
+TEST(Computer, UsedAlreadyItOffersNoPrompt) {
+    ComputerRoom r(true);
+    r.frame();
+    r.walkUp();
+    r.frame(3);
+    EXPECT_FALSE(r.ui.E->activeSelf());
+    r.press(Key::E);
+    EXPECT_EQ(FirstPersonController::SpeedM, 1);  // nothing to sit down at
+}

@@ -141,3 +141,19 @@ TEST(ExitDoor, ItsStepsCheckTheirOwnGuardsForAnOnScreenControl) {
     w.exitDoor->doorLocked();  // answered: not twice
     EXPECT_EQ(w.exitLocked->plays, 1);
 }
+
+// Space at the door frees only a player its own answer froze: before it has said anything a
+// line of someone else's and the freeze that goes with it stay.
+TEST(ExitDoor, SpaceBeforeItsAnswerLeavesAnotherLineAlone) {
+    Warehouse2 w;
+    w.buildRescue();
+    w.buildExitDoor();
+    w.frame();
+    atDoor(w);
+    w.ui.Subtitle->SetActive(true);
+    FirstPersonController::SpeedM = 0;
+    w.press(Key::Space);
+    EXPECT_TRUE(w.ui.Subtitle->activeSelf());
+    EXPECT_EQ(FirstPersonController::SpeedM, 0);
+    EXPECT_FALSE(w.exitDoor->IsDone);
+}

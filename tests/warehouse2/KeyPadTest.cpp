@@ -356,3 +356,16 @@ TEST(KeyPad, EachModeNeedsItsOwnReferences) {
         EXPECT_EQ(info->check(&k), c.error);
     }
 }
+
+// E and Space in one frame: the line shows and Space, read after E, takes it away again.
+TEST(KeyPad, EAndSpaceTogetherLeaveNoLineUp) {
+    for (Mode mode : {Mode::Door, Mode::Safe}) {
+        SCOPED_TRACE(int(mode));
+        Warehouse2 w;
+        w.buildKeypad(mode, 9999);
+        walkUp(w);
+        w.press(Key::E, Key::Space);
+        EXPECT_EQ(w.ui.shown("other"), "");
+        EXPECT_EQ(FirstPersonController::SpeedM, 1);
+    }
+}
