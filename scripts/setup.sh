@@ -12,6 +12,7 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri xdotool
   glslang-tools
   libstb-dev fonts-dejavu-core
+  help2man dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

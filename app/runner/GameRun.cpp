@@ -26,7 +26,7 @@ std::string ContentNextToExecutable() {
     if (ec) return {};
     const fs::path bin = exe.parent_path();
     for (const fs::path& candidate :
-         {bin.parent_path() / "content", bin.parent_path() / "share" / "HollowShift" / "content"})
+         {bin.parent_path() / "content", bin.parent_path() / "share" / "hollow-shift" / "content"})
         if (fs::is_directory(candidate / "scenes", ec)) return candidate.string();
     return {};
 }
@@ -47,6 +47,7 @@ GameRun::GameRun(const Options& options, std::FILE* err) : o_(options), err_(err
     navigation::NavMeshCache::setFolder(cache.empty() ? "" : cache + "/navmesh");
     SoundCache::setFolder(cache.empty() ? "" : cache + "/sounds");
     engine_.log().framePrefix = true;
+    engine_.addSystem(&crashWatch_);
     engine_.mobile = o_.touch;
     engine_.screenWidth = o_.width;
     engine_.screenHeight = o_.height;
@@ -149,6 +150,9 @@ bool GameRun::open(bool interactive, bool window) {
     if (!log_) log_.reset(stdout);
     engine_.log().setFile(log_.get());
     engine_.log().flushEachLine = log_.get() == stdout || log_.get() == stderr;
+    // Said on standard error at start; the log keeps it for whoever reads it later.
+    if (!crash::LastRunNotice().empty())
+        engine_.log().write(LogLevel::Warning, crash::LastRunNotice());
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/CrashWatch.h"
 #include "app/runner/Options.h"
 #include "app/runner/Script.h"
 #include "app/runner/StoryLog.h"
@@ -28,7 +29,7 @@ enum Exit : int {
 };
 
 // The content folder of a game that was not told one: "content" beside the executable's
-// folder (the build tree's bin/../content), else the installed share/HollowShift/content.
+// folder (the build tree's bin/../content), else the installed share/hollow-shift/content.
 // Empty when neither exists.
 std::string ContentNextToExecutable();
 
@@ -93,6 +94,7 @@ class GameRun {
     Script script_;
     std::unique_ptr<std::FILE, FileCloser> log_;  // outlives the engine that writes to it
     pf::SceneCatalog catalog_;                    // outlives the engine that loads from it
+    CrashWatch crashWatch_;                       // outlives the engine that tells it
     pf::Engine engine_;
     std::vector<std::string> story_;  // the story's scenes in order; the first opens the game
     std::unique_ptr<ScriptPlayer> player_;

@@ -72,6 +72,10 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             r.action = Action::Help;
             return r;
         }
+        if (flag("--version")) {
+            r.action = Action::Version;
+            return r;
+        }
         if (flag("--classes")) {
             r.action = Action::Classes;
             continue;
@@ -189,7 +193,7 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
 }
 
 std::string Usage(const std::string& program) {
-    return "usage: " + program + R"( [options]
+    return "Usage: " + program + R"( [options]
 Runs the game in a window, or headless with a fixed time step.
 
   --headless          no window, no sound device; fixed time step
@@ -230,6 +234,7 @@ Runs the game in a window, or headless with a fixed time step.
                       (30) gives way to the next; ends after --minutes game minutes
                       (1) with 0, or at the first error line with 1; --seed N picks
                       the run (the same seed plays the same run)
+  --version           the game's version and the commit it was built from
   --help              this text
 
 Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.
@@ -255,9 +260,7 @@ std::string CacheFolderFor(const Options& o, const std::function<const char*(con
     return base + "HollowShift";
 }
 
-std::string LogFileFor(const Options& o, bool interactive,
-                       const std::function<const char*(const char*)>& env) {
-    if (o.logGiven || !interactive) return o.log;
+std::string StateFolder(const std::function<const char*(const char*)>& env) {
     // The XDG rules ignore a relative value.
     std::string base;
     if (const char* xdg = env("XDG_STATE_HOME"); xdg && *xdg == '/')
@@ -265,9 +268,16 @@ std::string LogFileFor(const Options& o, bool interactive,
     else if (const char* home = env("HOME"); home && *home)
         base = std::string(home) + "/.local/state";
     else
-        return "-";
+        return {};
     if (base.back() != '/') base += '/';
-    return base + "HollowShift/game.log";
+    return base + "HollowShift/";
+}
+
+std::string LogFileFor(const Options& o, bool interactive,
+                       const std::function<const char*(const char*)>& env) {
+    if (o.logGiven || !interactive) return o.log;
+    const std::string folder = StateFolder(env);
+    return folder.empty() ? "-" : folder + "game.log";
 }
 
 }  // namespace app

@@ -40,7 +40,7 @@ struct Options {
 };
 
 // What to do once the command line is read.
-enum class Action { Run, Help, Classes, Error };
+enum class Action { Run, Help, Version, Classes, Error };
 
 struct ParsedArgs {
     Action action = Action::Run;
@@ -52,6 +52,11 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(int argc, const char* const* argv);
 // The --help text.
 std::string Usage(const std::string& program);
+
+// The game's folder for what it writes about its runs (the log, a crash report):
+// $XDG_STATE_HOME/HollowShift/, else ~/.local/state/HollowShift/; "" when neither is known.
+// `env` reads an environment variable (null when unset).
+std::string StateFolder(const std::function<const char*(const char*)>& env);
 
 // Where the log of a run goes: what --log names, else "-" (standard output), except for a
 // player's window run (`interactive`), whose log is game.log in the state folder

@@ -63,6 +63,7 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(parse({"--help"}).action, Action::Help);
     EXPECT_EQ(parse({"--headless", "-h"}).action, Action::Help);
     EXPECT_EQ(parse({"--classes"}).action, Action::Classes);
+    EXPECT_EQ(parse({"--headless", "--version"}).action, Action::Version);
     ParsedArgs m =
         parse({"--headless", "--monkey", "--seed", "7", "--minutes", "2.5", "--stall=4"});
     EXPECT_EQ(m.action, Action::Run) << m.error;
@@ -143,7 +144,7 @@ TEST(Options, UsageNamesEveryFlag) {
     for (const char* flag :
          {"--headless", "--scene", "--script", "--dt", "--max-frames", "--log", "--seed", "--prefs",
           "--touch", "--classes", "--quality", "--story-log", "--record", "--monkey", "--minutes",
-          "--stall", "--help"})
+          "--stall", "--version", "--help"})
         EXPECT_NE(u.find(flag), std::string::npos) << flag;
 }
 
