@@ -49,13 +49,22 @@ TEST(ChaseScripts, OutrunToTheWayOutAndThroughBothEndings) {
 }
 
 TEST(ChaseScripts, ThePursuitLockAsksForTheAdvertAndLoadsTheOtherEndingInOneStep) {
-    Playthrough run = play("endings/pursuit_keypad.txt");
-    ASSERT_EQ(run.exitCode, 0) << run.said;
-    EXPECT_EQ(run.said, "");
-    long asked = run.frameOf("Show Inter Ads");
-    ASSERT_GT(asked, 0);
-    EXPECT_EQ(run.frameOf("[ads] interstitial shown hs-i****"), asked);
-    EXPECT_EQ(run.count("Show Inter Ads"), 1);
+    // With the keys, and on a phone with the lock's step buttons.
+    for (const char* args : {"endings/pursuit_keypad.txt", "endings/pursuit_keypad_touch.txt"}) {
+        SCOPED_TRACE(args);
+        bool touch = std::string(args).find("touch") != std::string::npos;
+        Playthrough run = touch ? Playthrough::play(
+                                      "--touch --content content --script "
+                                      "content/scripts/" +
+                                      std::string(args))
+                                : play(args);
+        ASSERT_EQ(run.exitCode, 0) << run.said;
+        EXPECT_EQ(run.said, "");
+        long asked = run.frameOf("Show Inter Ads");
+        ASSERT_GT(asked, 0);
+        EXPECT_EQ(run.frameOf("[ads] interstitial shown hs-i****"), asked);
+        EXPECT_EQ(run.count("Show Inter Ads"), 1);
+    }
 }
 
 TEST(CrabScripts, CaughtInTheCornerTheWarehouseStartsAgainFreeToMove) {

@@ -138,3 +138,11 @@ TEST(Warehouse2Script, TheExitDoorRefusesWhileTheRescueIsNotDone) {
                                             "exit door stair"};
     EXPECT_EQ(run.lines(chatter), story);
 }
+
+// The computer by touch: its prompt is there to tap at the computer, past the door's zone.
+TEST(Warehouse2Script, TheComputerOnAPhoneByItsPrompt) {
+    Playthrough run =
+        Playthrough::play("--touch --script content/scripts/warehouse2/computer_touch.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(run.said, "");
+}
