@@ -6,6 +6,7 @@
 // and its warm-up (target: 0; a scene that allocates in a steady frame fails the run).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene_io/SceneCatalog.h"
+#include "engine/ui/UiSystem.h"
 #include "game/conversation/ConversationBeat.h"
 #include "game/player/DialogInteractable.h"
 #include "game/player/FirstPersonController.h"
@@ -183,6 +185,41 @@ void playFrames(benchmark::State& state, const SceneCatalog* catalog, const std:
                                 std::to_string(state.iterations()) + " steady frames");
 }
 
+// What the widgets cost in a steady idle frame: the walk of the widget tree with the draw
+// list it builds (once a frame), timed on its own right after each whole frame, against that
+// frame. Target: under a tenth of the frame in the story scenes.
+void widgetWalk(benchmark::State& state, const SceneCatalog* catalog, const std::string& scene) {
+    using Clock = std::chrono::steady_clock;
+    Stage stage(*catalog, scene);
+    if (!stage.error.empty()) return bench::fail(state, stage.error);
+    for (int i = 0; i < 2 * kCycle; ++i) stage.step(Play::Idle);
+    auto* ui = stage.engine.service<UiSystem>();
+    if (!ui) return bench::fail(state, "no widget service");
+    double frameSeconds = 0, walkSeconds = 0;
+    size_t items = 0;
+    for (auto _ : state) {
+        const Scene* current = &stage.engine.scene();
+        auto t0 = Clock::now();
+        stage.step(Play::Idle);
+        auto t1 = Clock::now();
+        items = ui->buildDrawList().size();
+        auto t2 = Clock::now();
+        if (&stage.engine.scene() != current) {
+            state.PauseTiming();
+            for (int i = 0; i < 2 * kCycle; ++i) stage.step(Play::Idle);
+            state.ResumeTiming();
+            continue;
+        }
+        frameSeconds += std::chrono::duration<double>(t1 - t0).count();
+        walkSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["frame_us"] = frameSeconds / n * 1e6;
+    state.counters["walk_us"] = walkSeconds / n * 1e6;
+    state.counters["walk_share"] = frameSeconds > 0 ? walkSeconds / frameSeconds : 0;
+    state.counters["draw_items"] = double(items);
+}
+
 SceneCatalog g_catalog;
 
 void registerScenes() {
@@ -204,6 +241,9 @@ void registerScenes() {
                 ->Unit(benchmark::kMicrosecond);
         };
         add("idle", Play::Idle);
+        benchmark::RegisterBenchmark(("WidgetWalk/" + name).c_str(), widgetWalk, &g_catalog, name)
+            ->Iterations(kCountedFrames)
+            ->Unit(benchmark::kMicrosecond);
         if (probe.player) add("walk", Play::Walk);
         if (!probe.beats.empty()) add("talk", Play::Talk);
     }

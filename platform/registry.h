@@ -77,6 +77,7 @@ struct FrameSteps {
 
 struct ClassInfo {
     std::string name;
+    int index = -1;  // dense, from 0 in the order tables are built: per-class tables use it
     const std::type_info* type = nullptr;
     std::vector<const std::type_info*> aliases;  // platform interfaces it implements
     std::string baseName;                        // registered base whose table it extends

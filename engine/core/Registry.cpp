@@ -51,6 +51,7 @@ void buildAll(Table& t) {
     for (auto& p : todo) {
         auto info = std::make_unique<ClassInfo>();
         info->name = p.name;
+        info->index = int(t.byName.size());
         info->type = p.type;
         info->create = std::move(p.create);
         p.describe(*info);

@@ -7,6 +7,7 @@
 #include "engine/ui/StringTable.h"
 #include "platform/components.h"
 #include "platform/input.h"
+#include "platform/registry.h"
 
 namespace pf {
 
@@ -85,15 +86,38 @@ bool touchControlsOff() {
     return e && !e->mobile;
 }
 
-bool isTouchOnly(const GameObject& o) {
+}  // namespace
+
+uint16_t UiSystem::workOutRole(const Component& c) {
+    int r = kKnown;
+    if (dynamic_cast<const RectTransform*>(&c)) r |= kRect;
+    if (dynamic_cast<const CanvasGroup*>(&c)) r |= kGroup;
+    if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
+    if (dynamic_cast<const Text*>(&c)) r |= kText;
+    if (dynamic_cast<const Image*>(&c)) r |= kImage;
+    if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
+    if (dynamic_cast<const ui::PointerTarget*>(&c)) r |= kPointerTarget;
+    if (dynamic_cast<const Joystick*>(&c)) r |= kTouchOnly;
+    return static_cast<uint16_t>(r);
+}
+
+uint16_t UiSystem::roleOf(const Component& c) {
+    const ClassInfo* info = c.classInfo();
+    if (!info || info->index < 0) return workOutRole(c);
+    auto i = size_t(info->index);
+    if (i >= roles_.size()) roles_.resize(i + 1, 0);  // a class first seen after the load
+    if (!roles_[i]) roles_[i] = workOutRole(c);
+    return roles_[i];
+}
+
+bool UiSystem::isTouchOnly(const GameObject& o) {
     for (auto& comp : o.components())
-        if (comp->alive() && dynamic_cast<const Joystick*>(comp.get())) return true;
+        if (comp->alive() && (roleOf(*comp) & kTouchOnly)) return true;
     return false;
 }
 
-}  // namespace
-
 void UiSystem::walk() {
+    walked_ = true;
     nodes_.clear();
     sorted_.clear();
     hideTouchOnly_ = touchControlsOff();
@@ -118,9 +142,12 @@ void UiSystem::walk() {
         });
         for (auto& comp : o.components()) {
             if (!comp->alive()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(comp.get()))
+            uint16_t role = roleOf(*comp);
+            if (role & kGraphic) {
+                auto* g = static_cast<const Graphic*>(comp.get());
                 root.takesHits = root.takesHits || (g->enabled && g->raycastTarget);
-            if (dynamic_cast<ui::PointerTarget*>(comp.get())) root.takesHits = true;
+            }
+            if (role & kPointerTarget) root.takesHits = true;
         }
         nodes_.push_back(root);
         walkChildren(o, c, root.place, root.groupAlpha, root.interactable, root.blocksRaycasts);
@@ -144,19 +171,22 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const ui::Placem
         const Canvas* nested = nullptr;
         for (auto& comp : g.components()) {
             if (!comp->alive()) continue;
-            Component* c = comp.get();
-            if (auto* r = dynamic_cast<RectTransform*>(c)) {
-                if (!rt) rt = r;
-            } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+            const Component* c = comp.get();
+            uint16_t role = roleOf(*c);
+            if (role & kRect) {
+                if (!rt) rt = static_cast<const RectTransform*>(c);
+            } else if (role & kGroup) {
+                auto* cg = static_cast<const CanvasGroup*>(c);
                 n.groupAlpha *= Clamp(cg->alpha, 0, 1);
                 n.interactable = n.interactable && cg->interactable;
                 n.blocksRaycasts = n.blocksRaycasts && cg->blocksRaycasts;
-            } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+            } else if (role & kGraphic) {
+                auto* gr = static_cast<const Graphic*>(c);
                 n.takesHits = n.takesHits || (gr->enabled && gr->raycastTarget);
-            } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-                nested = cv;
+            } else if (role & kCanvas) {
+                nested = static_cast<const Canvas*>(c);
             }
-            if (dynamic_cast<ui::PointerTarget*>(c)) n.takesHits = true;
+            if (role & kPointerTarget) n.takesHits = true;
         }
         if (nested && !nested->enabled) continue;
         if (nested)
@@ -414,8 +444,10 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
         if (n.groupAlpha <= 0) continue;
         for (auto& comp : n.object->components()) {
             if (!comp->alive()) continue;
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            if (!g || !g->enabled) continue;
+            uint16_t role = roleOf(*comp);
+            if (!(role & kGraphic)) continue;
+            auto* g = static_cast<const Graphic*>(comp.get());
+            if (!g->enabled) continue;
             float a = Clamp(g->color.a, 0, 1) * n.groupAlpha;
             if (a <= 0) continue;
             ui::DrawItem d;
@@ -424,14 +456,16 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
             d.alpha = a;
             d.object = n.object;
             d.sortingOrder = n.canvas->sortingOrder;
-            if (auto* text = dynamic_cast<Text*>(g)) {
+            if (role & kText) {
+                auto* text = static_cast<const Text*>(g);
                 if (text->text.empty()) continue;
                 d.kind = ui::DrawItem::Kind::Text;
                 d.text = ShownWords(*text);
                 d.fontSize = ui::TextPixels(*text, n.place.frame.scale.y);
                 d.alignment = text->alignment;
                 d.wrap = text->wrap;
-            } else if (auto* image = dynamic_cast<Image*>(g)) {
+            } else if (role & kImage) {
+                auto* image = static_cast<const Image*>(g);
                 d.texture = image->texture;
                 d.fillAmount = Clamp(image->fillAmount, 0, 1);
                 d.shape = image->shape;
@@ -483,12 +517,19 @@ void UiSystem::earlyUpdate() {
     if (open_ &&
         (!open_->alive() || !open_->gameObject().activeInHierarchy() || !open_->canBeClicked()))
         closeOpen();
-    walk();
+    InputSystem* in = InputSystem::current();
+    const bool padPress = in && in->padWentDown(PadButton::South);
+    // A press, a drag or a finger is judged against the tree as it is now; with none, the
+    // hover test takes last frame's tree, as drawn, and the frame walks the widgets once.
+    bool pressing = padPress || mouse_.active || Input::GetMouseButton(0) ||
+                    Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) ||
+                    Input::touchCount() > 0;
+    for (const Press& f : fingers_) pressing = pressing || f.active;
+    if (pressing || !walked_) walk();
     processPointer();
     // A controller has no pointer: its A button works the widget at the centre of the screen,
     // where the crosshair is (the order menu's choice sits there).
-    InputSystem* in = InputSystem::current();
-    if (in && in->padWentDown(PadButton::South)) {
+    if (padPress) {
         const Vec2 centre(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f);
         if (GameObject* w = hitTest(centre)) click(w);
     }
@@ -499,6 +540,10 @@ void UiSystem::endOfFrame() { buildDrawList(); }
 // Room for every object of the scene as a widget from the start: a panel or label first shown
 // halfway through a cutscene then grows nothing in the frame it appears.
 void UiSystem::sceneLoaded(Scene& scene) {
+    walked_ = false;
+    // Every class of the scene worked out now, so that no frame's walk grows the table.
+    for (GameObject* o : scene.objects())
+        for (auto& c : o->components()) roleOf(*c);
     size_t objects = scene.objects().size();
     nodes_.reserve(objects);
     draw_.reserve(2 * objects);
@@ -506,6 +551,7 @@ void UiSystem::sceneLoaded(Scene& scene) {
 }
 
 void UiSystem::sceneUnloading(Scene&) {
+    walked_ = false;
     mouse_ = Press{};
     fingers_ = {};
     open_ = nullptr;

@@ -59,6 +59,29 @@ class UiSystem : public System {
 
   private:
     bool hideTouchOnly_ = false;  // this frame's walk leaves out the on-screen stick
+    // The frame's widget tree is walked as the draw list is built at the end of the frame;
+    // the next frame walks it again at its start only for a press, a drag or a finger, and
+    // otherwise tests the hover against the tree as drawn. Stale (walked again before use)
+    // from a scene's unloading until its first walk.
+    bool walked_ = false;
+
+    // What a component is to the walk, worked out once per class rather than by a cast at
+    // each node.
+    enum Role : uint16_t {
+        kKnown = 1,
+        kRect = 2,
+        kGroup = 4,
+        kGraphic = 8,
+        kText = 16,
+        kImage = 32,
+        kCanvas = 64,
+        kPointerTarget = 128,
+        kTouchOnly = 256,
+    };
+    static uint16_t workOutRole(const Component& c);  // by casts, once per class
+    uint16_t roleOf(const Component& c);
+    bool isTouchOnly(const GameObject& o);
+    std::vector<uint16_t> roles_;  // by class index; 0 = not worked out yet
 
     // One widget object of this frame, in draw order.
     struct Node {
