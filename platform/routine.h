@@ -81,7 +81,8 @@ struct WaitAwaiter {
 inline detail::WaitAwaiter NextFrame() { return {Wait{Wait::Kind::Frames, 1, 0, {}}}; }
 // co_await WaitFrames(n): resume after n frames.
 inline detail::WaitAwaiter WaitFrames(int n) { return {Wait{Wait::Kind::Frames, n, 0, {}}}; }
-// co_await WaitSeconds(s): resume after s seconds of scaled game time.
+// co_await WaitSeconds(s): resume after s seconds of scaled game time. NaN seconds are an error
+// (logged) and wait as 0 does; so for WaitRealSeconds.
 inline detail::WaitAwaiter WaitSeconds(float s) { return {Wait{Wait::Kind::Seconds, 0, s, {}}}; }
 // co_await WaitRealSeconds(s): resume after s seconds of unscaled time (runs during a pause).
 inline detail::WaitAwaiter WaitRealSeconds(float s) {

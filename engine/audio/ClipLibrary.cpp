@@ -73,6 +73,7 @@ struct Library {
     std::map<std::string, std::string, std::less<>> origin;  // clip -> file it came from
     std::string contentRoot;                                 // whose sounds folder lookups read
     std::set<std::string, std::less<>> looked;               // names looked for there, found or not
+    std::map<std::string, std::string, std::less<>> problems;  // clip -> why its file gave none
 };
 
 Library& library() {
@@ -165,12 +166,22 @@ SoundClip* ClipLibrary::find(std::string_view name) {
     if (l.contentRoot != contentRoot()) {
         l.contentRoot = contentRoot();
         l.looked.clear();
+        l.problems.clear();
     }
     if (!plainName(name) || !l.looked.emplace(name).second) return nullptr;
     std::string error = loadOne(l, l.contentRoot + "/sounds", name);
-    if (!error.empty()) reportToLog(error);
+    if (!error.empty()) {
+        reportToLog(error);
+        l.problems[std::string(name)] = error;
+    }
     it = l.clips.find(name);
     return it == l.clips.end() ? nullptr : it->second.get();
+}
+
+std::string ClipLibrary::problem(std::string_view name) {
+    Library& l = library();
+    auto it = l.problems.find(name);
+    return it == l.problems.end() ? std::string() : it->second;
 }
 
 bool ClipLibrary::loadFolder(const std::string& dir, std::string& error) {

@@ -47,6 +47,9 @@ bool add(std::unique_ptr<SoundClip> clip, std::string& error);  // false on a du
 // (engine/core/Content.h), <name>.json or <name>.wav, at its first lookup; a bad file is
 // reported in the log once, when first named.
 SoundClip* find(std::string_view name);
+// Why a clip that find() looked for could not be made ("<file>: <why>"); empty when it was
+// made or has no file at all.
+std::string problem(std::string_view name);
 }  // namespace ClipLibrary
 
 }  // namespace pf

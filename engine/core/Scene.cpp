@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Engine.h"
@@ -251,7 +252,17 @@ namespace {
 void arm(RoutineState& s, const TimeState& t, double sceneTime) {
     if (!s.frame || s.frame.done()) return;
     s.armedFrame = t.frameCount;
-    const Wait& w = s.frame.promise().wait;
+    Wait& w = s.frame.promise().wait;
+    // A wait of NaN seconds would never be over (every comparison with it is false): it is
+    // taken as no wait at all, and said, since it is always a slip in the script.
+    if ((w.kind == Wait::Kind::Seconds || w.kind == Wait::Kind::RealSeconds) &&
+        std::isnan(w.seconds)) {
+        Debug::LogError(
+            std::string(w.kind == Wait::Kind::Seconds ? "WaitSeconds" : "WaitRealSeconds") +
+            ": not a number of seconds in a routine of \"" + s.owner->gameObject().path() +
+            "\"; it resumes in the next frame");
+        w.seconds = 0;
+    }
     switch (w.kind) {
         case Wait::Kind::Frames:
             s.dueFrame = t.frameCount + std::max(1, w.frames);

@@ -17,6 +17,9 @@ namespace pf {
 namespace Audio {
 AudioClip* FindClip(std::string_view name) __attribute__((weak));
 }
+namespace ClipLibrary {
+std::string problem(std::string_view name) __attribute__((weak));
+}
 
 namespace {
 std::function<AudioClip*(std::string_view)>& clipResolver() {
@@ -279,6 +282,10 @@ bool writeOne(void* slot, const FieldInfo& f, const Node& v, const ValueContext&
             }
             if (v.kind != Kind::String) return fail(error, v, "expected a clip name" + got(v));
             AudioClip* clip = FindClip(v.text);
+            // A clip whose file is there but bad says why, not only that it is missing.
+            if (!clip && &ClipLibrary::problem)
+                if (std::string why = ClipLibrary::problem(v.text); !why.empty())
+                    return fail(error, v, "audio clip \"" + v.text + "\" cannot be used: " + why);
             if (!clip) return fail(error, v, "unknown audio clip \"" + v.text + "\"");
             if (slot) *static_cast<AudioClip**>(slot) = clip;
             return true;

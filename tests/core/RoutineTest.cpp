@@ -2,6 +2,7 @@
 // started inside a frame may resume in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -348,4 +349,48 @@ TEST(RoutineStop, EveryStopPathSurvivesRoutinesStartedOrStoppedWhileFreeing) {
                 EXPECT_EQ(Kindled::steps, 3);
             }
         }
+}
+
+namespace {
+class Sleeper : public Behaviour {
+  public:
+    Routine Sleeps(bool real, float seconds) {
+        g_trace.push_back("start@" + std::to_string(Time::frameCount()));
+        if (real)
+            co_await WaitRealSeconds(seconds);
+        else
+            co_await WaitSeconds(seconds);
+        g_trace.push_back("resume@" + std::to_string(Time::frameCount()));
+    }
+};
+PF_REGISTER(Sleeper, [](ClassBuilder<Sleeper>&) {});
+}  // namespace
+
+// A wait of NaN seconds would never be over: it is said, and waits as a wait of 0 does.
+TEST(RoutineStart, AWaitOfNaNSecondsIsAnErrorAndWaitsOneFrame) {
+    struct Case {
+        bool real;
+        float seconds;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {false,
+         std::nanf(""),
+         {"WaitSeconds: not a number of seconds in a routine of \"Sleeper\"; it resumes in the "
+          "next frame"}},
+        {true,
+         -std::nanf(""),
+         {"WaitRealSeconds: not a number of seconds in a routine of \"Sleeper\"; it resumes in "
+          "the next frame"}},
+        {false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        auto* s = w.scene->createObject("Sleeper")->AddComponent<Sleeper>();
+        w.frames(1);
+        RoutineHandle h = s->StartCoroutine(s->Sleeps(c.real, c.seconds));
+        w.frames(2);
+        EXPECT_EQ(g_trace, (std::vector<std::string>{"start@1", "resume@2"})) << c.seconds;
+        EXPECT_FALSE(h.running());
+        EXPECT_EQ(w.errors, c.errors);
+    }
 }

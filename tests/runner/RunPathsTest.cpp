@@ -130,3 +130,19 @@ TEST(RunPaths, APipeOrAFolderInThePlaceOfAFileIsAClearErrorNotAHang) {
     pf::testing::ShellOutcome o = f.run(run + "--log /dev/null");
     EXPECT_EQ(o.exit, 0) << o.said;
 }
+
+// A sound file that is there but bad is named with its fault where the person running the
+// game looks, not only in the log.
+TEST(RunPaths, ABadSoundFileSaysWhyOnTheScreenNotOnlyInTheLog) {
+    Folder f;
+    fs::create_directories(f.root / "content" / "sounds");
+    f.write("content/sounds/Bad.wav", "not a sound");
+    f.write("content/scenes/Tiny.json", R"({"scene": "Tiny", "objects": [{"name": "Speaker",
+        "components": [{"type": "AudioSource", "clip": "Bad"}]}]})");
+    pf::testing::ShellOutcome o = f.run("--headless --max-frames 2 --log out.log");
+    EXPECT_EQ(o.exit, 1) << o.said;
+    const std::string said =
+        "cannot load scene \"Tiny\": content/scenes/Tiny.json:2: Speaker: AudioSource.clip: audio "
+        "clip \"Bad\" cannot be used: content/sounds/Bad.wav: not a readable WAV file";
+    EXPECT_EQ(o.said.rfind(said, 0), 0u) << o.said;
+}
