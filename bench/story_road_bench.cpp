@@ -5,9 +5,11 @@
 // frame cost should stay flat from 100 to 10,000 (linear in N).
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +170,59 @@ BENCHMARK(BM_StressScene)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
+
+// Says a line every frame, as the player's probe does while it faces something to use.
+class BenchTalker : public Behaviour {
+  public:
+    void Update() override { Debug::Log("the talker says a line every frame"); }
+};
+PF_REGISTER(BenchTalker, [](ClassBuilder<BenchTalker>&) {});
+
+// A scripted run's steady frames: the input script's player hears every log line, and keeps
+// only what its `expect log` commands still to come may match (target: 0 allocations a frame).
+void BM_ScriptedFrames(benchmark::State& state) {
+    const std::string script = "/tmp/bench_scripted_" + std::to_string(::getpid()) + ".txt";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    if (!f) return bench::fail(state, "cannot write the bench script");
+    std::fputs("wait 1000000f\nexpect log \"never said\"\n", f);
+    std::fclose(f);
+    app::Options o;
+    o.headless = true;
+    o.script = script;
+    o.log = "/dev/null";
+    o.logGiven = true;
+    o.scene = "Talk";
+    o.sceneGiven = true;
+    app::GameRun run(o, stderr);
+    run.open();
+    std::remove(script.c_str());
+    run.engine().installServices({"Renderer"});
+    auto install = [](Engine& e, std::string&) {
+        e.setSceneFactory({"Talk"}, [](const std::string& name, std::string&) {
+            auto scene = std::make_unique<Scene>(name);
+            scene->createObject("Talker")->AddComponent<BenchTalker>();
+            return scene;
+        });
+        return true;
+    };
+    if (!run.openPrefs({}) || !run.installScenes(install, {"Talk"}) || !run.start())
+        return bench::fail(state, "the scripted run does not start");
+    long frame = 0;
+    auto one = [&] {
+        if (!run.beforeFrame(frame)) return false;
+        run.engine().step(o.dt);
+        ++frame;
+        return run.afterFrame(o.dt);
+    };
+    for (int i = 0; i < 120; ++i) one();  // past Start and the lists' first growth
+    long before = bench::allocations();
+    for (auto _ : state)
+        if (!one()) return bench::fail(state, "the scripted run ended early");
+    long made = bench::allocations() - before;
+    state.counters["allocs_per_frame"] = double(made) / double(state.iterations());
+    if (made != 0) bench::failRun("ScriptedFrames", "a scripted frame allocates");
+}
+BENCHMARK(BM_ScriptedFrames)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 void registerStory() {
     std::string error;

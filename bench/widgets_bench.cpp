@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/postfx/PostFx.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/components.h"
 #include "platform/registry.h"
@@ -187,5 +188,27 @@ void BM_ActivePostProfile(benchmark::State& state) {
 BENCHMARK(BM_ActivePostProfile);
 
 }  // namespace
+
+// A subtitle box given one unbroken word of N letters (a pasted key, a stuck key): the
+// breaking must cost in proportion to N, as ordinary text does.
+void BM_WrapLongWord(benchmark::State& state) {
+    const std::string word(size_t(state.range(0)), 'w');
+    int lines = 0;
+    for (auto _ : state) {
+        lines = ui::Measure(word, 22, 600, ui::EstimatedFont()).lines;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = lines;
+    state.counters["per_letter"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WrapLongWord)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1600000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

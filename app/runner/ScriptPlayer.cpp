@@ -43,7 +43,7 @@ constexpr double kStuckSeconds = 1.0;
 constexpr int kSidestepFrames = 30;
 // The fingers the runner's own hands use, apart from any a script names (0..31).
 constexpr int kStickFinger = 40, kHoldFinger = 43;
-// Lines kept for `expect log` when no expectation consumes them (long unattended runs).
+// Lines of one text kept for `expect log` when no expectation consumes them (long runs).
 constexpr size_t kMaxKeptLines = 100000;
 
 std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -72,10 +72,43 @@ json::Node widgetValue(const std::string& text) {
 ScriptPlayer::ScriptPlayer(Script script, Engine& engine)
     : script_(std::move(script)), engine_(engine) {
     input_ = engine_.service<InputSystem>();
-    observer_ = engine_.log().addObserver([this](LogLevel, std::string_view line) {
-        if (lines_.size() >= kMaxKeptLines) lines_.pop_front();
-        lines_.emplace_back(line);
-    });
+    for (size_t i = 0; i < script_.commands.size(); ++i) {
+        const Command& c = script_.commands[i];
+        if (c.op != Op::ExpectLog) continue;
+        auto same = [&](const Expected& e) { return e.text == c.target; };
+        auto it = std::find_if(expected_.begin(), expected_.end(), same);
+        if (it == expected_.end()) it = expected_.insert(expected_.end(), {c.target, i, {}});
+        it->lastCommand = i;
+    }
+    observer_ =
+        engine_.log().addObserver([this](LogLevel, std::string_view line) { noteLine(line); });
+}
+
+void ScriptPlayer::noteLine(std::string_view line) {
+    ++logCount_;
+    for (Expected& e : expected_) {
+        if (e.lastCommand < next_ || e.text != line) continue;
+        if (e.logged.size() >= kMaxKeptLines) e.logged.erase(e.logged.begin());
+        e.logged.push_back(logCount_);
+        return;
+    }
+}
+
+bool ScriptPlayer::takeLogged(const std::string& text) {
+    for (Expected& e : expected_) {
+        if (e.text != text) continue;
+        auto after = std::upper_bound(e.logged.begin(), e.logged.end(), matchedAt_);
+        if (after == e.logged.end()) return false;
+        // Later expectations look only past this line, so two expects of the same text need
+        // it logged twice.
+        matchedAt_ = *after;
+        for (Expected& other : expected_) {
+            auto past = std::upper_bound(other.logged.begin(), other.logged.end(), matchedAt_);
+            other.logged.erase(other.logged.begin(), past);
+        }
+        return true;
+    }
+    return false;
 }
 
 ScriptPlayer::~ScriptPlayer() {
@@ -411,13 +444,7 @@ void ScriptPlayer::check(const Command& c) {
 bool ScriptPlayer::condition(const Command& c, std::string& why) {
     switch (c.op) {
         case Op::ExpectLog:
-            for (size_t i = 0; i < lines_.size(); ++i)
-                if (lines_[i] == c.target) {
-                    // Later expectations look only past this line, so two expects of the
-                    // same text need it logged twice.
-                    lines_.erase(lines_.begin(), lines_.begin() + long(i) + 1);
-                    return true;
-                }
+            if (takeLogged(c.target)) return true;
             why = "not logged";
             return false;
         case Op::ExpectScene:

@@ -11,7 +11,6 @@
 // with `within`); afterFrame counts the frame and checks what the frame changed.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,9 +81,20 @@ class ScriptPlayer {
     long frames_ = 0;     // frames it has been running
     float lastDt_ = 0;
 
-    // Log lines not yet matched by an `expect log` (matching moves past the line it found).
-    std::deque<std::string> lines_;
+    // What the script's `expect log` commands still to come may match: each text they name,
+    // with the order numbers of its lines logged since the last match (matching moves past the
+    // line it found). Lines no pending command names are never kept.
+    struct Expected {
+        std::string text;
+        size_t lastCommand = 0;             // the last command that names it
+        std::vector<unsigned long> logged;  // order numbers, oldest first
+    };
+    std::vector<Expected> expected_;
+    unsigned long logCount_ = 0;   // lines logged so far
+    unsigned long matchedAt_ = 0;  // order number of the line the last match took
     int observer_ = 0;
+    void noteLine(std::string_view line);
+    bool takeLogged(const std::string& text);
 
     // The active walk or look.
     std::unique_ptr<Steer> steer_;

@@ -50,13 +50,32 @@ size_t SkipSpaces(std::string_view line, size_t at) {
     return at;
 }
 
+namespace {
+
+// The first character boundary at or after `i`.
+size_t charStart(std::string_view line, size_t i) {
+    while (i < line.size() && continuationByte(line[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
 size_t FitWords(std::string_view line, size_t from, float pixels, float wrapWidth,
                 const FontMetrics& font) {
     size_t fits = from;
     size_t at = from;
     while (at < line.size()) {
+        // The word's end is looked for only as far as the text still fits: a text only grows
+        // wider as characters are added, so a prefix already too wide settles it, and a word
+        // of a million letters costs no more than one that just overflows.
         size_t wordEnd = at;
-        while (wordEnd < line.size() && line[wordEnd] != ' ' && line[wordEnd] != '\t') ++wordEnd;
+        for (size_t reach = 64;; reach *= 2) {
+            const size_t stop = std::min(line.size(), at + reach);
+            while (wordEnd < stop && line[wordEnd] != ' ' && line[wordEnd] != '\t') ++wordEnd;
+            if (wordEnd < stop || wordEnd == line.size()) break;  // the word ends here
+            wordEnd = charStart(line, wordEnd);
+            if (font.width(line.substr(from, wordEnd - from), pixels) > wrapWidth) return fits;
+        }
         if (font.width(line.substr(from, wordEnd - from), pixels) > wrapWidth) break;
         fits = wordEnd;
         at = SkipSpaces(line, wordEnd);
@@ -66,18 +85,35 @@ size_t FitWords(std::string_view line, size_t from, float pixels, float wrapWidt
 
 size_t FitChars(std::string_view line, size_t from, float pixels, float wrapWidth,
                 const FontMetrics& font) {
-    auto nextChar = [&](size_t i) {
-        ++i;
-        while (i < line.size() && continuationByte(line[i])) ++i;
-        return i;
+    auto fitsTo = [&](size_t end) {
+        return font.width(line.substr(from, end - from), pixels) <= wrapWidth;
     };
-    size_t fits = nextChar(from);  // a box narrower than one glyph still gets one per line
-    while (fits < line.size()) {
-        size_t e = nextChar(fits);
-        if (font.width(line.substr(from, e - from), pixels) > wrapWidth) break;
-        fits = e;
+    // A box narrower than one glyph still gets one per line.
+    size_t fits = charStart(line, from + 1);
+    // Widths only grow with the text: gallop to a cut that does not fit, then halve the gap,
+    // so a line costs its length times a logarithm, not its length squared.
+    size_t over = line.size() + 1;  // a cut known not to fit; past the end while none is
+    for (size_t step = 16; over > line.size();) {
+        const size_t probe = charStart(line, std::min(line.size(), fits + step));
+        if (probe <= fits) break;  // the line's end fits
+        if (fitsTo(probe)) {
+            fits = probe;
+            step *= 2;
+        } else {
+            over = probe;
+        }
     }
-    return fits;
+    if (over > line.size()) return fits;
+    for (;;) {
+        size_t mid = fits + (over - fits) / 2;
+        while (mid > fits && continuationByte(line[mid])) --mid;
+        if (mid == fits) mid = charStart(line, fits + 1);
+        if (mid >= over) return fits;
+        if (fitsTo(mid))
+            fits = mid;
+        else
+            over = mid;
+    }
 }
 
 }  // namespace detail

@@ -21,6 +21,11 @@ class HalfEm : public ui::FontMetrics {
     }
 };
 
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::vector<std::string> lines(std::string_view text, float wrap) {
     std::vector<std::string> out;
     int n =
@@ -61,6 +66,12 @@ TEST(TextLayout, BreaksBeforeTheWordThatWouldCrossTheWidth) {
          "\xC3\xA9\xC3\xA9\xC3\xA9",
          10,
          {"\xC3\xA9\xC3\xA9", "\xC3\xA9"}},
+        {"a long unbroken word fills every line but the last", std::string(1003, 'x'), 50,
+         L(100, std::string(10, 'x')) + L{"xxx"}},
+        {"a long word after a short one starts on its own line",
+         "go " + std::string(25, 'y'),
+         50,
+         {"go", std::string(10, 'y'), std::string(10, 'y'), std::string(5, 'y')}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines(c.text, c.wrap), c.want) << c.name;
 }
