@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/audio/AudioSourceImpl.h"
@@ -52,8 +53,11 @@ constexpr float kMasterGain = 1.0f;
 // Rendered in steps of at most this many frames (a fifth of a second).
 constexpr int kChunkFrames = AudioSystem::kRate / 5;
 
+// The settings store switches as the text "True" or "False", read whatever the case.
 bool truthy(const std::string& text) {
-    return text.size() == 4 && (text[0] == 'T' || text[0] == 't') && text.substr(1) == "rue";
+    return text.size() == 4 && std::equal(text.begin(), text.end(), "true", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 }  // namespace

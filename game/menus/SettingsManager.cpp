@@ -103,6 +103,9 @@ void SettingsManager::Start() {
     if (_Toggle_Captions)
         _Toggle_Captions->onValueChanged.AddListener(
             [this] { OnCaptionsChanged(_Toggle_Captions->isOn()); });
+    if (_Toggle_Headphones)
+        _Toggle_Headphones->onValueChanged.AddListener(
+            [this] { OnHeadphonesChanged(_Toggle_Headphones->isOn()); });
     if (_DropDown_Objectives)
         _DropDown_Objectives->onValueChanged.AddListener(
             [this] { OnObjectivesChanged(_DropDown_Objectives->value()); });
@@ -157,6 +160,7 @@ void SettingsManager::LoadSettings() {
     }
     CaptionsOn = ReadSwitch(SettingCaptions);
     if (_Toggle_Captions) _Toggle_Captions->setIsOnWithoutNotify(CaptionsOn);
+    if (_Toggle_Headphones) _Toggle_Headphones->setIsOnWithoutNotify(ReadSwitch(Audio::kHrtfKey));
     Objectives = ReadObjectives();
     if (_DropDown_Objectives) _DropDown_Objectives->setValueWithoutNotify(int(Objectives));
 }
@@ -227,6 +231,11 @@ void SettingsManager::OnCaptionsChanged(bool on) {
     PlayerPrefs::Save();
 }
 
+void SettingsManager::OnHeadphonesChanged(bool on) {
+    storeSwitch(Audio::kHrtfKey, on);
+    PlayerPrefs::Save();
+}
+
 void SettingsManager::OnObjectivesChanged(int choice) {
     if (choice < 0 || choice >= int(std::size(kObjectiveShowNames))) return;
     Objectives = ObjectiveShow(choice);
@@ -264,6 +273,7 @@ PF_REGISTER(SettingsManager, [](ClassBuilder<SettingsManager>& c) {
     c.field("_DropDown_Language", &S::_DropDown_Language).optional();
     c.field("LanguageCodes", &S::LanguageCodes);
     c.field("_Toggle_Captions", &S::_Toggle_Captions).optional();
+    c.field("_Toggle_Headphones", &S::_Toggle_Headphones).optional();
     c.field("_DropDown_Objectives", &S::_DropDown_Objectives).optional();
     c.group("");
     c.field("FPS_Manager", &S::FPS_Manager).optional();  // found at start; a stored one is replaced

@@ -64,6 +64,9 @@ class SettingsManager : public pf::Behaviour {
     std::vector<std::string> LanguageCodes{"en"};
     pf::Toggle* _Toggle_Captions = nullptr;
     pf::Dropdown* _DropDown_Objectives = nullptr;  // options in the order of ObjectiveShow
+    // Optional: sound placed for headphones (HRTF), stored under Audio::kHrtfKey, off until
+    // turned on; the audio service follows the stored value.
+    pf::Toggle* _Toggle_Headphones = nullptr;
 
     // When the objective line shows: for a while after its objective changes (and when asked
     // for, or when the player stands still), all the time, or never.
@@ -87,6 +90,7 @@ class SettingsManager : public pf::Behaviour {
     void OnShowFpsChanged(bool on);
     void ChangeLanguage(int index);  // an index into LanguageCodes
     void OnCaptionsChanged(bool on);
+    void OnHeadphonesChanged(bool on);
     void OnObjectivesChanged(int choice);  // an ObjectiveShow
     void BackToMenu();                     // quits the application
 

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "platform/graphics.h"
+#include "platform/prefs.h"
 #include "tests/audio/AudioFixture.h"
 #include "tests/support/SoundCapture.h"
 
@@ -382,6 +383,25 @@ TEST(Loopback, ACaptureThatCannotBeWrittenIsAClearError) {
     EXPECT_FALSE(w.audio().startCapture("/nonexistent-folder/run.wav", error));
     EXPECT_NE(error.find("/nonexistent-folder/run.wav: cannot be written"), std::string::npos)
         << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Loopback, TheHeadphoneSettingIsFollowedWhenTheStoreChanges) {
+    AudioWorld w;
+    EXPECT_FALSE(w.audio().hrtf()) << "off until turned on";
+    const struct {
+        const char* stored;
+        bool on;
+    } cases[] = {{"True", true}, {"False", false}, {"true", true}, {"nonsense", false}};
+    for (const auto& c : cases) {
+        PlayerPrefs::SetString(Audio::kHrtfKey, c.stored);
+        w.frames(1, kDt);
+        EXPECT_EQ(w.audio().hrtf(), c.on) << c.stored;
+        EXPECT_EQ(w.audio().hrtfWanted(), c.on) << c.stored;
+    }
 }
 
 }  // namespace

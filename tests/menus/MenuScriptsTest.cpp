@@ -86,7 +86,7 @@ TEST(MenuScripts, SettingsChangedAreStillAppliedInTheNextRun) {
                                                           active("Settings/Panel", false)}));
         EXPECT_EQ(ReadText(prefs.string()),
                   "{\n  \"AmbientOcclusion\": \"True\",\n  \"AntiAnalis\": \"True\",\n"
-                  "  \"AudioVolume\": 0.0,\n  \"MotionBlur\": \"True\",\n"
+                  "  \"AudioVolume\": 0.0,\n  \"HRTF\": \"True\",\n  \"MotionBlur\": \"True\",\n"
                   "  \"MouseSensitivity\": 150.0,\n  \"QualityLevel\": 3,\n"
                   "  \"ShowFps\": \"True\"\n}\n");
         EXPECT_EQ(std::filesystem::exists(prefs.string() + ".corrupt"), c.before != nullptr);
