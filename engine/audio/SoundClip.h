@@ -1,6 +1,6 @@
-// Clips as the mixer plays them: float samples at the clip's own rate, one or two channels,
-// immutable once made. The library keeps every clip of the content for the whole run, so the
-// audio thread can hold plain pointers to them.
+// Clips as the audio service hands them to OpenAL: float samples at the clip's own rate, one or
+// two channels, immutable once made. The library keeps every clip of the content for the whole
+// run, so the service can key its OpenAL buffers by plain pointers to them.
 #pragma once
 
 #include <memory>

@@ -29,18 +29,34 @@ struct SoundCapture {
         auto u16 = [&](size_t at) {
             return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
         };
-        if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ") ||
-            bytes.compare(36, 4, "data")) {
-            c.error = path + ": not the WAV a capture writes";
+        if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 4, "WAVE")) {
+            c.error = path + ": not a WAV file";
             return c;
         }
-        if (u16(20) != 1 || u16(22) != 2 || u16(34) != 16) {
+        // Walk the chunks: a capture writes the plain 16-byte format, a sound card's file
+        // writer the extensible one.
+        size_t format = 0, at = 12, dataAt = 0, data = 0;
+        while (at + 8 <= bytes.size()) {
+            const size_t size = u32(at + 4);
+            if (!bytes.compare(at, 4, "fmt ")) format = at + 8;
+            if (!bytes.compare(at, 4, "data")) {
+                dataAt = at + 8;
+                data = size;
+                break;
+            }
+            at += 8 + size + (size & 1);
+        }
+        if (!format || !dataAt) {
+            c.error = path + ": no format or no samples";
+            return c;
+        }
+        const uint16_t tag = u16(format);
+        if ((tag != 1 && tag != 0xFFFE) || u16(format + 2) != 2 || u16(format + 14) != 16) {
             c.error = path + ": not 16-bit stereo PCM";
             return c;
         }
-        c.rate = int(u32(24));
-        const size_t data = u32(40);
-        if (44 + data != bytes.size()) {
+        c.rate = int(u32(format + 4));
+        if (dataAt + data != bytes.size()) {
             c.error = path + ": its data size does not match the file";
             return c;
         }
@@ -48,8 +64,8 @@ struct SoundCapture {
         c.left.resize(frames);
         c.right.resize(frames);
         for (size_t i = 0; i < frames; ++i) {
-            c.left[i] = float(int16_t(u16(44 + 4 * i))) / 32768.f;
-            c.right[i] = float(int16_t(u16(46 + 4 * i))) / 32768.f;
+            c.left[i] = float(int16_t(u16(dataAt + 4 * i))) / 32768.f;
+            c.right[i] = float(int16_t(u16(dataAt + 2 + 4 * i))) / 32768.f;
         }
         return c;
     }
