@@ -12,6 +12,7 @@
 #include "engine/postfx/PostFx.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlWindow.h"
+#include "engine/render/Materials.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene_io/SceneCatalog.h"
 #include "tests/render/RenderFixtures.h"
@@ -128,6 +129,22 @@ void BM_BuildDrawList_OutlinedRooms(benchmark::State& state) {
     measureBuild(state, engine.scene());
 }
 BENCHMARK(BM_BuildDrawList_OutlinedRooms)->Unit(benchmark::kMicrosecond);
+
+// Making every material's detail texture from the game's materials file, as the renderer does
+// once a run at its start (the layers are kept; a scene load makes none).
+void BM_GenerateMaterialDetail(benchmark::State& state) {
+    render::MaterialTable table;
+    std::string error;
+    if (!render::LoadMaterials(bench::contentFolder() + "/materials.json", table, error))
+        return bench::fail(state, error);
+    for (auto _ : state)
+        for (size_t m = 0; m < table.looks.size(); ++m) {
+            std::vector<uint8_t> layer = render::GenerateDetail(table.looks[m], unsigned(m));
+            benchmark::DoNotOptimize(layer.data());
+        }
+    state.counters["layers"] = double(table.looks.size());
+}
+BENCHMARK(BM_GenerateMaterialDetail)->Unit(benchmark::kMillisecond);
 
 // A whole frame through the renderer service on software GL: the dark room at a window size
 // and quality preset. Args: width, height, quality level.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -43,10 +44,31 @@ class Light : public Component {
 
 // A greybox shape scaled by its transform. At scale 1: cube and quad 1 across, sphere 1 across,
 // cylinder and capsule 1 across and 2 tall, plane 10 by 10 (the same meshes physics collides with).
+// Its material says what the surface is made of (content/materials.json gives each its detail,
+// bump and shine); `color` tints it. Plain is bare colour, for tests and tools.
 class MeshRenderer : public Component {
   public:
     enum class Shape : int { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
+    enum class Material : int {
+        Plain,
+        Concrete,
+        FloorTile,
+        WallTile,
+        Plaster,
+        Wood,
+        WornSteel,
+        Rubber,
+        Fabric,
+        Glass,
+        Neon,
+        Screen,
+        Skin,
+        Cardboard,
+    };
+    static constexpr int kMaterialCount = 14;
+    static const std::vector<std::string>& MaterialNames();  // in order, as scene files write them
     Shape shape = Shape::Cube;
+    Material material = Material::Plain;
     Color color{0.7f, 0.7f, 0.7f, 1};
     Color emission{0, 0, 0, 1};  // screens, alarm lamps
     bool enabled = true;

@@ -50,9 +50,17 @@ PF_REGISTER(Light, [](ClassBuilder<Light>& c) {
     c.field("enabled", &Light::enabled);
 });
 
+const std::vector<std::string>& MeshRenderer::MaterialNames() {
+    static const std::vector<std::string> names = {
+        "Plain",  "Concrete", "FloorTile", "WallTile", "Plaster", "Wood", "WornSteel",
+        "Rubber", "Fabric",   "Glass",     "Neon",     "Screen",  "Skin", "Cardboard"};
+    return names;
+}
+
 PF_REGISTER(MeshRenderer, [](ClassBuilder<MeshRenderer>& c) {
     c.field("shape", &MeshRenderer::shape)
         .enumNames({"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"});
+    c.field("material", &MeshRenderer::material).enumNames(MeshRenderer::MaterialNames());
     c.field("color", &MeshRenderer::color);
     c.field("emission", &MeshRenderer::emission);
     c.field("enabled", &MeshRenderer::enabled);

@@ -326,7 +326,8 @@ void DrawListBuilder::emitVisibleShapes(const Frustum& view, DrawList& out) {
         const Shape& p = shapes_[keys_[k] & kIndexMask];
         const MeshRenderer& r = *p.renderer;
         float color[4] = {r.color.r, r.color.g, r.color.b, std::clamp(r.color.a, 0.f, 1.f)};
-        float emission[4] = {r.emission.r, r.emission.g, r.emission.b, 0};
+        // The lit pass reads the material from the emission's fourth place.
+        float emission[4] = {r.emission.r, r.emission.g, r.emission.b, float(int(r.material))};
         emit(out, k < opaqueCount ? out.opaque : out.transparent, p.model, r.shape, p.mirrored,
              color, emission);
     }

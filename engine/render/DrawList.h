@@ -18,9 +18,10 @@ constexpr int kMaxLights = 8;
 
 // Per-instance data exactly as the vertex shader reads it.
 struct Instance {
-    float model[16];    // object to world, column-major
-    float color[4];     // albedo and opacity (outline pass: outline colour)
-    float emission[4];  // emitted light rgb; w: outline width in pixels (outline pass)
+    float model[16];  // object to world, column-major
+    float color[4];   // albedo and opacity (outline pass: outline colour)
+    float
+        emission[4];  // emitted light rgb; w: the material (lit), outline width in pixels (outline)
 };
 static_assert(sizeof(Instance) == 96);
 

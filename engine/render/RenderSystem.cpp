@@ -83,7 +83,10 @@ bool Renderer::startGpu() {
     gl::Dialect dialect =
         profile == SDL_GL_CONTEXT_PROFILE_ES ? gl::Dialect::Es30 : gl::Dialect::Core33;
     std::string error;
-    if (!scene_.init(dialect, error) || !widgets_.init(window_, dialect, contentDir_, error)) {
+    render::MaterialTable materials;
+    if (!render::LoadMaterials(contentDir_ + "/materials.json", materials, error) ||
+        !scene_.init(dialect, materials, error) ||
+        !widgets_.init(window_, dialect, contentDir_, error)) {
         gpuError_ = "renderer: " + error;
         Debug::LogError(gpuError_);
         scene_.shutdown();

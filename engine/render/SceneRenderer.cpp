@@ -96,7 +96,7 @@ float halton(unsigned index, unsigned base) {
 
 SceneRenderer::~SceneRenderer() { shutdown(); }
 
-bool SceneRenderer::init(gl::Dialect dialect, std::string& error) {
+bool SceneRenderer::init(gl::Dialect dialect, const MaterialTable& materials, std::string& error) {
     shutdown();
     dialect_ = dialect;
 #if !defined(PF_GLES) && !defined(NDEBUG)
@@ -179,6 +179,7 @@ bool SceneRenderer::init(gl::Dialect dialect, std::string& error) {
     glBindVertexArray(0);
 
     dummyShadow_ = makeShadowTexture(1);
+    makeDetail(materials);
     ready_ = true;
     std::string glErrors = takeErrors();
     if (!glErrors.empty()) {
@@ -187,6 +188,34 @@ bool SceneRenderer::init(gl::Dialect dialect, std::string& error) {
         return false;
     }
     return true;
+}
+
+void SceneRenderer::makeDetail(const MaterialTable& materials) {
+    const std::vector<uint8_t>& layers = DetailLayers(materials);
+    detailTex_ = gl::createTexture();
+    glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kDetailSize, kDetailSize,
+                 MeshRenderer::kMaterialCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, layers.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    // The looks go in once: they hold for the life of the program.
+    float a[MeshRenderer::kMaterialCount * 4], gloss[MeshRenderer::kMaterialCount];
+    for (int i = 0; i < MeshRenderer::kMaterialCount; ++i) {
+        const MaterialLook& m = materials.looks[size_t(i)];
+        a[i * 4] = 1.f / m.repeat;
+        a[i * 4 + 1] = m.contrast;
+        a[i * 4 + 2] = m.bump;
+        a[i * 4 + 3] = m.shine;
+        gloss[i] = m.gloss;
+    }
+    glUseProgram(lit_.id);
+    glUniform4fv(lit_.loc("uMaterialA"), MeshRenderer::kMaterialCount, a);
+    glUniform1fv(lit_.loc("uMaterialGloss"), MeshRenderer::kMaterialCount, gloss);
+    glUseProgram(0);
 }
 
 void SceneRenderer::freeTargets() {
@@ -223,6 +252,7 @@ void SceneRenderer::shutdown() {
     gl::destroyFramebuffer(shadowFbo_);
     gl::destroyTexture(shadowTex_);
     gl::destroyTexture(dummyShadow_);
+    gl::destroyTexture(detailTex_);
     shadowSize_ = 0;
     ready_ = false;
 }
@@ -429,6 +459,9 @@ void SceneRenderer::scenePass(const DrawList& list, const PostSettings& post) {
 
     bool shadowed = list.shadowLight >= 0 && shadowSize_ > 0;
     bind(lit_, 0, "uShadowMap", shadowed ? shadowTex_ : dummyShadow_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
+    glUniform1i(lit_.loc("uDetail"), 1);
     glUniformMatrix4fv(lit_.loc("uShadowViewProj"), 1, GL_FALSE,
                        glm::value_ptr(list.shadowViewProj));
     float texel = shadowed ? 1.f / float(shadowSize_) : 0.f;

@@ -7,6 +7,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Materials.h"
 #include "engine/render/RenderSettings.h"
 
 namespace pf::render {
@@ -19,7 +20,8 @@ class SceneRenderer {
     ~SceneRenderer();
 
     // Needs a current GL context; false and `error` when a shader or target cannot be made.
-    bool init(gl::Dialect dialect, std::string& error);
+    // The materials' detail textures are made (or taken from the run's cache) here.
+    bool init(gl::Dialect dialect, const MaterialTable& materials, std::string& error);
     void shutdown();  // frees every GL object; the context must still be current
     bool ready() const { return ready_; }
 
@@ -67,6 +69,7 @@ class SceneRenderer {
     void glowPass(const DrawList& list, const PostSettings& post);
     void postPasses(const DrawList& list, const PostSettings& post, int screenW, int screenH);
     void fullscreen();
+    void makeDetail(const MaterialTable& materials);
     // The texture on `unit`, read by `p` through the sampler uniform `sampler`.
     void bind(const Program& p, int unit, const char* sampler, GLuint texture);
 
@@ -83,6 +86,7 @@ class SceneRenderer {
         blur_;
     Target scene_, maskTarget_, aoTarget_, ldr_, history_[2], glowA_, glowB_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0, dummyShadow_ = 0;
+    GLuint detailTex_ = 0;   // a 2D array, one layer per material
     GLuint contactFbo_ = 0;  // the scene's colour alone, so its depth can be read meanwhile
     int shadowSize_ = 0;
     int historyIndex_ = 0;

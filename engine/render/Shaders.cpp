@@ -53,6 +53,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
+out vec3 vBox;        // the point in metres along the shape's own axes, from the world origin
+out vec3 vBoxNormal;  // the normal in the shape's own axes
+flat out vec3 vAxisX, vAxisY, vAxisZ;  // the shape's axes in the world, unit length
+flat out int vMaterial;
 void main() {
     mat4 m = instanceModel();
     vec3 n;
@@ -61,6 +65,14 @@ void main() {
     vNormal = worldNormal(m, n);
     vColor = vec4(toLinear(iColor.rgb), iColor.a);
     vEmission = toLinear(iEmission.rgb);
+    // Detail is laid in metres along the shape's axes, so a stretched box keeps its tile size
+    // and boxes side by side continue each other's pattern.
+    vAxisX = normalize(m[0].xyz);
+    vAxisY = normalize(m[1].xyz);
+    vAxisZ = normalize(m[2].xyz);
+    vBox = vec3(dot(world.xyz, vAxisX), dot(world.xyz, vAxisY), dot(world.xyz, vAxisZ));
+    vBoxNormal = n;
+    vMaterial = int(iEmission.w + 0.5);
     gl_Position = uViewProj * world;
 }
 )";
@@ -70,8 +82,16 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
+in vec3 vBox;
+in vec3 vBoxNormal;
+flat in vec3 vAxisX, vAxisY, vAxisZ;
+flat in int vMaterial;
 layout(location = 0) out vec4 fragColor;
 layout(location = 1) out vec4 glowColor;  // emitted light only, for the halo
+
+uniform sampler2DArray uDetail;      // a layer per material (Materials.h)
+uniform vec4 uMaterialA[14];  // per material: repeats per metre, contrast, bump, shine
+uniform float uMaterialGloss[14];
 
 uniform vec3 uEye;
 uniform vec3 uAmbient;
@@ -103,6 +123,35 @@ float shadowAt(vec3 n, vec3 lightPos, float ndl) {
 
 void main() {
     vec3 n = normalize(vNormal);
+    vec4 look = uMaterialA[vMaterial];
+    vec3 albedo = vColor.rgb;
+    vec3 emission = vEmission;
+    float shine = look.w;
+    if (vMaterial > 0) {
+        // Projected along the shape's axis nearest the normal: a box face gets it undistorted.
+        vec3 a = abs(vBoxNormal);
+        vec2 uv;
+        vec3 t, b;
+        if (a.x >= a.y && a.x >= a.z) {
+            uv = vBox.zy;
+            t = vAxisZ;
+            b = vAxisY;
+        } else if (a.y >= a.z) {
+            uv = vBox.xz;
+            t = vAxisX;
+            b = vAxisZ;
+        } else {
+            uv = vBox.xy;
+            t = vAxisX;
+            b = vAxisY;
+        }
+        vec4 d = texture(uDetail, vec3(uv * look.x, float(vMaterial)));
+        float tone = mix(1.0, d.r * 2.0, look.y);
+        albedo *= tone;
+        emission *= tone;
+        n = normalize(n + (t * (d.g * 2.0 - 1.0) + b * (d.b * 2.0 - 1.0)) * look.z);
+        shine *= d.a;
+    }
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
@@ -151,15 +200,15 @@ void main() {
         if (uLightColor[i].w > 0.5) c *= shadowAt(n, lp.xyz, ndl);
         diffuse += c * ndl;
         vec3 h = normalize(l + v);
-        specular += c * pow(max(dot(n, h), 0.0), 24.0) * 0.12 * ndl;
+        specular += c * pow(max(dot(n, h), 0.0), uMaterialGloss[vMaterial]) * shine * ndl;
     }
-    vec3 lit = vColor.rgb * diffuse + specular;
+    vec3 lit = albedo * diffuse + specular;
     float f = uFogDensity * dist;
     float fog = exp(-f * f);
     // Screens and lamps carry further through the fog than lit surfaces.
     float glowFog = exp(-0.25 * f * f);
-    fragColor = vec4(mix(uFogColor, lit, fog) + vEmission * glowFog, vColor.a);
-    glowColor = vec4(vEmission * glowFog, vColor.a);
+    fragColor = vec4(mix(uFogColor, lit, fog) + emission * glowFog, vColor.a);
+    glowColor = vec4(emission * glowFog, vColor.a);
 }
 )";
 
@@ -605,7 +654,8 @@ const ShaderSource& FindShader(const char* name) {
 std::string ShaderHeader(gl::Dialect dialect) {
     if (dialect == gl::Dialect::Es30)
         return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-               "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+               "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+               "precision highp sampler2DArray;\n";
     return "#version 330 core\n";
 }
 

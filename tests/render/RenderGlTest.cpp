@@ -262,6 +262,86 @@ TEST_F(RenderGlTest, AShapeBetweenALightAndAWallCastsAShadowOnIt) {
     (void)post;
 }
 
+// Where a world point lands in the last frame's picture, in fractions from the top left.
+Vec2 onScreen(const DrawList& d, Vec3 world) {
+    Vec4 clip = d.camera.unjitteredViewProj * Vec4(world, 1);
+    return {clip.x / clip.w * 0.5f + 0.5f, 1 - (clip.y / clip.w * 0.5f + 0.5f)};
+}
+
+TEST_F(RenderGlTest, FloorTilesKeepTheirSizeInMetresHoweverTheWallIsStretched) {
+    // The north wall in floor tile, seen square on from a metre and a half under even light:
+    // 0.3 m tiles (1.2 m a texture, four across) with grout on every multiple of 0.3 m.
+    MaterialTable table;
+    std::string error;
+    ASSERT_TRUE(LoadMaterials("content/materials.json", table, error)) << error;
+    ASSERT_EQ(table[MeshRenderer::Material::FloorTile].repeat, 1.2f);
+    ASSERT_EQ(table[MeshRenderer::Material::FloorTile].cells, 4);
+    room.flashlight->GetComponent<Light>()->enabled = false;
+    scene->findByPath("Lamp")->GetComponent<Light>()->enabled = false;
+    room.lighting->fogDensity = 0;
+    room.lighting->ambient = {0.75f, 0.75f, 0.75f, 1};
+    room.camera->transform().setLocalEulerAngles({0, 0, 0});
+    scene->findByPath("Player")->transform().setLocalPosition({0, 0, 3.5f});
+    GameObject* wall = scene->findByPath("WallNorth");
+    auto* r = wall->GetComponent<MeshRenderer>();
+    r->color = {0.8f, 0.8f, 0.8f, 1};
+    const float widths[] = {8, 2.5f};
+    for (float width : widths) {
+        SCOPED_TRACE(width);
+        wall->transform().setLocalScale({width, 3, 0.2f});
+        r->material = MeshRenderer::Material::FloorTile;
+        Picture tiled = frames(3);
+        const DrawList& d = renderer->drawList();
+        float grout = 0, tile = 0;
+        for (float x : {-0.6f, -0.3f, 0.f, 0.3f, 0.6f}) {
+            Vec2 g = onScreen(d, {x, 1.45f, 5.0f}), t = onScreen(d, {x + 0.15f, 1.45f, 5.0f});
+            grout += meanLuma(tiled, g.x - 0.003f, g.y - 0.05f, g.x + 0.003f, g.y + 0.05f);
+            tile += meanLuma(tiled, t.x - 0.01f, t.y - 0.05f, t.x + 0.01f, t.y + 0.05f);
+        }
+        EXPECT_LT(grout, tile * 0.88f) << "grout lines where the metres say";
+        r->material = MeshRenderer::Material::Plain;
+        Picture plain = frames(2);
+        float lo = 1, hi = 0;
+        for (float x : {-0.6f, -0.45f, -0.3f, 0.f, 0.15f}) {
+            Vec2 p = onScreen(d, {x, 1.45f, 5.0f});
+            float l = meanLuma(plain, p.x - 0.004f, p.y - 0.05f, p.x + 0.004f, p.y + 0.05f);
+            lo = std::min(lo, l), hi = std::max(hi, l);
+        }
+        EXPECT_LT(hi - lo, 0.03f) << "bare colour has no lines";
+    }
+}
+
+TEST_F(RenderGlTest, TheTorchThrowsAShadowOnEveryPresetButTheLowestOnes) {
+    // The torch held 0.6 m right of the eye, a crate in its beam: the crate's shadow falls on
+    // the north wall left of where the eye sees the crate.
+    room.lighting->fogDensity = 0;
+    scene->findByPath("Lamp")->GetComponent<Light>()->enabled = false;
+    room.camera->transform().setLocalEulerAngles({0, 0, 0});
+    room.flashlight->transform().setLocalPosition({0.6f, 0, 0});
+    room.crate->transform().setLocalPosition({0.3f, 1.6f, 0});
+    room.crate->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    struct Case {
+        int preset;
+        bool shadow;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QualityPresetAt(c.preset).name);
+        engine->qualityLevel = c.preset;
+        Picture img = frames(3);
+        const DrawList& d = renderer->drawList();
+        Vec2 shaded = onScreen(d, {-0.4f, 1.6f, 5.f}), lit = onScreen(d, {-1.2f, 1.6f, 5.f});
+        float inShadow =
+            meanLuma(img, shaded.x - 0.02f, shaded.y - 0.03f, shaded.x + 0.02f, shaded.y + 0.03f);
+        float inLight = meanLuma(img, lit.x - 0.02f, lit.y - 0.03f, lit.x + 0.02f, lit.y + 0.03f);
+        EXPECT_GT(inLight, 0.1f) << "the beam reaches the wall";
+        if (c.shadow)
+            EXPECT_LT(inShadow, inLight * 0.6f);
+        else
+            EXPECT_GT(inShadow, inLight * 0.8f);
+    }
+}
+
 TEST_F(RenderGlTest, ContactShadowsDarkenTheFloorUnderATableAndLeaveTheOpenFloor) {
     // Only the ambient lights the room, so the floor is even but for what occludes it; an eye
     // at a child's height sees under a table.
@@ -306,7 +386,7 @@ TEST_F(RenderGlTest, ContactShadowsDarkenTheFloorUnderATableAndLeaveTheOpenFloor
 
     SceneRenderer draw;
     std::string error;
-    ASSERT_TRUE(draw.init(window->dialect(), error)) << error;
+    ASSERT_TRUE(draw.init(window->dialect(), MaterialTable{}, error)) << error;
     RenderSettings q = SettingsFromPreset(QualityPresetAt(2));
     PostSettings post;
     post.antialiasing = PostProcessLayer::Antialiasing::None;
