@@ -46,6 +46,7 @@ namespace QualitySettings {
 int GetQualityLevel();
 void SetQualityLevel(int index);   // survives scene loads
 std::vector<std::string> names();  // preset names in index order
+int DeviceDefault();               // the preset this device affords, for a first run
 }  // namespace QualitySettings
 
 // The post effect that applies this frame: the global volumes blended by weight and priority.

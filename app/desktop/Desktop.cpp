@@ -18,6 +18,7 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/InputRecorder.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlInput.h"
@@ -243,6 +244,12 @@ bool DesktopRun::start() {
         return false;
     }
 
+    {
+        const GLubyte* name = glGetString(GL_RENDERER);
+        engine.deviceQuality =
+            render::QualityForDevice(name ? reinterpret_cast<const char*>(name) : "",
+                                     window_.dialect() == gl::Dialect::Es30 || engine.mobile);
+    }
     engine.installServices();
     auto* inputSystem = engine.service<InputSystem>();
     renderer_ = engine.service<Renderer>();

@@ -76,6 +76,8 @@ class Engine {
     int screenWidth = 1280, screenHeight = 720;
     int qualityLevel = 0;      // the preset the game chose (settings)
     int qualityOverride = -1;  // a run's fixed preset (--quality); -1 = the game's choice
+    // The preset a first run starts on, as the front end judged the device (0 with no GPU).
+    int deviceQuality = 0;
     bool mobile = false;
 
   private:

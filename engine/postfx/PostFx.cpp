@@ -75,6 +75,7 @@ int GetQualityLevel() { return Engine::current().qualityLevel; }
 void SetQualityLevel(int index) {
     Engine::current().qualityLevel = std::clamp(index, 0, kPresetCount - 1);
 }
+int DeviceDefault() { return std::clamp(Engine::current().deviceQuality, 0, kPresetCount - 1); }
 std::vector<std::string> names() {
     std::vector<std::string> out;
     for (const QualityPreset& p : kPresets) out.emplace_back(p.name);

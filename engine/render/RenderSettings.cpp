@@ -1,6 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace pf::render {
@@ -13,6 +14,15 @@ RenderSettings SettingsFromPreset(const QualityPreset& p) {
     s.maxLights = p.maxLights;
     s.shadowDistance = std::max(1.f, p.shadowDistance);
     return s;
+}
+
+int QualityForDevice(const std::string& glRenderer, bool gles) {
+    std::string name;
+    if (glRenderer.empty()) return 2;  // a driver that does not say: the middle
+    for (char c : glRenderer) name += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast"})
+        if (name.find(software) != std::string::npos) return 1;
+    return gles ? 2 : 3;
 }
 
 Vec3 AmbientWithFloor(const Vec3& a) {

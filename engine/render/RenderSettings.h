@@ -2,6 +2,8 @@
 // effect volumes, the camera's effect layer and that preset.
 #pragma once
 
+#include <string>
+
 #include "engine/postfx/PostFx.h"
 #include "platform/types.h"
 
@@ -20,6 +22,11 @@ struct RenderSettings {
 
 // What the preset of the quality table allows.
 RenderSettings SettingsFromPreset(const QualityPreset& preset);
+
+// The preset a first run starts on, from the GL driver's renderer name: a desktop GPU affords
+// High, a phone's or a browser's GL (GLES) Medium, and a software rasteriser Low; a driver
+// that gives no name Medium.
+int QualityForDevice(const std::string& glRenderer, bool gles);
 
 struct PostSettings {
     bool motionBlur = false;

@@ -73,7 +73,8 @@ std::string SettingsManager::ApplyStoredLanguage() {
     return code.empty() ? "en" : code;
 }
 
-bool SettingsManager::ReadSwitch(std::string_view key) {
+bool SettingsManager::ReadSwitch(std::string_view key, bool absent) {
+    if (!PlayerPrefs::HasKey(key)) return absent;
     return sameText(PlayerPrefs::GetString(key, "False"), "True");
 }
 
@@ -126,7 +127,12 @@ void SettingsManager::LoadSettings() {
     if (set2()) (_MotionBlur2 = &PPV2->profile.motionBlur)->enabled = blur;
     if (set3()) (_MotionBlur3 = &PPV3->profile.motionBlur)->enabled = blur;
 
-    bool antiAliasing = ReadSwitch(SettingAntiAnalis);
+    // A first run starts on what the device affords, edges smoothed on all but the lowest
+    // preset; a stored choice always wins.
+    int presets = int(QualitySettings::names().size());
+    int quality = std::clamp(
+        PlayerPrefs::GetInt(SettingQualityLevel, QualitySettings::DeviceDefault()), 0, presets - 1);
+    bool antiAliasing = ReadSwitch(SettingAntiAnalis, quality > 0);
     setAntiAliasing(antiAliasing);
     _Toggle_AntiAnalis->setIsOn(antiAliasing);
 
@@ -141,8 +147,6 @@ void SettingsManager::LoadSettings() {
     showFps(fps);
     _Toggle_ShowFPS->setIsOn(fps);
 
-    int presets = int(QualitySettings::names().size());
-    int quality = std::clamp(PlayerPrefs::GetInt(SettingQualityLevel, 0), 0, presets - 1);
     QualitySettings::SetQualityLevel(quality);
     _DropDown_QualityLevel->setValue(quality);
 

@@ -100,7 +100,8 @@ class SettingsManager : public pf::Behaviour {
     void qualityChosen() { ChangeLevel(_DropDown_QualityLevel->value()); }
 
     // "True" or "False", read back without regard to case; anything else is false.
-    static bool ReadSwitch(std::string_view key);
+    // A stored switch; `absent` when the key was never stored (a stored non-text is false).
+    static bool ReadSwitch(std::string_view key, bool absent = false);
     // A slider's read-out: the value rounded to a whole step and "%" (40.3125 -> "40%").
     static std::string Percent(float value);
     // Shows the words of a language from now on; false (and a warning) when it has no table.

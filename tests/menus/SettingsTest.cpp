@@ -37,6 +37,25 @@ TEST(SettingsKeys, StoredValuesAreAppliedWhenTheScreenStarts) {
     const Case cases[] = {
         // A new player turns at the normal speed and hears everything.
         {"first run", [] {}, 1, 1, 0, false, false, false, false, "100%", "100%"},
+        // A first run starts on what the device affords, with smoothed edges above the
+        // lowest preset; a stored choice wins over the device.
+        {"first run on a desktop GPU", [] { Engine::current().deviceQuality = 3; }, 1, 1, 3, false,
+         true, false, false, "100%", "100%"},
+        {"first run on software GL", [] { Engine::current().deviceQuality = 1; }, 1, 1, 1, false,
+         true, false, false, "100%", "100%"},
+        {"stored choices on a desktop GPU",
+         [] {
+             Engine::current().deviceQuality = 3;
+             PlayerPrefs::SetInt("QualityLevel", 0);
+             PlayerPrefs::SetString("AntiAnalis", "False");
+         },
+         1, 1, 0, false, false, false, false, "100%", "100%"},
+        {"a stored preset keeps smoothing off the lowest",
+         [] {
+             Engine::current().deviceQuality = 3;
+             PlayerPrefs::SetInt("QualityLevel", 0);
+         },
+         1, 1, 0, false, false, false, false, "100%", "100%"},
         // A stored 0 means 0, as it always did.
         {"zeros",
          [] {
@@ -69,7 +88,7 @@ TEST(SettingsKeys, StoredValuesAreAppliedWhenTheScreenStarts) {
              PlayerPrefs::SetFloat("AudioVolume", -20);
              PlayerPrefs::SetInt("QualityLevel", 42);
          },
-         2, 0, 5, false, false, false, false, "200%", "0%"},
+         2, 0, 5, false, true, false, false, "200%", "0%"},
         {"below the list", [] { PlayerPrefs::SetInt("QualityLevel", -3); }, 1, 1, 0, false, false,
          false, false, "100%", "100%"},
         // A value of the wrong type reads as its default.

@@ -102,6 +102,28 @@ TEST(SettingsFromPreset, EveryPresetOfTheTableIsUsableAndTheyRiseInCost) {
     }
 }
 
+TEST(QualityForDevice, AGpuAffordsHighAPhoneMediumSoftwareLow) {
+    struct Case {
+        const char* renderer;
+        bool gles;
+        const char* preset;
+    };
+    const Case cases[] = {
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false, "High"},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false, "High"},
+        {"Mali-G78", true, "Medium"},
+        {"WebKit WebGL", true, "Medium"},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, "Low"},
+        {"LLVMPIPE (LLVM 15.0.6, 256 bits)", true, "Low"},
+        {"Google SwiftShader", true, "Low"},
+        {"softpipe", false, "Low"},
+        {"", false, "Medium"},  // a driver that does not say
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(QualityPresetAt(QualityForDevice(c.renderer, c.gles)).name, c.preset)
+            << c.renderer;
+}
+
 TEST(FrameStats, PercentilesByNearestRank) {
     FrameStats s;
     EXPECT_EQ(s.percentile(50), 0);
