@@ -11,6 +11,9 @@ class Outline : public Component {
     bool enabled = false;
     Color color{1, 0.85f, 0.3f, 1};
     float width = 4;  // pixels
+    // When set, the outline is drawn round that object and what is below it, not round this
+    // one: a marker the story shows and hides that lights up the very thing it points at.
+    GameObject* target = nullptr;
 };
 
 // A fixed-base joystick on a widget rectangle, fed by the pointer or a finger inside it.

@@ -8,6 +8,7 @@ PF_REGISTER(Outline, [](ClassBuilder<Outline>& c) {
     c.field("enabled", &Outline::enabled);
     c.field("color", &Outline::color);
     c.field("width", &Outline::width).range(0, 64);
+    c.field("target", &Outline::target).optional();
 });
 
 }  // namespace pf

@@ -164,10 +164,15 @@ void DrawListBuilder::visit(const GameObject& o, const glm::mat4& parentWorld,
                 lightCandidates_.push_back({&l, Vec3(world[3]), o.transform().rotation(), 0});
                 break;
             }
-            case Kind::Outliner:
-                // Of two on one object, the later one speaks.
-                if (static_cast<const Outline&>(c).enabled) own = static_cast<const Outline*>(&c);
+            case Kind::Outliner: {
+                auto& ol = static_cast<const Outline&>(c);
+                if (!ol.enabled) break;
+                if (ol.target)
+                    targeted_.push_back(&ol);
+                else  // of two on one object, the later one speaks
+                    own = &ol;
                 break;
+            }
             case Kind::Eye:  // which camera draws is DrawingCamera's choice
                 break;
             case Kind::Lighting:
@@ -190,6 +195,7 @@ void DrawListBuilder::gather(const Scene& scene, DrawList& out) {
     shapes_.clear();
     lightCandidates_.clear();
     lightings_.clear();
+    targeted_.clear();
     const glm::mat4 identity(1);
     for (const GameObject* o : scene.objects())
         if (!o->transform().parent()) visit(*o, identity, nullptr, out);
@@ -294,6 +300,18 @@ void DrawListBuilder::chooseShadowLight(const BuildOptions& opt, DrawList& out) 
         }
     }
     for (int i = 0; i < int(out.lights.size()); ++i) out.lights[i].shadowed = i == out.shadowLight;
+}
+
+void DrawListBuilder::markTargets() {
+    for (const Outline* ol : targeted_) {
+        const Transform* target = &ol->target->transform();
+        for (Shape& p : shapes_)
+            for (const Transform* t = &p.renderer->transform(); t; t = t->parent())
+                if (t == target) {
+                    p.outline = ol;
+                    break;
+                }
+    }
 }
 
 // Cull, then order opaque shapes by batch and front to back, transparent ones back to front,
@@ -448,6 +466,7 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
     const Frustum view(out.camera.unjitteredViewProj);
     chooseLights(view, opt, out);
     chooseShadowLight(opt, out);
+    markTargets();
     emitVisibleShapes(view, out);
     emitOutlines(out);
     emitShadowCasters(opt, out);

@@ -143,6 +143,7 @@ class DrawListBuilder {
     void setUpView(const Camera& camera, const BuildOptions& opt, DrawList& out);
     void chooseLights(const Frustum& view, const BuildOptions& opt, DrawList& out);
     void chooseShadowLight(const BuildOptions& opt, DrawList& out);
+    void markTargets();  // the shapes under an outline's target wear that outline
     void emitVisibleShapes(const Frustum& view, DrawList& out);
     void emitOutlines(DrawList& out);
     void emitShadowCasters(const BuildOptions& opt, DrawList& out);
@@ -152,7 +153,8 @@ class DrawListBuilder {
     std::vector<Shape> shapes_;
     std::vector<LightCandidate> lightCandidates_;
     std::vector<const SceneLighting*> lightings_;
-    std::vector<uint64_t> keys_;  // sort keys: batch, depth, shape index
+    std::vector<const Outline*> targeted_;  // enabled outlines with a target, active objects
+    std::vector<uint64_t> keys_;            // sort keys: batch, depth, shape index
 };
 
 }  // namespace pf::render

@@ -351,6 +351,36 @@ TEST_F(DrawListTest, AnOutlineMarksItsObjectsShapesAndItsChildren) {
     EXPECT_EQ(d.drawCalls(), 4);  // cubes, sphere, the outline mask, the contact shadows
 }
 
+TEST_F(DrawListTest, AMarkerWithATargetOutlinesTheTargetWhileItIsShown) {
+    // The story shows and hides the marker; the crate it points at wears its outline.
+    GameObject* crate = Shape(*scene, "Crate", S::Cube, {0, 0, 5}, Vec3(1), {1, 1, 1, 1});
+    Shape(*scene, "Lid", S::Cube, {0, 0.6f, 0}, Vec3(0.5f), {1, 1, 1, 1}, &crate->transform());
+    Shape(*scene, "Other", S::Sphere, {2, 0, 5}, Vec3(1), {1, 1, 1, 1});
+    GameObject* marker = scene->createObject("Marker");
+    auto* outline = Add<Outline>(*scene, marker);
+    outline->enabled = true;
+    outline->color = {0, 1, 1, 1};
+    outline->width = 3;
+    outline->target = crate;
+    struct Case {
+        const char* what;
+        bool shown;
+        int outlined;
+    };
+    const Case cases[] = {{"shown", true, 2}, {"hidden", false, 0}, {"shown again", true, 2}};
+    for (const Case& c : cases) {
+        marker->SetActive(c.shown);
+        const DrawList& d = build();
+        int n = 0;
+        for (const Batch& b : d.outlined) {
+            n += b.count;
+            EXPECT_FLOAT_EQ(d.instances[b.first].color[1], 1) << c.what;
+            EXPECT_FLOAT_EQ(d.instances[b.first].color[0], 0) << c.what;
+        }
+        EXPECT_EQ(n, c.outlined) << c.what;
+    }
+}
+
 TEST_F(DrawListTest, TheNearestEnabledOutlineAboveAShapeIsTheOneItWears) {
     // Shelf > Box > Can: outlines on the shelf and the box; the can sits in the box.
     GameObject* shelf = Shape(*scene, "Shelf", S::Cube, {0, 0, 6}, Vec3(1), {1, 1, 1, 1});
