@@ -146,8 +146,23 @@ void BM_GenerateMaterialDetail(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateMaterialDetail)->Unit(benchmark::kMillisecond);
 
+// The dark room's shapes in the materials they would be made of, as the story's scenes are.
+void dressDarkRoom(Scene& scene) {
+    using M = MeshRenderer::Material;
+    const std::pair<const char*, M> looks[] = {
+        {"Floor", M::Concrete},    {"Ceiling", M::Plaster},   {"WallNorth", M::WallTile},
+        {"WallSouth", M::Plaster}, {"WallEast", M::Concrete}, {"WallWest", M::Concrete},
+        {"Counter", M::Wood},      {"Crate", M::Wood},        {"Barrel", M::WornSteel},
+        {"Ball", M::Rubber},       {"Figure", M::Fabric},     {"Rug", M::Fabric},
+        {"Screen", M::Screen}};
+    for (const auto& [name, material] : looks)
+        if (GameObject* o = scene.findByPath(name))
+            o->GetComponent<MeshRenderer>()->material = material;
+}
+
 // A whole frame through the renderer service on software GL: the dark room at a window size
-// and quality preset. Args: width, height, quality level.
+// and quality preset, in bare colour (as every surface was before materials) or in materials,
+// side by side in one run. Args: width, height, quality level, materials.
 void BM_SoftwareGlFrame(benchmark::State& state) {
     const std::string& why = pf::testing::VirtualDisplay::get().error();
     if (!why.empty()) {
@@ -175,6 +190,7 @@ void BM_SoftwareGlFrame(benchmark::State& state) {
         engine.installServices();
         auto scene = std::make_unique<Scene>("DarkRoom");
         pf::testing::BuildDarkRoom(*scene);
+        if (state.range(3)) dressDarkRoom(*scene);
         engine.setScene(std::move(scene));
         for (int i = 0; i < 3; ++i) engine.step(1.f / 60);
         glFinish();
@@ -195,15 +211,23 @@ void BM_SoftwareGlFrame(benchmark::State& state) {
         auto* r = engine.service<Renderer>();
         state.counters["gl_draw_calls"] = double(r->drawCallsLastFrame());
         state.counters["render_width"] = double(r->renderWidth());
-        state.SetLabel(QualityPresetAt(engine.qualityLevel).name);
+        state.SetLabel(std::string(QualityPresetAt(engine.qualityLevel).name) +
+                       (state.range(3) ? ", materials" : ", bare colour"));
     }
 }
 BENCHMARK(BM_SoftwareGlFrame)
-    ->Args({1280, 720, 0})
-    ->Args({1280, 720, 2})
-    ->Args({1280, 720, 5})
-    ->Args({2400, 1080, 2})
-    ->Args({2400, 1080, 5})
+    ->Args({1280, 720, 0, 0})
+    ->Args({1280, 720, 0, 1})
+    ->Args({1280, 720, 1, 0})
+    ->Args({1280, 720, 1, 1})
+    ->Args({1280, 720, 2, 0})
+    ->Args({1280, 720, 2, 1})
+    ->Args({1280, 720, 3, 0})
+    ->Args({1280, 720, 3, 1})
+    ->Args({1280, 720, 5, 0})
+    ->Args({1280, 720, 5, 1})
+    ->Args({2400, 1080, 2, 1})
+    ->Args({2400, 1080, 5, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the work is the GL driver's threads, not this one
     ->MinTime(2);
