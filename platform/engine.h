@@ -136,6 +136,13 @@ class Behaviour : public Component {
     void CancelInvoke();  // all of this behaviour's pending calls
     void CancelInvoke(std::string_view step);
     bool IsInvoking(std::string_view step) const;
+    // The same, naming the step by its member (&Door::Close); defined in platform/registry.h.
+    template <class T>
+    void Invoke(void (T::*step)(), float seconds);
+    template <class T>
+    void CancelInvoke(void (T::*step)());
+    template <class T>
+    bool IsInvoking(void (T::*step)()) const;
     bool CallStep(std::string_view step);  // now; false (and a log line) if unknown
 
     // Routines run once at once, then resume each frame their wait is over, never in the frame

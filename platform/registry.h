@@ -10,6 +10,8 @@
 //   });
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,9 +67,14 @@ struct FieldInfo {
     void* (*listAt)(void*, size_t) = nullptr;
 };
 
+// The bytes of a step's member pointer, so code can name a step by its member and the table
+// gives the name scene files use.
+using StepKey = std::array<unsigned char, sizeof(void (pf::Component::*)())>;
+
 struct StepInfo {
     std::string name;
     std::function<void(pf::Component*)> call;
+    StepKey key{};  // zero for steps registered without a member
 };
 
 // Which per-frame steps a class has: the frame calls a script only in the phases it uses.
@@ -91,9 +98,20 @@ struct ClassInfo {
 
     const FieldInfo* field(std::string_view n) const;
     const StepInfo* step(std::string_view n) const;
+    const StepInfo* step(const StepKey& key) const;
 };
 
 namespace detail {
+template <class T>
+StepKey stepKey(void (T::*fn)()) {
+    static_assert(sizeof(fn) == sizeof(StepKey), "a step is a plain member of its class");
+    StepKey key;
+    std::memcpy(key.data(), &fn, key.size());
+    return key;
+}
+// The table's name for the step, or "" with an error naming the class when it has none.
+std::string_view stepName(const std::type_info& type, const StepKey& key);
+
 template <class>
 inline constexpr bool kUnsupportedField = false;
 
@@ -240,8 +258,9 @@ class ClassBuilder {
 
     // A public parameterless step callable by name.
     ClassBuilder& step(std::string_view name, void (T::*fn)()) {
-        info_.steps.push_back(
-            {std::string(name), [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); }});
+        info_.steps.push_back({std::string(name),
+                               [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); },
+                               detail::stepKey(fn)});
         return *this;
     }
     // This class extends the table of a registered base class (its fields come first).
@@ -295,6 +314,25 @@ const ClassInfo* find(std::string_view name);       // null if unknown
 const ClassInfo* find(const std::type_info& type);  // by C++ type or implemented interface
 std::vector<const ClassInfo*> all();                // sorted by name
 }  // namespace Registry
+
+// A step named by its member, so a misspelt step fails to compile: Invoke(&Door::Close, 2).
+// The name still comes from the class table, where scene files find it too.
+template <class T>
+std::string_view StepName(void (T::*fn)()) {
+    return detail::stepName(typeid(T), detail::stepKey(fn));
+}
+template <class T>
+void Behaviour::Invoke(void (T::*step)(), float seconds) {
+    Invoke(StepName(step), seconds);
+}
+template <class T>
+void Behaviour::CancelInvoke(void (T::*step)()) {
+    CancelInvoke(StepName(step));
+}
+template <class T>
+bool Behaviour::IsInvoking(void (T::*step)()) const {
+    return IsInvoking(StepName(step));
+}
 
 }  // namespace pf
 

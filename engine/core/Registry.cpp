@@ -21,6 +21,21 @@ const StepInfo* ClassInfo::step(std::string_view n) const {
     return nullptr;
 }
 
+const StepInfo* ClassInfo::step(const StepKey& key) const {
+    for (const StepInfo& s : steps)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+std::string_view detail::stepName(const std::type_info& type, const StepKey& key) {
+    const ClassInfo* info = Registry::find(type);
+    const StepInfo* s = info ? info->step(key) : nullptr;
+    if (s) return s->name;
+    Debug::LogError(std::string("a step of ") + (info ? info->name : type.name()) +
+                    " is not in its class table; register it with c.step");
+    return {};
+}
+
 namespace {
 
 struct Pending {

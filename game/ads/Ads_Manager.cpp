@@ -168,7 +168,7 @@ void Ads_Manager::OnInterstitialLoadedEvent(const std::string&, const Ads::AdInf
 void Ads_Manager::OnInterstitialLoadFailedEvent(const std::string&, const Ads::ErrorInfo&) {
     ++InterRetryAttempt;
     // The copy left behind by a gone scene has no object to carry the retry.
-    if (!retained_) Invoke("LoadInterstitial", retryDelay(InterRetryAttempt));
+    if (!retained_) Invoke(&Ads_Manager::LoadInterstitial, retryDelay(InterRetryAttempt));
 }
 
 void Ads_Manager::OnInterstitialDisplayedEvent(const std::string&, const Ads::AdInfo&) {}
@@ -192,7 +192,7 @@ void Ads_Manager::OnRewardedAdLoadedEvent(const std::string&, const Ads::AdInfo&
 
 void Ads_Manager::OnRewardedAdLoadFailedEvent(const std::string&, const Ads::ErrorInfo&) {
     ++retryAttempt;
-    if (!retained_) Invoke("LoadRewardedAd", retryDelay(retryAttempt));
+    if (!retained_) Invoke(&Ads_Manager::LoadRewardedAd, retryDelay(retryAttempt));
 }
 
 void Ads_Manager::OnRewardedAdDisplayedEvent(const std::string&, const Ads::AdInfo&) {}

@@ -19,7 +19,7 @@ bool SkipGate::skipAccepted() const {
     return (Input::GetKeyDown(Key::Space) || skippit) && youCanSkip;
 }
 
-void SkipGate::armGate() { Invoke("YouCanSkip", kGateDelay); }
+void SkipGate::armGate() { Invoke(kOpenStep, kGateDelay); }
 
 void SkipGate::showGatedLine(GameObject* speakerPanel, Text* label, const std::string& text,
                              GameObject* subtitle, GameObject* prompt) {

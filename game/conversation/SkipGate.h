@@ -31,9 +31,12 @@ class SkipGate : public pf::Behaviour {
     void YouCanNotSkip();  // shuts it (for a scene control or an animation event)
     void skipit();         // the on-screen skip control
 
+    // The gate's own step, registered in each owner's table and scheduled by armGate.
+    static constexpr const char* kOpenStep = "YouCanSkip";
+
     template <class T>
     static void describeGate(pf::ClassBuilder<T>& c, const char* skipStep = "skipit") {
-        c.step("YouCanSkip", static_cast<void (T::*)()>(&SkipGate::YouCanSkip));
+        c.step(kOpenStep, static_cast<void (T::*)()>(&SkipGate::YouCanSkip));
         c.step("YouCanNotSkip", static_cast<void (T::*)()>(&SkipGate::YouCanNotSkip));
         if (skipStep) c.step(skipStep, static_cast<void (T::*)()>(&SkipGate::skipit));
     }

@@ -7,7 +7,7 @@
 using namespace pf;
 
 void AnimationManager::Start() {
-    Invoke("Splash", kSplashAt);
+    Invoke(&AnimationManager::Splash, kSplashAt);
     // The light stays calm until the timeline sounds the alarm.
     _FlashingAlarm->Alarm = false;
     // Whatever happened in an earlier run, the chase opens without the sprint hint.

@@ -6,7 +6,7 @@ using namespace pf;
 
 void VantleAnimationManager::FadeIn() {
     FadeInGB->SetActive(true);
-    Invoke("GoNextScene", kFadeToNext);
+    Invoke(&VantleAnimationManager::GoNextScene, kFadeToNext);
 }
 
 void VantleAnimationManager::GoNextScene() { SceneManager::LoadScene("AnimationChaseScene 1"); }

@@ -4,7 +4,7 @@
 
 using namespace pf;
 
-void playDeathSound::Start() { Invoke("ChangeScene", kLasts); }
+void playDeathSound::Start() { Invoke(&playDeathSound::ChangeScene, kLasts); }
 
 void playDeathSound::Update() {
     if (!slowDown) return;

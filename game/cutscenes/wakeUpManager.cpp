@@ -12,7 +12,7 @@ void wakeUpManager::Awake() {
     } else {
         SleepingCam->SetActive(true);
         Player->SetActive(false);
-        Invoke("SpawnPlayer", kAsleepFor);
+        Invoke(&wakeUpManager::SpawnPlayer, kAsleepFor);
     }
 }
 

@@ -49,8 +49,8 @@ void MainMenuUiControler::StartAniamtion() {
     DownSC->SetActive(true);
     CameraAnim->SetBool("GoDown", true);
     musicDown_ = true;
-    Invoke("TurnOffMainMenu", kMenuFades);
-    Invoke("StartAnimationMusic2", kMenuFades);
+    Invoke(&MainMenuUiControler::TurnOffMainMenu, kMenuFades);
+    Invoke(&MainMenuUiControler::StartAnimationMusic2, kMenuFades);
 }
 
 // The menu goes at once, so nothing else can be pressed on the way out.
@@ -61,7 +61,7 @@ void MainMenuUiControler::Continue() {
     MainMenuSC->SetActive(false);
     ExitFadeIn->SetActive(true);
     musicDown_ = true;
-    Invoke("GoContinue", kCardLoads);
+    Invoke(&MainMenuUiControler::GoContinue, kCardLoads);
 }
 
 // The player arrives as the story would bring him: free to walk and look. Whether he has
@@ -76,25 +76,25 @@ void MainMenuUiControler::TurnOffMainMenu() { MainMenuSC->SetActive(false); }
 
 void MainMenuUiControler::StartAnimationMusic2() {
     Skl->SetActive(true);
-    Invoke("CamAnimationMoreDown", kCameraGoesDown);
+    Invoke(&MainMenuUiControler::CamAnimationMoreDown, kCameraGoesDown);
 }
 
 void MainMenuUiControler::CamAnimationMoreDown() {
     if (bubbleParticles) bubbleParticles->TriggerBubbles();
     CameraAnim->SetBool("GoDownM", true);
     SongmusicDown_ = true;
-    Invoke("SetPellixSCTrue", kCardShows);
+    Invoke(&MainMenuUiControler::SetPellixSCTrue, kCardShows);
 }
 
 void MainMenuUiControler::SetPellixSCTrue() {
     PellixSC->SetActive(true);
-    Invoke("StartTheGame", kScreenFades);
+    Invoke(&MainMenuUiControler::StartTheGame, kScreenFades);
 }
 
 void MainMenuUiControler::StartTheGame() {
     ExitFadeIn->SetActive(true);
     musicDown_ = true;
-    Invoke("GoNextLevel", kCardLoads);
+    Invoke(&MainMenuUiControler::GoNextLevel, kCardLoads);
 }
 
 void MainMenuUiControler::GoNextLevel() { SceneManager::LoadScene("StartStoryB"); }
@@ -106,7 +106,7 @@ void MainMenuUiControler::Settings() {
 
 void MainMenuUiControler::Back() {
     CameraAnim->SetBool("GoSettings", false);
-    Invoke("TurnOffSettings", kSettingsTurnBack);
+    Invoke(&MainMenuUiControler::TurnOffSettings, kSettingsTurnBack);
 }
 
 void MainMenuUiControler::TurnOffSettings() { SettingSC->SetActive(false); }

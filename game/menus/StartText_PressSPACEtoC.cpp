@@ -7,7 +7,7 @@ using namespace pf;
 
 void StartText_PressSPACEtoC::Start() {
     CanSkip = false;
-    Invoke("CanBeSkipd", kClosedSeconds);
+    Invoke(&StartText_PressSPACEtoC::CanBeSkipd, kClosedSeconds);
     SkipUI->SetActive(false);
 }
 

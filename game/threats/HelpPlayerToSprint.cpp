@@ -8,7 +8,7 @@ using namespace pf;
 void HelpPlayerToSprint::Start() {
     if (DiedOnce) {
         HelpUI->SetActive(true);
-        Invoke("destroyUI", kShownFor);
+        Invoke(&HelpPlayerToSprint::destroyUI, kShownFor);
     } else {
         HelpUI->SetActive(false);
     }

@@ -15,7 +15,7 @@ void JumpscareManager::Start() {
 void JumpscareManager::OnTriggerEnter(Collider& other) {
     // Not latched: each entry leaps again and schedules one more reload; the first one wins.
     if (!other.gameObject().CompareTag("Player")) return;
-    Invoke("JumpScare", kLeap);
+    Invoke(&JumpscareManager::JumpScare, kLeap);
     CrabJump->SetActive(true);
     jumpscare::Freeze(kLookDuringLeap);
 }

@@ -13,7 +13,7 @@ void PellixJumpManager::Update() {
     if (shown_ || !Pellix->alive()) return;
     if (WarehouseDoor->isOpen && _PattyPickUp->HasPatty) {
         Pellix->SetActive(true);
-        Invoke("Destroy", kShownFor);
+        Invoke(&PellixJumpManager::Destroy, kShownFor);
         shown_ = true;
     }
 }

@@ -7,7 +7,7 @@ using namespace pf;
 void StepFootHollamWalking::_FootStepSound() {
     CamAnim->SetBool("Shake2", true);
     FootstepSound->Play();
-    Invoke("FalseAnimation", kJolt);
+    Invoke(&StepFootHollamWalking::FalseAnimation, kJolt);
 }
 
 void StepFootHollamWalking::FalseAnimation() { CamAnim->SetBool("Shake2", false); }

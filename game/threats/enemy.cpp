@@ -7,7 +7,7 @@
 using namespace pf;
 
 void enemy::Start() {
-    if (IsEndAnimation) Invoke("Come", kWalkerSetsOff);
+    if (IsEndAnimation) Invoke(&enemy::Come, kWalkerSetsOff);
 }
 
 void enemy::Update() {

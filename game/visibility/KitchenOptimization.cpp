@@ -18,8 +18,8 @@ void KitchenOptimization::Update() {
     bool inKitchen = KitchenTrigger->IsInside, outside = OutSideTrigger->IsInside;
     if (Door->isOpen) {
         // A hide asked for while the door was shut would blank the room seen through it.
-        CancelInvoke("HideKitchen");
-        CancelInvoke("HideOutside");
+        CancelInvoke(&KitchenOptimization::HideKitchen);
+        CancelInvoke(&KitchenOptimization::HideOutside);
         if (outside) {
             Show(KitchenObjects, true);
             SpamStoper1 = false;
@@ -39,11 +39,12 @@ void KitchenOptimization::Update() {
         Show(OutSideObjects, true);
         SpamStoper1 = false;
     }
-    if (inKitchen) CancelInvoke("HideKitchen");
-    if (outside) CancelInvoke("HideOutside");
+    if (inKitchen) CancelInvoke(&KitchenOptimization::HideKitchen);
+    if (outside) CancelInvoke(&KitchenOptimization::HideOutside);
     // In the doorway he is on both sides: nothing goes.
     if (inKitchen == outside) return;
-    const char* hide = inKitchen ? "HideOutside" : "HideKitchen";
+    void (KitchenOptimization::*hide)() =
+        inKitchen ? &KitchenOptimization::HideOutside : &KitchenOptimization::HideKitchen;
     pf::GameObject* other = inKitchen ? OutSideObjects : KitchenObjects;
     if (other->activeSelf() && !IsInvoking(hide)) Invoke(hide, kHideDelay);
 }

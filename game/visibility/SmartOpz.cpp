@@ -44,11 +44,11 @@ void SmartOpz::hideStairs() {
 void SmartOpz::hideWarehouse() {
     if (_Trigger_warehouse->IsInside && !SpamStoper2) {
         if (!_warehouseSmartDoor->isOpen) {
-            Invoke("HideCorridor", kHideDelay);
+            Invoke(&SmartOpz::HideCorridor, kHideDelay);
             SpamStoper2 = true;
         }
     } else if (!SpamStoper2 && _Trigger_Corridor->IsInside) {
-        if (!_warehouseSmartDoor->isOpen) Invoke("HideWarehouse", kHideDelay);
+        if (!_warehouseSmartDoor->isOpen) Invoke(&SmartOpz::HideWarehouse, kHideDelay);
     }
 }
 

@@ -68,7 +68,7 @@ void SmartOpz2::hideRule(bool doorOpen, Trigger* room, bool& latch, const char* 
                          bool logsSmallCorridor) {
     if (room->IsInside && !latch) {
         if (!doorOpen) {
-            Invoke("HideCorridor", kHideDelay);
+            Invoke(&SmartOpz2::HideCorridor, kHideDelay);
             latch = true;
         }
     } else if (!latch && _Trigger_Corridor->IsInside) {

@@ -19,7 +19,7 @@ void DoorTrigger::unloackDoor() {
     // The prompt stays up; the fade covers it.
     panels::Show(FadeInScreen, true);
     FirstPersonController::SpeedM = 0;
-    Invoke("GoToWarehouse", kFadeSeconds);
+    Invoke(&DoorTrigger::GoToWarehouse, kFadeSeconds);
 }
 
 void DoorTrigger::GoToWarehouse() {

@@ -42,7 +42,7 @@ void KitchenTableGaz::Interacted() {
         Show(OtherPatty, true);
         Show(PlayerPatty, false);
         PlayerHasBurger = false;
-        Invoke("BurgerReady", kCookSeconds);
+        Invoke(&KitchenTableGaz::BurgerReady, kCookSeconds);
         Show(BreadHighlighter, true);
     } else if (BurgerIsReady && HasBread) {
         Show(GazHighlighter, false);

@@ -33,7 +33,7 @@ void SitDownTrigger::Update() {
             Show(standup, false);
             Debug::Log("Yoooo SKIP");
             Show(blink, true);
-            Invoke("StandUp", kBlink);
+            Invoke(&SitDownTrigger::StandUp, kBlink);
             IsClose = false;
         }
     }
@@ -47,25 +47,25 @@ void SitDownTrigger::sitRequest() {
     if (!IsClose || IsSit) return;
     Debug::Log("Sit");
     Show(blink, true);
-    Invoke("SitDown", kBlink);
+    Invoke(&SitDownTrigger::SitDown, kBlink);
     PlayerCanStandUp = false;
     Show(Highlighter, false);
 }
 
 void SitDownTrigger::SitDown() {
     if (isFirsttime) {
-        Invoke("turnOfBlink", kBlink);
+        Invoke(&SitDownTrigger::turnOfBlink, kBlink);
         SpawnTumbrel();
         Show(SitCam, true);
         Show(PlayerOB, false);
         Show(E, false);
         IsSit = true;
-        if (!FishIsDead) Invoke("fishDies", kFishDies);
+        if (!FishIsDead) Invoke(&SitDownTrigger::fishDies, kFishDies);
         return;
     }
     // A later sitting (the level never offers one): the fish is already dead, so the player
     // may stand again at once, and the blink lifts as it does the first time.
-    Invoke("turnOfBlink", kBlink);
+    Invoke(&SitDownTrigger::turnOfBlink, kBlink);
     Show(SitCam, true);
     Show(PlayerOB, false);
     Show(E, false);
@@ -75,7 +75,7 @@ void SitDownTrigger::SitDown() {
 
 void SitDownTrigger::StandUp() {
     Debug::Log("Stand|Up");
-    Invoke("turnOfBlink", kBlink);
+    Invoke(&SitDownTrigger::turnOfBlink, kBlink);
     switch (_TableCollider->SpeackN) {
         case 1:
             isFirsttime = false;

@@ -31,7 +31,7 @@ void ExitWarehouse::exitDoor() {
         Debug::Log("Spaming?");
         Show(FadeInScreen, true);
         FirstPersonController::SpeedM = 0;
-        Invoke("ExitingWarehouse", kFadeSeconds);
+        Invoke(&ExitWarehouse::ExitingWarehouse, kFadeSeconds);
         DoorSound->Play();
         Show(E_UI, false);
         isDone = true;

@@ -86,12 +86,12 @@ void TableColliderLevel3::endingB() {
     Show(PlayerGB, false);
     Show(TableCamGB, true);
     GoLowPitch = true;
-    Invoke("StartAnimation", kBossAppears);
+    Invoke(&TableColliderLevel3::StartAnimation, kBossAppears);
 }
 
 void TableColliderLevel3::StartAnimation() {
     Show(MrHollam, true);
-    Invoke("JumpScare", kJumpScare);
+    Invoke(&TableColliderLevel3::JumpScare, kJumpScare);
 }
 
 // The same reveal as every scare of the game, with this scare's own next scene.

@@ -35,7 +35,7 @@ void TriggerGrivel::Start() {
 
 void TriggerGrivel::breakLock() {
     ToolAnimation->SetBool("Hit", true);
-    Invoke("SetAnimOff", kSwing);
+    Invoke(&TriggerGrivel::SetAnimOff, kSwing);
     SpamStoperSubNumber = true;
     FirstPersonController::SpeedM = 1;
     ShatterSound->Play();
@@ -47,7 +47,7 @@ void TriggerGrivel::breakLock() {
     panels::Show(newLock, true);
     panels::Show(NormalGrivel, false);
     panels::Show(AnimGrivel, true);
-    Invoke("TThankYou", kThanks);
+    Invoke(&TriggerGrivel::TThankYou, kThanks);
     _PickUpTool->IsDone = false;  // the tool may go back now
 }
 

@@ -25,7 +25,7 @@ void Windows98::Error() { panels::Show(ErrorUI, true); }
 
 void Windows98::Skip() {
     panels::Show(ErrorUI, false);
-    Invoke("Error", kErrorReturns);
+    Invoke(&Windows98::Error, kErrorReturns);
     ClickSound->Play();
 }
 
@@ -38,7 +38,7 @@ void Windows98::ZindleRoll() {
     FirstPersonController::SpeedM = 1;
     panels::Show(windowsUI, false);
     _SmartDoor->DoorIsLocked = true;
-    Invoke("UnlockDoor", kDoorLocked);
+    Invoke(&Windows98::UnlockDoor, kDoorLocked);
     IsDone = true;
 }
 
