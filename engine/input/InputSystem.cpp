@@ -170,6 +170,9 @@ void InputSystem::pointerDown(int button) {
         if (button == 0) touchDown(0, mousePosition_);
         return;
     }
+    // Only travel while held is a drag: the way the pointer came to where it was pressed (back
+    // into the window from far off, say) since the last frame turns nothing.
+    if (button == 0) pendingDelta_ = Vec2(0);
     keyDown(kMouseKeys[button]);  // the mouse is in use
 }
 

@@ -1,5 +1,6 @@
 #include "game/player/FirstPersonController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/menus/StoryProgress.h"
@@ -154,14 +155,29 @@ void FirstPersonController::HandleMouseLook() {
     Xpoint = Input::GetMouseButton(0) ? Input::mousePosition().x : 0;
     // The left half of the screen belongs to the joystick.
     if (!(Xpoint > float(Screen::width() / 2))) return;
-    float dt = Time::deltaTime();
+    if (Time::deltaTime() <= 0) return;  // paused: the view holds
+    const float perUnit = LookDegreesPerUnit();
     float invert = Accessibility::invertLook ? -1.f : 1.f;
-    rotationX += Input::GetAxis("Mouse Y") * lookSpeedY * dt * -100 * CamSpeedM *
+    rotationX += Input::GetAxis("Mouse Y") * lookSpeedY * perUnit * -1 * CamSpeedM *
                  Accessibility::lookY * invert;
     rotationX = Clamp(rotationX, -upperLookLimit, lowerLookLimit);
     playerCameraHolder->transform().setLocalRotation(EulerToQuat({rotationX, 0, 0}));
-    transform().Rotate(Vec3(0, 1, 0), Input::GetAxis("Mouse X") * lookSpeedX * dt * 100 *
-                                          CamSpeedM * Accessibility::lookX);
+    transform().Rotate(Vec3(0, 1, 0), Input::GetAxis("Mouse X") * lookSpeedX * perUnit * CamSpeedM *
+                                          Accessibility::lookX);
+}
+
+// A pixel of motion turns the view as far at any frame rate, dragged or captured: the rate the
+// mouse had at 60 frames a second (a third of a degree a pixel at the default look speed). A
+// finger turns by the screen's height instead, so a thumb's swipe turns as far on any phone:
+// top to bottom is 240 degrees at the default look speed (two-ninths of a degree a pixel on a
+// phone 1080 pixels high, where a thumb's 300-pixel swipe turns 67 degrees).
+float FirstPersonController::LookDegreesPerUnit() {
+    constexpr float pixelsPerUnit = 10;  // "Mouse X/Y" are pointer pixels x 0.1
+    constexpr float defaultLookSpeed = 2;
+    if (Input::device() == InputDevice::Touch)
+        return kTouchTurnPerHeight / defaultLookSpeed * pixelsPerUnit /
+               float(std::max(1, Screen::height()));
+    return 100.f / 60.f;
 }
 
 void FirstPersonController::HandleJump() {

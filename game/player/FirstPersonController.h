@@ -105,6 +105,11 @@ class FirstPersonController : public pf::Behaviour {
     bool ShouldJump() const;
     bool ShouldCrouch() const;
 
+    // Degrees of turn per unit of "Mouse X/Y" at look speed 1, for the device in use.
+    static float LookDegreesPerUnit();
+    // A finger's drag the screen's height turns the view this far at the default look speed.
+    static constexpr float kTouchTurnPerHeight = 240;
+
   private:
     void HandleMovementInput();
     void HandleMouseLook();

@@ -10,8 +10,11 @@
 using namespace pf;
 
 namespace {
-// One unit of "Mouse X/Y" is 10 pixels of motion; per frame it turns 2 x dt x 100 degrees.
-constexpr float kDegPerUnit = 2 * kDt * 100;
+// One unit of "Mouse X/Y" is 10 pixels of motion; with a mouse it turns 2 x 100 / 60 degrees
+// (a third of a degree a pixel at the default look speed) at any frame rate.
+constexpr float kDegPerUnit = 2 * 100.f / 60;
+// A finger turns 240 degrees for a drag the screen's height (720 px in these tests).
+constexpr float kFingerDegPerPixel = 240.f / 720;
 
 float yawOf(const GameObject* o) {
     Vec3 f = o->transform().forward();
@@ -57,21 +60,77 @@ TEST(Look, TurnsOnlyWhileHeldOnTheRightHalf) {
     }
 }
 
+// A third of a degree a pixel at the default look speed, dragged with the button held or moved
+// with the mouse captured, however long the frames take: a slow frame does not make a small
+// drag swing the view.
+TEST(Look, APixelTurnsAsFarAtAnyFrameRateDraggedOrCaptured) {
+    struct Case {
+        const char* name;
+        float dt;
+        bool captured;
+    };
+    const Case cases[] = {
+        {"dragged at 60 frames a second", 1.f / 60, false},
+        {"dragged at 13 frames a second", 1.f / 13, false},
+        {"dragged at 144 frames a second", 1.f / 144, false},
+        {"captured at 60 frames a second", 1.f / 60, true},
+        {"captured at 13 frames a second", 1.f / 13, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(c.dt);
+        Rig rig = Rig::build(w);
+        rig.fpc->canInteract = false;
+        w.start();
+        w.input->pointerMove({1000, 300});
+        if (c.captured)
+            w.input->setMouseCaptured(true);
+        else
+            w.input->pointerDown(0);
+        w.frame();
+        w.input->pointerMove({1003, 309});  // 3 px right, 9 px up
+        w.frame();
+        EXPECT_NEAR(yawOf(rig.player), 1, 1e-3f);
+        EXPECT_NEAR(rig.fpc->rotationX, -3, 1e-3f);
+        w.input->setMouseCaptured(false);
+    }
+}
+
+TEST(Look, TheWayThePointerCameBeforeThePressTurnsNothing) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    w.input->pointerMove({700, 300});
+    w.frame();
+    // Between two frames the pointer comes back into the window far off and is pressed there.
+    w.input->pointerMove({1200, 650});
+    w.input->pointerDown(0);
+    w.frame();
+    EXPECT_EQ(rig.fpc->rotationX, 0);
+    EXPECT_NEAR(yawOf(rig.player), 0, 1e-5f);
+    // From the press on, the drag turns.
+    w.input->pointerMove({1203, 650});
+    w.frame();
+    EXPECT_NEAR(yawOf(rig.player), 1, 1e-3f);
+}
+
 TEST(Look, FingerDraggedOnTheRightHalfTurnsTheView) {
     World w;
     Rig rig = Rig::build(w);
     rig.fpc->canInteract = false;
     w.start();
+    w.input->setScreenSize(1280, 720);
     w.input->touchDown(0, {1000, 300});
     w.frame();
     w.input->touchMove(0, {1020, 300});
     w.frame();
-    EXPECT_NEAR(yawOf(rig.player), 2 * kDegPerUnit, 1e-3f);
+    EXPECT_NEAR(yawOf(rig.player), 20 * kFingerDegPerPixel, 1e-3f);
     // A second finger on the left half (the stick's side) does not stop the look.
     w.input->touchDown(1, {100, 100});
     w.input->touchMove(0, {1030, 300});
     w.frame();
-    EXPECT_NEAR(yawOf(rig.player), 3 * kDegPerUnit, 1e-3f);
+    EXPECT_NEAR(yawOf(rig.player), 30 * kFingerDegPerPixel, 1e-3f);
     // A drag that starts on the left half never turns the view.
     w.input->touchUp(0);
     w.input->touchUp(1);
@@ -80,7 +139,7 @@ TEST(Look, FingerDraggedOnTheRightHalfTurnsTheView) {
     w.frame();
     w.input->touchMove(0, {260, 300});
     w.frame();
-    EXPECT_NEAR(yawOf(rig.player), 3 * kDegPerUnit, 1e-3f);
+    EXPECT_NEAR(yawOf(rig.player), 30 * kFingerDegPerPixel, 1e-3f);
 }
 
 TEST(Look, PitchStopsAtTheLimitsYawDoesNot) {

@@ -342,15 +342,17 @@ TEST(Movement, StickAndLookFingerWorkTogetherInEitherOrder) {
         EXPECT_NEAR(rig.fpc->currentInput.x, 1.8f, 1e-3f);
         EXPECT_NEAR(rig.fpc->currentInput.y, 0.9f, 1e-3f);
         EXPECT_FLOAT_EQ(rig.fpc->Xpoint, 1010);
-        EXPECT_NEAR(rig.fpc->rotationX, -2 * kDt * 100, 1e-4f);  // one unit up
+        // A finger turns 240 degrees for the screen's height: 10 px of 720 is a third of that.
+        constexpr float tenPixels = 240.f * 10 / 720;
+        EXPECT_NEAR(rig.fpc->rotationX, -tenPixels, 1e-4f);  // up
         Vec3 f = rig.player->transform().forward();
-        EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 2 * kDt * 100, 1e-3f);  // one unit right
+        EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), tenPixels, 1e-3f);  // right
         // Lifting the look finger leaves the stick driving, and the view still.
         w.input->touchUp(1);
         w.frame(2);
         w.input->touchMove(0, centre + Vec2(0.3f, 0.61f) * radius);
         w.frame();
-        EXPECT_NEAR(rig.fpc->rotationX, -2 * kDt * 100, 1e-4f);
+        EXPECT_NEAR(rig.fpc->rotationX, -tenPixels, 1e-4f);
         EXPECT_GT(rig.fpc->currentInput.x, 1.8f);
     }
 }

@@ -14,7 +14,9 @@ constexpr float kDt = 1.f / 60;
 
 // Warnings stay in the log with the info lines: the checks look for a line whatever its level.
 struct World : GameWorld {
-    World() : GameWorld("Test", kDt, Warnings::InLog) { pf::Statics::resetAll(); }
+    explicit World(float dt = kDt) : GameWorld("Test", dt, Warnings::InLog) {
+        pf::Statics::resetAll();
+    }
     ~World() { pf::Statics::resetAll(); }
 };
 

@@ -25,7 +25,7 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-GameRun play(const std::string& script) {
+GameRun play(const std::string& script, const std::string& flags = "") {
     GameRun r;
     const std::string game = PF_BINARY_DIR "/bin/game";
     if (access(game.c_str(), X_OK) != 0) {
@@ -35,10 +35,9 @@ GameRun play(const std::string& script) {
     std::string base = ::testing::TempDir() + "yard_" + std::to_string(getpid()) + "_";
     for (char c : script) base += (c == '/' ? '_' : c);
     std::string logFile = base + ".log", errFile = base + ".err";
-    std::string cmd = "'" + game +
-                      "' --headless --scene PlayerYard --script '" PF_SOURCE_DIR
-                      "/content/scripts/player/" +
-                      script + "' --log '" + logFile + "' 2> '" + errFile + "' > /dev/null";
+    std::string cmd = "'" + game + "' --headless --scene PlayerYard " + flags +
+                      " --script '" PF_SOURCE_DIR "/content/scripts/player/" + script +
+                      "' --log '" + logFile + "' 2> '" + errFile + "' > /dev/null";
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.log = slurp(logFile);
@@ -87,6 +86,16 @@ TEST(PlayerYardScripts, EveryScriptPlaysThrough) {
         EXPECT_EQ(r.exitCode, 0) << r.errors;
         for (auto& [line, times] : c.logged) EXPECT_EQ(lines(r.log, line), times) << line;
         EXPECT_GT(lines(r.log, "can interact"), 100) << "the probe runs every frame";
+    }
+}
+
+// A slow frame made a small drag swing the view, and the way the pointer came to a press
+// counted as a drag: the same pixels now turn the same degrees at every frame rate.
+TEST(PlayerYardScripts, ADragTurnsAsFarAtEveryFrameRate) {
+    for (const char* dt : {"0.0166667", "0.0769", "0.00694"}) {
+        SCOPED_TRACE(dt);
+        GameRun r = play("drag_look.txt", std::string("--dt ") + dt);
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
     }
 }
 
