@@ -182,7 +182,7 @@ void onFatalSignal(int sig, siginfo_t* info, void* context) {
 
 void copyInto(char* to, size_t capacity, std::string_view from) {
     const size_t n = std::min(from.size(), capacity - 1);
-    std::memcpy(to, from.data(), n);
+    if (n > 0) std::memcpy(to, from.data(), n);  // an empty view may hold no pointer at all
     to[n] = '\0';
 }
 

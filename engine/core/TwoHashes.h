@@ -27,7 +27,7 @@ struct TwoHashes {
             word(w);
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p + whole, n - whole);
+        if (n > whole) std::memcpy(&tail, p + whole, n - whole);  // nothing to hash may be null
         word(tail ^ (uint64_t(n) << 56));
     }
     uint64_t finishA() const { return a ^ (a >> 32); }
