@@ -3,9 +3,10 @@
 // WaitSeconds(0). Seconds count scaled game time, so they stand still while the time scale is 0.
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <memory>
+
+#include "platform/coroutine.h"
 
 namespace pf {
 
@@ -28,14 +29,14 @@ class Routine {
     struct promise_type {
         Wait wait;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }

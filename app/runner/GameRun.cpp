@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 
 std::string ContentNextToExecutable() {
     std::error_code ec;
+#ifdef __EMSCRIPTEN__
+    // The browser's page preloads it into its own file system.
+    if (fs::is_directory("/content/scenes", ec)) return "/content";
+#endif
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     const fs::path bin = exe.parent_path();

@@ -7,6 +7,7 @@
 
 #include "engine/ads/AdsService.h"
 #include "engine/postfx/PostFx.h"
+#include "platform/charconv.h"
 
 namespace app {
 
@@ -20,7 +21,7 @@ constexpr float kMinDt = 1.f / 1000, kMaxDt = 1.f / 5;
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
     if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = pf::fromChars(text.data(), text.data() + text.size(), out);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
     return true;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Files.h"
+#include "platform/charconv.h"
 
 namespace app {
 
@@ -28,13 +29,13 @@ struct LineError {
 
 bool parseDouble(std::string_view s, double& out) {
     if (s.empty() || s[0] == '+') return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = pf::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
 bool parseInt(std::string_view s, long& out) {
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = pf::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/ProcessState.h"
+#include "platform/charconv.h"
 
 namespace pf {
 
@@ -41,7 +42,7 @@ constexpr SettingName kSettings[] = {
 
 bool parseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = pf::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
@@ -63,7 +64,7 @@ bool parseSeconds(std::string_view text, float& out) {
 template <class T>
 bool parseWhole(std::string_view text, T& out) {
     if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = pf::fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

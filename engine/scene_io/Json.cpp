@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/charconv.h"
+
 namespace pf::json {
 
 namespace {
@@ -236,7 +238,7 @@ void appendText(std::string& out, const Node& n) {
                 out += NumberText(n.number);
             } else {
                 char buf[32];
-                auto r = std::to_chars(buf, buf + sizeof buf, n.number);
+                auto r = pf::toChars(buf, buf + sizeof buf, n.number);
                 out.append(buf, r.ptr);
             }
             break;
@@ -297,7 +299,7 @@ bool Parse(std::string_view text, Node& root, ParseError& error) {
 
 std::string NumberText(double v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, float(v));
+    auto r = pf::toChars(buf, buf + sizeof buf, float(v));
     return std::string(buf, r.ptr);
 }
 

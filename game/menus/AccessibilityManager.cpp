@@ -5,6 +5,7 @@
 
 #include "game/menus/SettingsManager.h"
 #include "game/player/Accessibility.h"
+#include "platform/charconv.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 
@@ -33,7 +34,7 @@ float lookPercent(std::string_view key) {
 
 std::string AccessibilityManager::Degrees(float value) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    auto [end, ec] = pf::toChars(text, text + sizeof text, value);
     if (ec != std::errc()) return "?\u00b0";
     return std::string(text, end) + "\u00b0";
 }
