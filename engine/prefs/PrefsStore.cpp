@@ -193,6 +193,7 @@ struct State {
     std::string file;
     std::string saveError;  // why the last save failed; empty after one that worked
     std::function<void()> beforeRename;
+    std::function<void(const std::string&)> afterSave;
 };
 
 State& state() {
@@ -433,7 +434,12 @@ bool Prefs::save(const PrefsStore& store, const std::string& named, std::string&
         ::fsync(dir);
         ::close(dir);
     }
+    if (state().afterSave) state().afterSave(file);
     return true;
+}
+
+void Prefs::setAfterSave(std::function<void(const std::string& file)> hook) {
+    state().afterSave = std::move(hook);
 }
 
 void PrefsTesting::setBeforeRename(std::function<void()> hook) {

@@ -70,6 +70,9 @@ PrefsStore& store();
 bool save(const PrefsStore& store, const std::string& file, std::string& error);
 // Why the last PlayerPrefs::Save of the open file failed; empty when it worked or none was made.
 std::string& lastSaveError();
+// Called after each save that replaced the file (the browser copies it to lasting storage
+// then); an empty function ends it.
+void setAfterSave(std::function<void(const std::string& file)> hook);
 }  // namespace Prefs
 
 namespace PrefsTesting {

@@ -51,6 +51,7 @@ struct PrefsWorld {
     ~PrefsWorld() {
         Prefs::close();
         PrefsTesting::setBeforeRename(nullptr);
+        Prefs::setAfterSave(nullptr);
         fs::remove_all(dir);
     }
     void write(const std::string& text) {
@@ -365,6 +366,36 @@ TEST(Prefs, SeveralCorruptFilesEachKeepTheirOwnBackup) {
     EXPECT_EQ(slurp(w.file.string() + ".corrupt.1"), "broken 1");
     EXPECT_EQ(slurp(w.file.string() + ".corrupt.2"), "broken 2");
     EXPECT_EQ(w.log.size(), 3u);
+}
+
+TEST(Prefs, TheAfterSaveHookHearsOfEachReplacedFileOnly) {
+    // The browser copies the file to lasting storage from this hook: it must come after the
+    // file is whole in its place, and never for a save that wrote nothing.
+    PrefsWorld w;
+    Prefs::open(w.file.string());
+    std::vector<std::string> heard;
+    std::string textWhenHeard;
+    Prefs::setAfterSave([&](const std::string& file) {
+        heard.push_back(file);
+        textWhenHeard = slurp(file);
+    });
+    PlayerPrefs::SetFloat("MouseSensitivity", 42);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(heard, std::vector<std::string>{w.file.string()});
+    EXPECT_EQ(textWhenHeard, slurp(w.file));
+    EXPECT_NE(textWhenHeard.find("MouseSensitivity"), std::string::npos);
+
+    // A save that cannot replace the file (a folder stands in its place) is not heard of.
+    fs::remove(w.file);
+    fs::create_directories(w.file);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(heard.size(), 1u);
+
+    // Nothing listens once the hook is cleared.
+    fs::remove_all(w.file);
+    Prefs::setAfterSave(nullptr);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 // The child saves new values and is killed at the seam between the written temp file and the
