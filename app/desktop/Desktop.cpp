@@ -83,9 +83,13 @@ class DesktopRun {
     // A message box for a failure when a person is at the window (never in automated runs,
     // where a box would wait forever); the run has already printed it.
     void showError(const std::string& what) {
+#ifdef __EMSCRIPTEN__
+        (void)what;  // the page shows it
+#else
         if (interactive())
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hollow Shift", what.c_str(),
                                      window_.window());
+#endif
     }
     void pumpEvents(bool& quit);
     void syncGeometry();
@@ -238,6 +242,11 @@ bool DesktopRun::start() {
     wo.resizable = o_.record.empty() && !o_.headless;
     wo.fullscreen = o_.fullscreen && o_.record.empty() && !o_.headless;
     wo.vsync = !o_.headless;
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is GLES 3.0; the browser paces the frames itself.
+    wo.dialect = gl::Dialect::Es30;
+    wo.vsync = false;
+#endif
     std::string error;
     if (!window_.open(wo, error)) {
         game.fail(error);
