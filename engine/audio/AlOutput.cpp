@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// Emscripten's OpenAL has no extension header; the names used are defined below where missing.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 #include <dlfcn.h>
 
 #include <cstdlib>
