@@ -1,0 +1,129 @@
+// The browser game in Debian's Chromium (software WebGL), driven as a player would: the title
+// card, Play, the main menu drawn, Start; the first restaurant visit played inside the page
+// from its input script, by keyboard and mouse and by touch on a phone's 2400x1080; and a
+// changed setting still there after a reload.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, readFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { spawnSync } from "node:child_process";
+import { serve } from "../../scripts/web-serve.mjs";
+import { launch, waitForState, waitForLine } from "./browser.mjs";
+import { luminance } from "./png.mjs";
+
+const root = resolve(import.meta.dirname, "../..");
+const webDir = process.env.HS_WEB_DIR || join(root, "build-web/game/web");
+const native = process.env.HS_NATIVE_GAME || join(root, "build/bin/game");
+let server, url, browser;
+
+before(async () => {
+  assert.ok(existsSync(join(webDir, "game.wasm")), `${webDir} is built (scripts/web.sh --no-serve)`);
+  ({ server, url } = await serve(webDir, 0));
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// The story's lines of a native headless run of the same script (frame prefixes and the
+// every-frame "can interact" left out), in order.
+function nativeStory(args) {
+  const run = spawnSync(native, ["--headless", ...args, "--log", "-"], { cwd: root,
+                                                                          encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  return storyOf(run.stdout.split("\n"));
+}
+function storyOf(lines) {
+  return lines.filter((l) => /^\[\d+\] /.test(l)).map((l) => l.replace(/^\[\d+\] /, ""))
+    .filter((l) => l !== "can interact" && !l.startsWith("warning: [audio]") &&
+                   !l.startsWith("renderer: ") && !l.startsWith("warning: no game controllers"));
+}
+
+async function open(context, query = "") {
+  const page = await context.newPage();
+  const started = Date.now();
+  await page.goto(url + query);
+  await waitForState(page, "title");
+  return { page, readyMs: Date.now() - started };
+}
+
+test("the title card, Play, the main menu drawn, Start asks for the menu's advert", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const { page, readyMs } = await open(context);
+  assert.ok(await page.isVisible("#play"), "the title card shows Play");
+  await page.click("#play");
+  await waitForLine(page, "[ads] rewarded loaded hs-r****");
+  await page.waitForTimeout(1500);  // the menu's fade
+  const shot = luminance(await page.screenshot());
+  // The menu over the lit restaurant front: not one flat colour.
+  assert.ok(shot.spread > 10 && shot.mean > 5, `menu screenshot ${JSON.stringify(shot)}`);
+  const before = await page.evaluate(() => window.hollowShift.log.length);
+  // Start sits at (0.19, 0.51) of the screen, as the native menu draws it.
+  await page.mouse.click(0.19 * 1280, 0.51 * 720);
+  await waitForLine(page, "Show Inter Ads", 15000);
+  const after = await page.evaluate((n) => window.hollowShift.log.slice(n), before);
+  assert.ok(after.some((l) => l.endsWith("Show Inter Ads")));
+  const timings = await page.evaluate(() => window.hollowShift.readyAt);
+  console.log(`# ready in ${readyMs} ms (page ${Math.round(timings)} ms after navigation)`);
+  assert.ok(readyMs < 3000, `the title card took ${readyMs} ms`);
+  await context.close();
+});
+
+// Software WebGL draws a phone's 2400x1080 at about three frames a second: the touch visit is
+// played for its first 400 frames there (the walk in, the counter and the order), the mouse
+// visit whole at 1280x720. Each against a native run of the same script and frames.
+const visits = [
+  { name: "by keyboard and mouse", viewport: { width: 1280, height: 720 }, touch: false,
+    script: "content/scripts/restaurant/visit.txt", frames: null,
+    flags: ["--width", "1280", "--height", "720"] },
+  { name: "by touch on a phone's 2400x1080", viewport: { width: 2400, height: 1080 },
+    touch: true, script: "content/scripts/restaurant/visit_touch.txt", frames: 400,
+    flags: ["--touch", "--width", "2400", "--height", "1080"] },
+];
+
+for (const v of visits) {
+  test(`the first restaurant visit ${v.name}, played inside the page`, async () => {
+    const context = await browser.newContext({ viewport: v.viewport, hasTouch: v.touch,
+                                               isMobile: false });
+    const query = `?scene=SampleScene&script=/${v.script}` + (v.touch ? "&touch" : "&touch=0") +
+                  (v.frames ? `&max-frames=${v.frames}` : "");
+    const { page } = await open(context, query);
+    await page.click("#play");
+    await page.waitForFunction(() => window.hollowShift.exitCode !== null, null,
+                               { timeout: 240000 });
+    const state = await page.evaluate(() => window.hollowShift);
+    assert.equal(state.exitCode, 0, state.log.slice(-20).join("\n"));
+    assert.equal(state.state, "title", "a finished run returns to the title card");
+    const frames = v.frames ? ["--max-frames", String(v.frames)] : [];
+    const want = nativeStory([...v.flags, ...frames, "--scene", "SampleScene", "--script", v.script]);
+    const got = storyOf(state.log);
+    assert.ok(want.length > 5, `native story of ${want.length} lines`);
+    assert.deepEqual(got, want);
+    await context.close();
+  });
+}
+
+test("the settings changed in the page are all there after a reload", async () => {
+  // The pair of scripts the desktop plays on one preference file: the first changes every
+  // control (each saved at once), the second, after the reload, finds each one applied.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const run = async (page, script) => {
+    await page.goto(url + `?scene=MainMenu&script=/content/scripts/menus/${script}`);
+    await waitForState(page, "title");
+    await page.click("#play");
+    await page.waitForFunction(() => window.hollowShift.exitCode !== null, null,
+                               { timeout: 60000 });
+    const state = await page.evaluate(() => window.hollowShift);
+    assert.equal(state.exitCode, 0, script + ":\n" + state.log.slice(-20).join("\n"));
+  };
+  const page = await context.newPage();
+  await run(page, "settings_change.txt");
+  // The copy to IndexedDB runs after each save; let the last one finish before leaving.
+  await page.waitForTimeout(500);
+  await run(page, "settings_kept.txt");
+  const stored = await page.evaluate(() => new TextDecoder().decode(
+    FS.readFile("/prefs/prefs.json")));
+  assert.match(stored, /Sensitivity/);
+  await context.close();
+});
