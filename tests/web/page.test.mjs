@@ -73,6 +73,27 @@ test("the title card, Play, the main menu drawn, Start asks for the menu's adver
 // Software WebGL draws a phone's 2400x1080 at about three frames a second: the touch visit is
 // played for its first 400 frames there (the walk in, the counter and the order), the mouse
 // visit whole at 1280x720. Each against a native run of the same script and frames.
+test("the main menu's Exit leads back to the title card, and Play starts again", async () => {
+  // A web page is not left from inside the game: its quit ends the run, not the page.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const { page } = await open(context, "?scene=MainMenu");
+  for (let run = 1; run <= 2; ++run) {
+    await page.click("#play");
+    await waitForLine(page, "[ads] rewarded loaded hs-r****");
+    await page.waitForTimeout(1500);  // the menu's fade
+    // Exit sits at (0.19, 0.77) of the screen, under Start and Settings.
+    await page.mouse.click(0.19 * 1280, 0.77 * 720);
+    await page.waitForFunction(() => window.hollowShift.exitCode !== null, null,
+                               { timeout: 30000 });
+    const state = await page.evaluate(() => window.hollowShift);
+    assert.equal(state.exitCode, 0, state.log.slice(-10).join("\n"));
+    assert.equal(state.state, "title");
+    assert.equal(state.runs, run);
+    assert.ok(await page.isVisible("#play"));
+  }
+  await context.close();
+});
+
 const visits = [
   { name: "by keyboard and mouse", viewport: { width: 1280, height: 720 }, touch: false,
     script: "content/scripts/restaurant/visit.txt", frames: null,
