@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace pf::render {
 
@@ -39,6 +40,9 @@ GlWindow::~GlWindow() { close(); }
 
 bool GlWindow::open(const GlWindowOptions& o, std::string& error) {
     close();
+    // SDL reads these from the environment, not as hints; a value the player set stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", o.desktopId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.desktopId.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for a window: ") + SDL_GetError();
         return false;

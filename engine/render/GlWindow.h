@@ -13,6 +13,9 @@ namespace pf::render {
 
 struct GlWindowOptions {
     std::string title = "Hollow Shift";
+    // The window's class (X11) and app id (Wayland): the name of the installed menu entry, so
+    // the desktop shows the window under that entry's name and icon.
+    std::string desktopId = "io.hollowshift.HollowShift";
     int width = 1280, height = 720;
     bool hidden = false;
     bool resizable = true;

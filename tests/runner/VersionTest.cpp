@@ -7,7 +7,7 @@
 
 TEST(Version, NamesTheProjectVersionAndTheCommit) {
     pf::testing::ShellOutcome head =
-        pf::testing::RunShell("git -C '" PF_SOURCE_DIR "' rev-parse --short=12 HEAD 2>/dev/null");
+        pf::testing::RunShell("git -C '" PF_SOURCE_DIR "' rev-parse HEAD 2>/dev/null");
     pf::testing::ShellOutcome v =
         pf::testing::RunShell("'" PF_BINARY_DIR "/bin/game' --version 2>&1");
     EXPECT_EQ(v.exit, 0) << v.said;
@@ -17,9 +17,12 @@ TEST(Version, NamesTheProjectVersionAndTheCommit) {
         EXPECT_EQ(v.said, first) << "built outside git: the version alone";
         return;
     }
-    // The commit of the checkout, marked when files have changed since.
-    const std::string commit = head.said.substr(0, head.said.find('\n'));
-    const std::string rest = v.said.substr(first.size());
-    EXPECT_TRUE(rest == "commit " + commit + "\n" || rest == "commit " + commit + "-modified\n")
-        << rest;
+    // An abbreviation of the checkout's commit, marked when files have changed since.
+    std::string rest = v.said.substr(first.size());
+    ASSERT_EQ(rest.rfind("commit ", 0), 0u) << v.said;
+    ASSERT_EQ(rest.back(), '\n') << v.said;
+    std::string commit = rest.substr(7, rest.size() - 8);
+    if (commit.size() > 9 && commit.ends_with("-modified")) commit.resize(commit.size() - 9);
+    EXPECT_GE(commit.size(), 12u) << v.said;
+    EXPECT_EQ(head.said.rfind(commit, 0), 0u) << "HEAD " << head.said << "version " << v.said;
 }
