@@ -196,10 +196,14 @@ void Arm(const std::string& path, const std::string& version) {
     // The first backtrace loads the unwinder, which allocates: done here, not in the handler.
     void* warm[2];
     ::backtrace(warm, 2);
+    // A stack set up before (a sanitizer's, sized for its own report) is kept.
     stack_t alt{};
-    alt.ss_sp = gAltStack;
-    alt.ss_size = sizeof gAltStack;
-    ::sigaltstack(&alt, nullptr);
+    if (::sigaltstack(nullptr, &alt) == 0 && (alt.ss_flags & SS_DISABLE)) {
+        alt.ss_sp = gAltStack;
+        alt.ss_size = sizeof gAltStack;
+        alt.ss_flags = 0;
+        ::sigaltstack(&alt, nullptr);
+    }
     struct sigaction action {};
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
