@@ -6,8 +6,8 @@
 // and its warm-up (target: 0; a scene that allocates in a steady frame fails the run).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,7 +189,12 @@ void playFrames(benchmark::State& state, const SceneCatalog* catalog, const std:
 // list it builds (once a frame), timed on its own right after each whole frame, against that
 // frame. Target: under a tenth of the frame in the story scenes.
 void widgetWalk(benchmark::State& state, const SceneCatalog* catalog, const std::string& scene) {
-    using Clock = std::chrono::steady_clock;
+    // The thread's own CPU time: a busy machine's preemptions would swamp a microsecond.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
     Stage stage(*catalog, scene);
     if (!stage.error.empty()) return bench::fail(state, stage.error);
     for (int i = 0; i < 2 * kCycle; ++i) stage.step(Play::Idle);
@@ -199,19 +204,19 @@ void widgetWalk(benchmark::State& state, const SceneCatalog* catalog, const std:
     size_t items = 0;
     for (auto _ : state) {
         const Scene* current = &stage.engine.scene();
-        auto t0 = Clock::now();
+        double t0 = now();
         stage.step(Play::Idle);
-        auto t1 = Clock::now();
+        double t1 = now();
         items = ui->buildDrawList().size();
-        auto t2 = Clock::now();
+        double t2 = now();
         if (&stage.engine.scene() != current) {
             state.PauseTiming();
             for (int i = 0; i < 2 * kCycle; ++i) stage.step(Play::Idle);
             state.ResumeTiming();
             continue;
         }
-        frameSeconds += std::chrono::duration<double>(t1 - t0).count();
-        walkSeconds += std::chrono::duration<double>(t2 - t1).count();
+        frameSeconds += t1 - t0;
+        walkSeconds += t2 - t1;
     }
     const double n = double(state.iterations());
     state.counters["frame_us"] = frameSeconds / n * 1e6;

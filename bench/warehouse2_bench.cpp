@@ -115,7 +115,7 @@ void setUp(Stage& s, Play play) {
         s.grivel->transform().setPosition({0, 0.1f, 1});
         s.grivel->SetActive(true);
     } else if (play == Play::Keypad) {
-        s.place({-0.7f, 1.1f, 12});
+        s.place({-0.7f, 1.1f, 13.6f});  // the mark AtDoorKeyPad
         s.pad->Password = -1;  // never matched: the wheels turn for good
     } else {
         s.place({11.5f, 1.1f, 14.3f});
