@@ -116,7 +116,7 @@ void setUp(Stage& s, Play play) {
         s.grivel->SetActive(true);
     } else if (play == Play::Keypad) {
         s.place({-0.7f, 1.1f, 13.6f});  // the mark AtDoorKeyPad
-        s.pad->Password = -1;  // never matched: the wheels turn for good
+        s.pad->Password = -1;           // never matched: the wheels turn for good
     } else {
         s.place({11.5f, 1.1f, 14.3f});
         s.input->keyDown(Key::E);  // sits down at the computer
