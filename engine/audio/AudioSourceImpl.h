@@ -1,6 +1,6 @@
-// "AudioSource": plays one clip (and any number of one-shots) on the audio service's voices. A source on an
-// inactive object does not play; deactivating its object stops it. isPlaying() is about the
-// source's own clip: one-shots and a paused listener do not change it.
+// "AudioSource": plays one clip (and any number of one-shots) on the audio service's voices. A
+// source on an inactive object does not play; deactivating its object stops it. isPlaying() is
+// about the source's own clip: one-shots and a paused listener do not change it.
 #pragma once
 
 #include <cstdint>
