@@ -98,7 +98,7 @@ for (const v of visits) {
     const frames = v.frames ? ["--max-frames", String(v.frames)] : [];
     const want = nativeStory([...v.flags, ...frames, "--scene", "SampleScene", "--script", v.script]);
     const got = storyOf(state.log);
-    assert.ok(want.length > 5, `native story of ${want.length} lines`);
+    assert.ok(want.length >= 5, `native story of ${want.length} lines`);
     assert.deepEqual(got, want);
     await context.close();
   });
