@@ -253,7 +253,9 @@ bool DesktopRun::start() {
         return false;
     }
 
-    {
+    // A script means the same on every machine: its run keeps the first-run preset of a
+    // headless one (the lowest), whatever the device would choose; a stored choice still wins.
+    if (o_.script.empty()) {
         const GLubyte* name = glGetString(GL_RENDERER);
         engine.deviceQuality =
             render::QualityForDevice(name ? reinterpret_cast<const char*>(name) : "",
