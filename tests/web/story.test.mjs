@@ -2,7 +2,8 @@
 // compared with the native game's for the same script: the browser plays the same game.
 // One difference is expected and left out: Emscripten's OpenAL has no loopback renderer, so
 // the node build says once, at frame 0, that sounds keep time but are not heard (the native
-// headless run renders them unheard through OpenAL Soft's loopback). Nothing else may differ.
+// headless run renders them unheard through OpenAL Soft's loopback). Besides that, a number
+// may differ in a float's last bits (below).
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -21,6 +22,16 @@ function play(command, args, log) {
                                                           timeout: 600000 });
   return { code: run.status, said: (run.stdout || "") + (run.stderr || ""),
            log: existsSync(log) ? readFileSync(log, "utf8") : "" };
+}
+
+const kNumber = /-?\d+(?:\.\d+)?(?:e[-+]?\d+)?/g;
+function sameButLastBits(x, y) {
+  if (x.replace(kNumber, "#") !== y.replace(kNumber, "#")) return false;
+  const u = x.match(kNumber), v = y.match(kNumber);
+  return u.every((n, k) => {
+    const p = Number(n), q = Number(v[k]);
+    return p === q || Math.abs(p - q) <= 4 * Math.max(Math.abs(p), 1) * 2 ** -23;
+  });
 }
 
 const roads = [
@@ -50,12 +61,19 @@ for (const road of roads) {
       const gotLog = lines.filter((l) => l !== kNoLoopback).join("\n");
       // A long road: the whole story's lines, every frame's "can interact" with them.
       assert.ok(want.log.length > 100000, `native log of ${want.log.length} bytes`);
-      if (gotLog !== want.log) {
-        const a = want.log.split("\n"), b = gotLog.split("\n");
-        let i = 0;
-        while (i < a.length && a[i] === b[i]) ++i;
-        assert.fail(`the logs part at line ${i + 1}:\nnative: ${a[i]}\nnode:   ${b[i]}`);
+      // The second difference allowed: wasm's maths may round a float differently in its last
+      // bits (one dumped position on the main road, 1 ulp), so a line may differ only in numbers
+      // that stay within a few float ulps; the road itself, every line and word, is the same.
+      const a = want.log.split("\n"), b = gotLog.split("\n");
+      assert.equal(b.length, a.length, "as many lines as the native log");
+      let nearly = 0;
+      for (let i = 0; i < a.length; ++i) {
+        if (a[i] === b[i]) continue;
+        assert.ok(sameButLastBits(a[i], b[i]),
+                  `the logs part at line ${i + 1}:\nnative: ${a[i]}\nnode:   ${b[i]}`);
+        ++nearly;
       }
+      assert.ok(nearly <= 4, `${nearly} lines differ in a float's last bits`);
     } finally {
       rmSync(dir, { recursive: true, force: true });
     }
