@@ -25,6 +25,8 @@ int QualityForDevice(const std::string& glRenderer, bool gles) {
     return gles ? 2 : 3;
 }
 
+Vec3 LinearColor(const Vec3& srgb) { return glm::pow(glm::max(srgb, Vec3(0)), Vec3(2.2f)); }
+
 Vec3 AmbientWithFloor(const Vec3& a) {
     float luma = glm::dot(glm::max(a, Vec3(0)), Vec3(0.2126f, 0.7152f, 0.0722f));
     if (luma >= kAmbientFloor) return a;

@@ -49,6 +49,9 @@ PostSettings ResolvePost(const PostProfile& profile, PostProcessLayer::Antialias
 // How dark contact shadows get right under a shape (0 none, 1 black).
 constexpr float kContactStrength = 0.7f;
 
+// An sRGB colour as linear light (the shaders light in linear); negatives count as black.
+Vec3 LinearColor(const Vec3& srgb);
+
 // The scene's ambient light (linear) raised to a floor of luminance, hue kept: a face turned
 // away from every lamp stays a dark shape, never a hole. Black ambient becomes a cold grey.
 Vec3 AmbientWithFloor(const Vec3& linearAmbient);

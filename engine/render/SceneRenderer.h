@@ -1,13 +1,16 @@
-// Draws a DrawList with OpenGL: shadow map, lit shapes, particles, outline mask, ambient
-// occlusion, the post chain (motion blur, colour grading, tone map, temporal AA, FXAA) and the
-// upscale to the window. Owns every GL object it makes and frees them all in shutdown().
+// Draws a DrawList with OpenGL: the shadow map, the scene pass (lit shapes, contact shadows,
+// particles, see-through shapes), the outline mask, then hands the picture to the post chain.
+// Owns every GL object it makes and frees them all in shutdown().
 #pragma once
 
 #include <string>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlTarget.h"
 #include "engine/render/Materials.h"
+#include "engine/render/PostChain.h"
 #include "engine/render/RenderSettings.h"
 
 namespace pf::render {
@@ -31,9 +34,9 @@ class SceneRenderer {
                 int screenW, int screenH, int renderW, int renderH);
 
     // A cut (scene load, teleport): no reprojection from the last frame.
-    void forgetHistory() { historyValid_ = false; }
+    void forgetHistory() { post_.forgetHistory(); }
     // Sub-pixel jitter of the next frame, for temporal AA (zero otherwise).
-    Vec2 nextJitter(bool temporal) const;
+    Vec2 nextJitter(bool temporal) const { return post_.nextJitter(temporal); }
 
     int drawCallsLastFrame() const { return drawCalls_; }
     int renderWidth() const { return scene_.width; }  // of the 3D view, last frame
@@ -42,18 +45,9 @@ class SceneRenderer {
     std::string takeErrors();
 
   private:
-    struct Target {
-        GLuint fbo = 0, color = 0, depth = 0;
-        int width = 0, height = 0;
-        GLuint emission = 0;  // the scene target's second colour: emitted light only
-    };
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
-    };
-    struct Program {
-        GLuint id = 0;
-        GLint loc(const char* name) const { return glGetUniformLocation(id, name); }
     };
 
     bool makeTargets(int w, int h, std::string& error);
@@ -62,16 +56,20 @@ class SceneRenderer {
     void drawBatches(const std::vector<Batch>& batches);
     void drawParticles(const DrawList& list);
     void shadowPass(const DrawList& list, int size);
+    void updateShadowMap(const DrawList& list, const RenderSettings& quality);
+    // The scene pass, phase by phase.
     void scenePass(const DrawList& list, const PostSettings& post);
+    void clearScene(const DrawList& list);
+    void setView(const DrawList& list);
+    void setLights(const DrawList& list);
+    void setShadowing(const DrawList& list);
+    void drawOpaque(const DrawList& list, const PostSettings& post);
     void contactPass(const DrawList& list);
+    void drawBlended(const DrawList& list);
     void maskPass(const DrawList& list);
-    void aoPass(const DrawList& list);
-    void glowPass(const DrawList& list, const PostSettings& post);
-    void postPasses(const DrawList& list, const PostSettings& post, int screenW, int screenH);
-    void fullscreen();
+    void makeMeshes();
+    void makeParticleQuad();
     void makeDetail(const MaterialTable& materials);
-    // The texture on `unit`, read by `p` through the sampler uniform `sampler`.
-    void bind(const Program& p, int unit, const char* sampler, GLuint texture);
 
     bool ready_ = false;
     gl::Dialect dialect_ = gl::Dialect::Core33;
@@ -81,18 +79,13 @@ class SceneRenderer {
     size_t instanceCapacity_ = 0;
     GLuint particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
     size_t particleCapacity_ = 0;
-    GLuint emptyVao_ = 0;
-    Program lit_, depth_, mask_, contact_, particles_, ao_, composite_, temporal_, final_, glow_,
-        blur_;
-    Target scene_, maskTarget_, aoTarget_, ldr_, history_[2], glowA_, glowB_;
+    GlProgram lit_, depth_, mask_, contact_, particles_;
+    GlTarget scene_, maskTarget_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0, dummyShadow_ = 0;
     GLuint detailTex_ = 0;   // a 2D array, one layer per material
     GLuint contactFbo_ = 0;  // the scene's colour alone, so its depth can be read meanwhile
     int shadowSize_ = 0;
-    int historyIndex_ = 0;
-    bool historyValid_ = false;
-    glm::mat4 prevViewProj_{1};
-    unsigned frame_ = 0;
+    PostChain post_;
     int drawCalls_ = 0;
 };
 

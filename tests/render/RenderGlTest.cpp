@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystemImpl.h"
 #include "engine/postfx/PostFx.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shaders.h"
@@ -16,6 +17,7 @@
 #include "platform/particles.h"
 #include "platform/postfx.h"
 #include "platform/ui.h"
+#include "tests/render/GlCallCounter.h"
 #include "tests/render/GlTestSupport.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -431,6 +433,45 @@ TEST_F(RenderGlTest, EveryEffectAndAntiAliasingModeDrawsWithoutGlErrors) {
     frames(20);
     EXPECT_GT(renderer->drawList().particles.size(), 10u);
     EXPECT_EQ(renderer->frameErrors(), 0);
+}
+
+TEST_F(RenderGlTest, AFrameAsksTheDriverForNoUniformLocation) {
+    PostProcessVolume* v = volume();
+    v->profile.motionBlur = {true, 1};
+    v->profile.ambientOcclusion = {true, 1};
+    v->profile.colorGrading = {true, 0.5f, 40, 20};
+    auto* layer = Add<PostProcessLayer>(*scene, room.camera);
+    ASSERT_NE(layer, nullptr);
+    layer->antialiasingMode = PostProcessLayer::Antialiasing::TAA;
+    GameObject* e = scene->createObject("Dust", &room.camera->transform());
+    e->transform().setLocalPosition({0, 0, 2});
+    auto* ps = Add<ParticleSystem>(*scene, e);
+    ASSERT_NE(ps, nullptr);
+    ps->emission().rateOverTime = 200;
+    ps->Play();
+    frames(2);  // the widget painter builds its program on its first frame
+    int before = pf::testing::UniformLookups();
+    frames(10);
+    EXPECT_GT(renderer->drawList().particles.size(), 0u);
+    EXPECT_EQ(pf::testing::UniformLookups() - before, 0) << "lookups in 10 frames";
+}
+
+TEST(GlProgram, LooksUpEveryUniformOnceAsItIsBuilt) {
+    auto w = pf::testing::OpenTestWindow(64, 64);
+    ASSERT_NE(w, nullptr);
+    int before = pf::testing::UniformLookups();
+    GlProgram lit;
+    std::string error;
+    ASSERT_TRUE(lit.build("lit", w->dialect(), error)) << error;
+    EXPECT_EQ(pf::testing::UniformLookups() - before, int(kUniformCount));
+    EXPECT_NE(lit.loc(Uniform::ViewProj), -1);
+    EXPECT_NE(lit.loc(Uniform::LightCone), -1);
+    EXPECT_EQ(lit.loc(Uniform::Fxaa), -1) << "the post chain's, not the lit pass's";
+    EXPECT_STREQ(UniformName(Uniform::ShadowViewProj), "uShadowViewProj");
+    lit.destroy();
+    EXPECT_EQ(lit.id, 0u);
+    EXPECT_EQ(lit.loc(Uniform::ViewProj), -1);
+    EXPECT_EQ(gl::liveObjects().total(), 0) << gl::liveObjects().describe();
 }
 
 TEST_F(RenderGlTest, ASoftPuffIsDensestInItsMiddleAGlintAtItsRim) {
