@@ -42,38 +42,40 @@ struct Folder {
     }
 };
 
+// A command line, with what goes before it, and what the run must say.
+struct Case {
+    const char* name;
+    std::string args, env;
+    std::string said;
+};
+const std::string kRun = "--headless --max-frames 2 ";
+
 }  // namespace
 
 TEST(RunPaths, AnOutputThatIsOneOfTheInputsIsRefusedAndNothingIsTouched) {
     Folder f;
     ASSERT_EQ(::symlink(f.path("script.txt").c_str(), f.path("script-link.txt").c_str()), 0);
-    struct Case {
-        const char* name;
-        std::string args, env;
-        std::string said;
-    };
-    const std::string run = "--headless --max-frames 2 ";
     const std::vector<Case> cases = {
-        {"the log over the preferences", run + "--prefs prefs.json --log prefs.json", "",
+        {"the log over the preferences", kRun + "--prefs prefs.json --log prefs.json", "",
          "--log prefs.json is the preference file; it would be written over"},
-        {"the log over the script", run + "--script script.txt --log script.txt", "",
+        {"the log over the script", kRun + "--script script.txt --log script.txt", "",
          "--log script.txt is the input script; it would be written over"},
         {"the log over the script through a link",
-         run + "--script script.txt --log script-link.txt", "",
+         kRun + "--script script.txt --log script-link.txt", "",
          "--log script-link.txt is the input script; it would be written over"},
-        {"the log over the advert settings", run + "--ads-config ads.json --log ads.json", "",
+        {"the log over the advert settings", kRun + "--ads-config ads.json --log ads.json", "",
          "--log ads.json is the advert settings file; it would be written over"},
-        {"the log over the settings the environment names", run + "--log ads.json",
+        {"the log over the settings the environment names", kRun + "--log ads.json",
          "HS_ADS_CONFIG=ads.json",
          "--log ads.json is the advert settings file; it would be written over"},
-        {"the log over a content file", run + "--log content/scenes/Tiny.json", "",
+        {"the log over a content file", kRun + "--log content/scenes/Tiny.json", "",
          "--log content/scenes/Tiny.json is a file of the content folder; it would be written "
          "over"},
         {"the screenshot over the preferences",
-         run + "--prefs prefs.json --screenshot prefs.json --at-frame 1 --log out.log", "",
+         kRun + "--prefs prefs.json --screenshot prefs.json --at-frame 1 --log out.log", "",
          "--screenshot prefs.json is the preference file; it would be written over"},
-        {"the screenshot over the log", run + "--screenshot out.log --at-frame 1 --log out.log", "",
-         "--screenshot out.log is also the --log file; one would be written over the other"},
+        {"the screenshot over the log", kRun + "--screenshot out.log --at-frame 1 --log out.log",
+         "", "--screenshot out.log is also the --log file; one would be written over the other"},
         {"a recording over the advert settings",
          "--ads-config ads.json --record ads.json --log out.log", "",
          "--record ads.json is the advert settings file; it would be written over"},
@@ -92,31 +94,25 @@ TEST(RunPaths, AnOutputThatIsOneOfTheInputsIsRefusedAndNothingIsTouched) {
     }
     // Different files still play.
     pf::testing::ShellOutcome o =
-        f.run(run + "--script script.txt --prefs prefs.json --ads-config ads.json --log out.log");
+        f.run(kRun + "--script script.txt --prefs prefs.json --ads-config ads.json --log out.log");
     EXPECT_EQ(o.exit, 0) << o.said;
 }
 
 TEST(RunPaths, APipeOrAFolderInThePlaceOfAFileIsAClearErrorNotAHang) {
     Folder f;
     fs::create_directories(f.root / "folder");
-    struct Case {
-        const char* name;
-        std::string args, env;
-        std::string said;
-    };
-    const std::string run = "--headless --max-frames 2 ";
     const std::vector<Case> cases = {
-        {"--log a pipe", run + "--log pipe", "",
+        {"--log a pipe", kRun + "--log pipe", "",
          "cannot write the log file \"pipe\": a pipe that nothing reads"},
-        {"--log a folder", run + "--log folder", "",
+        {"--log a folder", kRun + "--log folder", "",
          "cannot write the log file \"folder\": Is a directory"},
-        {"--ads-config a pipe", run + "--ads-config pipe --log out.log", "",
+        {"--ads-config a pipe", kRun + "--ads-config pipe --log out.log", "",
          "adverts: cannot read the settings file pipe (a pipe)"},
-        {"HS_ADS_CONFIG a pipe", run + "--log out.log", "HS_ADS_CONFIG=pipe",
+        {"HS_ADS_CONFIG a pipe", kRun + "--log out.log", "HS_ADS_CONFIG=pipe",
          "adverts: cannot read the settings file pipe (a pipe)"},
-        {"--ads-config a folder", run + "--ads-config folder --log out.log", "",
+        {"--ads-config a folder", kRun + "--ads-config folder --log out.log", "",
          "adverts: cannot read the settings file folder (a folder)"},
-        {"--screenshot a pipe", run + "--screenshot pipe --at-frame 1 --log out.log", "",
+        {"--screenshot a pipe", kRun + "--screenshot pipe --at-frame 1 --log out.log", "",
          "cannot write the screenshot file \"pipe\": a pipe"},
         {"--record a pipe", "--record pipe --log out.log", "",
          "cannot write the record file \"pipe\": a pipe"},
@@ -127,7 +123,7 @@ TEST(RunPaths, APipeOrAFolderInThePlaceOfAFileIsAClearErrorNotAHang) {
         EXPECT_NE(o.said.find(c.said), std::string::npos) << c.name << ":\n" << o.said;
     }
     // /dev/null takes a log, as a soak run uses it.
-    pf::testing::ShellOutcome o = f.run(run + "--log /dev/null");
+    pf::testing::ShellOutcome o = f.run(kRun + "--log /dev/null");
     EXPECT_EQ(o.exit, 0) << o.said;
 }
 
