@@ -118,3 +118,32 @@ TEST(SmartOpz, FromInsideARoomTheCorridorComesBackAtItsDoor) {
         EXPECT_EQ(w.count("Spaming?"), 0);
     }
 }
+
+// The corridor's own hide holds the warehouse door's latch: a player who opens the door and
+// steps up to it while the hide is on its way sees the corridor go, then come back at once
+// because he stands at the open door. Without the latch the corridor would stay hidden behind
+// the open door for good.
+TEST(SmartOpz, TheCorridorComesBackWhenItsHideLandsOnAnOpenDoor) {
+    struct Case {
+        const char* when;
+        float doorOpensAfter;  // seconds in the warehouse before the door opens
+    };
+    const Case cases[] = {{"door opened at once", 0.02f}, {"door opened just in time", 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        FirstWarehouse w;
+        w.frame();
+        allShown(w);
+        w.standIn({w.warehouse});
+        w.frame();
+        w.wait(c.doorOpensAfter);
+        w.warehouseDoor->isOpen = true;
+        w.standIn({w.warehouse, w.atWarehouseRoom});
+        w.frame();
+        EXPECT_EQ(w.rooms(), "SCW");
+        w.wait(0.3f);  // the hide has landed since
+        EXPECT_EQ(w.rooms(), "SCW");
+        w.frame(30);
+        EXPECT_EQ(w.rooms(), "SCW");
+    }
+}
