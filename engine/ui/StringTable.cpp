@@ -3,18 +3,12 @@
 #include <cctype>
 
 #include "platform/content.h"
+#include "platform/text_lines.h"
 #include "platform/ui.h"
 
 namespace pf {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
 
 // "\n" stands for a line break, "\\" for a backslash; any other backslash stays as written.
 std::string unescape(std::string_view s) {
@@ -65,28 +59,20 @@ bool StringTable::NeedsWords(std::string_view text) {
 
 bool StringTable::parse(std::string_view text, std::string_view where, std::string& error) {
     words_.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::string original;
     int originalLine = 0;
-    int lineNo = 0;
-    size_t pos = 0;
     auto fail = [&](int at, const std::string& why) {
-        error = std::string(where) + ":" + std::to_string(at) + ": " + why;
+        error = TextLines::ErrorAt(where, at, why);
         words_.clear();
         return false;
     };
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view row = trim(text.substr(pos, end - pos));
-        pos = end + 1;
-        ++lineNo;
-        if (row.empty() || row.front() == '#') continue;
+    TextLines lines(text);
+    for (std::string_view row; lines.next(row);) {
         if (row.front() == '=') {
             if (!originalLine)
-                return fail(lineNo, "a translation (\"= ...\") with no line above it");
-            std::string translated = unescape(trim(row.substr(1)));
-            if (translated.empty()) return fail(lineNo, "an empty translation");
+                return fail(lines.line(), "a translation (\"= ...\") with no line above it");
+            std::string translated = unescape(TextLines::Trim(row.substr(1)));
+            if (translated.empty()) return fail(lines.line(), "an empty translation");
             if (words_.count(original))
                 return fail(originalLine, "\"" + original + "\" is translated twice");
             words_.emplace(std::move(original), std::move(translated));
@@ -98,7 +84,7 @@ bool StringTable::parse(std::string_view text, std::string_view where, std::stri
             return fail(originalLine,
                         "\"" + original + "\" has no translation (\"= ...\") below it");
         original = unescape(row);
-        originalLine = lineNo;
+        originalLine = lines.line();
     }
     if (originalLine)
         return fail(originalLine, "\"" + original + "\" has no translation (\"= ...\") below it");

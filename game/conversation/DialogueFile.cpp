@@ -4,15 +4,11 @@
 
 #include "platform/content.h"
 #include "platform/engine.h"
+#include "platform/text_lines.h"
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
+using pf::TextLines;
 
 bool isKey(std::string_view key) {
     if (key.empty()) return false;
@@ -33,26 +29,18 @@ bool DialogueFile::load(std::string_view name, std::string& error) {
 
 bool DialogueFile::parse(std::string_view text, std::string_view where, std::string& error) {
     sections_.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Section* current = &sections_[""];
     std::string currentName;
-    int lineNo = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view row = trim(text.substr(pos, end - pos));
-        pos = end + 1;
-        ++lineNo;
-        auto fail = [&](const std::string& why) {
-            error = std::string(where) + ":" + std::to_string(lineNo) + ": " + why;
-            sections_.clear();
-            return false;
-        };
-        if (row.empty() || row.front() == '#') continue;
+    TextLines lines(text);
+    auto fail = [&](const std::string& why) {
+        error = lines.error(where, why);
+        sections_.clear();
+        return false;
+    };
+    for (std::string_view row; lines.next(row);) {
         if (row.front() == '[') {
             if (row.back() != ']') return fail("a section header ends with ']'");
-            std::string_view name = trim(row.substr(1, row.size() - 2));
+            std::string_view name = TextLines::Trim(row.substr(1, row.size() - 2));
             if (!isKey(name)) return fail("bad section name \"" + std::string(name) + "\"");
             if (sections_.count(name)) return fail("section [" + std::string(name) + "] twice");
             currentName = name;
@@ -61,11 +49,11 @@ bool DialogueFile::parse(std::string_view text, std::string_view where, std::str
         }
         size_t eq = row.find('=');
         if (eq == std::string_view::npos) return fail("expected \"Key = line\"");
-        std::string_view key = trim(row.substr(0, eq));
+        std::string_view key = TextLines::Trim(row.substr(0, eq));
         if (!isKey(key)) return fail("bad key \"" + std::string(key) + "\"");
         if (current->count(key))
             return fail("key " + std::string(key) + " twice in [" + currentName + "]");
-        (*current)[std::string(key)] = std::string(trim(row.substr(eq + 1)));
+        (*current)[std::string(key)] = std::string(TextLines::Trim(row.substr(eq + 1)));
     }
     return true;
 }
