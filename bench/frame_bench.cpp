@@ -51,8 +51,8 @@ class BenchBusy : public Behaviour {
 };
 
 PF_REGISTER(BenchTrivial,
-            [](ClassBuilder<BenchTrivial>& c) { c.field("ticks", &BenchTrivial::ticks); });
-PF_REGISTER(BenchBusy, [](ClassBuilder<BenchBusy>& c) { c.step("Ping", &BenchBusy::Ping); });
+            [](ClassBuilder<BenchTrivial>& c) { c.field(PF_MEMBER(BenchTrivial::ticks)); });
+PF_REGISTER(BenchBusy, [](ClassBuilder<BenchBusy>& c) { c.step(PF_MEMBER(BenchBusy::Ping)); });
 
 constexpr float kDt = 1.f / 60;
 

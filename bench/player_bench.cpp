@@ -34,7 +34,7 @@ class PlayerBenchOther : public Behaviour {
     void Update() override { ++ticks; }
 };
 PF_REGISTER(PlayerBenchOther,
-            [](ClassBuilder<PlayerBenchOther>& c) { c.field("ticks", &PlayerBenchOther::ticks); });
+            [](ClassBuilder<PlayerBenchOther>& c) { c.field(PF_MEMBER(PlayerBenchOther::ticks)); });
 
 // The yard scene with 1,000 other behaviours, the player standing before the crate, looking
 // down at it, holding W into it and a finger on the look half: every step of the controller

@@ -39,17 +39,17 @@ class BenchLink : public Behaviour {
 };
 
 PF_REGISTER(BenchProp, [](ClassBuilder<BenchProp>& c) {
-    c.field("canUse", &BenchProp::canUse).field("uses", &BenchProp::uses);
-    c.field("weight", &BenchProp::weight).range(0, 100);
-    c.field("offset", &BenchProp::offset).field("useKey", &BenchProp::useKey);
-    c.field("mask", &BenchProp::mask).field("label", &BenchProp::label);
+    c.field(PF_MEMBER(BenchProp::canUse)).field(PF_MEMBER(BenchProp::uses));
+    c.field(PF_MEMBER(BenchProp::weight)).range(0, 100);
+    c.field(PF_MEMBER(BenchProp::offset)).field(PF_MEMBER(BenchProp::useKey));
+    c.field(PF_MEMBER(BenchProp::mask)).field(PF_MEMBER(BenchProp::label));
 });
 
 PF_REGISTER(BenchLink, [](ClassBuilder<BenchLink>& c) {
-    c.field("room", &BenchLink::room);
-    c.field("prop", &BenchLink::prop);
-    c.field("anchor", &BenchLink::anchor).optional();
-    c.field("stops", &BenchLink::stops).optional();
+    c.field(PF_MEMBER(BenchLink::room));
+    c.field(PF_MEMBER(BenchLink::prop));
+    c.field(PF_MEMBER(BenchLink::anchor)).optional();
+    c.field(PF_MEMBER(BenchLink::stops)).optional();
 });
 
 const char* kDoor = R"({"prefab": "BenchDoor", "root": {"name": "Door",

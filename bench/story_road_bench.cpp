@@ -127,7 +127,7 @@ class BenchBob : public Behaviour {
         transform().setLocalPosition(p);
     }
 };
-PF_REGISTER(BenchBob, [](ClassBuilder<BenchBob>& c) { c.field("phase", &BenchBob::phase); });
+PF_REGISTER(BenchBob, [](ClassBuilder<BenchBob>& c) { c.field(PF_MEMBER(BenchBob::phase)); });
 
 // N crates 3 m apart on a floor, each with a BenchBob and a box collider (every fourth a
 // trigger), so behaviours, collider syncs and trigger tests all grow with N.

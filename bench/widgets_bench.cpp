@@ -30,7 +30,7 @@ class Sequencer : public Behaviour {
     int hits = 0;
     void Hit() { ++hits; }
 };
-PF_REGISTER(Sequencer, [](ClassBuilder<Sequencer>& c) { c.step("Hit", &Sequencer::Hit); });
+PF_REGISTER(Sequencer, [](ClassBuilder<Sequencer>& c) { c.step(PF_MEMBER(Sequencer::Hit)); });
 
 class FrameLabel : public Behaviour {
   public:

@@ -48,22 +48,24 @@ class FuzzNeedy : public Behaviour {
 class FuzzSolo : public Behaviour {};
 
 PF_REGISTER(FuzzProbe, [](ClassBuilder<FuzzProbe>& c) {
-    c.field("flag", &FuzzProbe::flag).field("count", &FuzzProbe::count);
-    c.field("speed", &FuzzProbe::speed).range(-10, 10);
-    c.field("label", &FuzzProbe::label).field("v2", &FuzzProbe::v2);
-    c.field("v3", &FuzzProbe::v3).field("v4", &FuzzProbe::v4).field("tint", &FuzzProbe::tint);
-    c.field("key", &FuzzProbe::key).field("mask", &FuzzProbe::mask);
-    c.field("mood", &FuzzProbe::mood).enumNames({"Calm", "Scared"});
-    c.field("target", &FuzzProbe::target).optional();
-    c.field("anchor", &FuzzProbe::anchor).optional();
-    c.field("other", &FuzzProbe::other).optional();
-    c.field("onUse", &FuzzProbe::onUse);
-    c.field("clip", &FuzzProbe::clip);
-    c.field("numbers", &FuzzProbe::numbers);
-    c.field("stops", &FuzzProbe::stops).optional();
-    c.step("Use", &FuzzProbe::Use);
+    c.field(PF_MEMBER(FuzzProbe::flag)).field(PF_MEMBER(FuzzProbe::count));
+    c.field(PF_MEMBER(FuzzProbe::speed)).range(-10, 10);
+    c.field(PF_MEMBER(FuzzProbe::label)).field(PF_MEMBER(FuzzProbe::v2));
+    c.field(PF_MEMBER(FuzzProbe::v3))
+        .field(PF_MEMBER(FuzzProbe::v4))
+        .field(PF_MEMBER(FuzzProbe::tint));
+    c.field(PF_MEMBER(FuzzProbe::key)).field(PF_MEMBER(FuzzProbe::mask));
+    c.field(PF_MEMBER(FuzzProbe::mood)).enumNames({"Calm", "Scared"});
+    c.field(PF_MEMBER(FuzzProbe::target)).optional();
+    c.field(PF_MEMBER(FuzzProbe::anchor)).optional();
+    c.field(PF_MEMBER(FuzzProbe::other)).optional();
+    c.field(PF_MEMBER(FuzzProbe::onUse));
+    c.field(PF_MEMBER(FuzzProbe::clip));
+    c.field(PF_MEMBER(FuzzProbe::numbers));
+    c.field(PF_MEMBER(FuzzProbe::stops)).optional();
+    c.step(PF_MEMBER(FuzzProbe::Use));
 });
-PF_REGISTER(FuzzNeedy, [](ClassBuilder<FuzzNeedy>& c) { c.field("must", &FuzzNeedy::must); });
+PF_REGISTER(FuzzNeedy, [](ClassBuilder<FuzzNeedy>& c) { c.field(PF_MEMBER(FuzzNeedy::must)); });
 PF_REGISTER(FuzzSolo, [](ClassBuilder<FuzzSolo>& c) { c.single(); });
 
 const char* kRig = R"({"prefab": "Rig", "root": {"name": "Rig",

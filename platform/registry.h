@@ -4,9 +4,10 @@
 // on-screen controls all go through it.
 //
 //   PF_REGISTER(SmartDoor, [](pf::ClassBuilder<SmartDoor>& c) {
-//       c.group("Door").field("DoorIsLocked", &SmartDoor::DoorIsLocked);
-//       c.field("openSound", &SmartDoor::openSound).optional();
-//       c.step("exitStairDoor", &SmartDoor::exitStairDoor);
+//       c.group("Door").field(PF_MEMBER(SmartDoor::DoorIsLocked));
+//       c.field(PF_MEMBER(SmartDoor::openSound)).optional();
+//       c.field("locked", &SmartDoor::locked_);  // a key that is not the member's name
+//       c.step(PF_MEMBER(SmartDoor::exitStairDoor));
 //   });
 #pragma once
 
@@ -112,6 +113,18 @@ StepKey stepKey(void (T::*fn)()) {
 // The table's name for the step, or "" with an error naming the class when it has none.
 std::string_view stepName(const std::type_info& type, const StepKey& key);
 
+// A member named once: its key in scene files is its own name, so the two cannot drift apart.
+template <class P>
+struct NamedMember {
+    std::string_view name;
+    P member;
+};
+// "Class::member" (as the compiler spells the macro's argument) to "member".
+constexpr std::string_view MemberName(std::string_view spelled) {
+    size_t colon = spelled.rfind(':');
+    return colon == std::string_view::npos ? spelled : spelled.substr(colon + 1);
+}
+
 template <class>
 inline constexpr bool kUnsupportedField = false;
 
@@ -213,6 +226,11 @@ class ClassBuilder {
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // The same, keyed by the member's own name: field(PF_MEMBER(Door::speed)).
+    template <class P>
+    ClassBuilder& field(detail::NamedMember<P> named) {
+        return field(named.name, named.member);
+    }
     // A field stored below a member (a profile's sub-field); `at` gives its storage.
     template <class V>
     ClassBuilder& fieldAt(std::string_view name, V* (*at)(T&)) {
@@ -236,6 +254,10 @@ class ClassBuilder {
         describeStorage<V>(f);
         info_.fields.push_back(std::move(f));
         return *this;
+    }
+    template <class P>
+    ClassBuilder& staticField(detail::NamedMember<P> named) {
+        return staticField(named.name, named.member);
     }
     // Modifiers for the field just added.
     ClassBuilder& optional() {
@@ -262,6 +284,10 @@ class ClassBuilder {
                                [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); },
                                detail::stepKey(fn)});
         return *this;
+    }
+    template <class P>
+    ClassBuilder& step(detail::NamedMember<P> named) {
+        return step(named.name, named.member);
     }
     // This class extends the table of a registered base class (its fields come first).
     ClassBuilder& base(std::string_view baseName) {
@@ -336,6 +362,9 @@ bool Behaviour::IsInvoking(void (T::*step)()) const {
 
 }  // namespace pf
 
+// A member for field, staticField or step, keyed by its own name: PF_MEMBER(Door::speed).
+#define PF_MEMBER(member) \
+    ::pf::detail::NamedMember<decltype(&member)> { ::pf::detail::MemberName(#member), &member }
 #define PF_CONCAT2(a, b) a##b
 #define PF_CONCAT(a, b) PF_CONCAT2(a, b)
 // Registers class T under its own name with a describe function taking ClassBuilder<T>&.

@@ -347,10 +347,10 @@ void AnimatorImpl::tick(float dt) {
 
 PF_REGISTER_AS(AnimatorImpl, "Animator", [](ClassBuilder<AnimatorImpl>& c) {
     c.implements<Animator>();
-    c.field("controller", &AnimatorImpl::controller);
+    c.field(PF_MEMBER(AnimatorImpl::controller));
     c.field("speed", &AnimatorImpl::speedField);
     c.field("enabled", &AnimatorImpl::enabledField);
-    c.field("updateMode", &AnimatorImpl::updateMode).enumNames({"Normal", "UnscaledTime"});
+    c.field(PF_MEMBER(AnimatorImpl::updateMode)).enumNames({"Normal", "UnscaledTime"});
     c.check([](AnimatorImpl& a) { return a.checkContent(); });
 });
 

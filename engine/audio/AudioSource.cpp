@@ -23,9 +23,9 @@ PF_REGISTER_AS(AudioSourceImpl, "AudioSource", [](ClassBuilder<AudioSourceImpl>&
     c.field("maxDistance", &AudioSourceImpl::maxDistance_).range(0.01f, 10000);
     c.field("rolloff", &AudioSourceImpl::rolloff_).range(0, 10);
     c.step("Play", static_cast<void (AudioSourceImpl::*)()>(&AudioSourceImpl::Play));
-    c.step("Pause", &AudioSourceImpl::Pause);
-    c.step("UnPause", &AudioSourceImpl::UnPause);
-    c.step("Stop", &AudioSourceImpl::Stop);
+    c.step(PF_MEMBER(AudioSourceImpl::Pause));
+    c.step(PF_MEMBER(AudioSourceImpl::UnPause));
+    c.step(PF_MEMBER(AudioSourceImpl::Stop));
 });
 
 namespace {

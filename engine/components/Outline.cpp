@@ -5,10 +5,10 @@
 namespace pf {
 
 PF_REGISTER(Outline, [](ClassBuilder<Outline>& c) {
-    c.field("enabled", &Outline::enabled);
-    c.field("color", &Outline::color);
-    c.field("width", &Outline::width).range(0, 64);
-    c.field("target", &Outline::target).optional();
+    c.field(PF_MEMBER(Outline::enabled));
+    c.field(PF_MEMBER(Outline::color));
+    c.field(PF_MEMBER(Outline::width)).range(0, 64);
+    c.field(PF_MEMBER(Outline::target)).optional();
 });
 
 }  // namespace pf

@@ -30,24 +30,24 @@ Ray Camera::ScreenPointToRay(const Vec3& p) const {
 Camera* Camera::main() { return DrawingCamera(Engine::current().scene()); }
 
 PF_REGISTER(Camera, [](ClassBuilder<Camera>& c) {
-    c.field("fieldOfView", &Camera::fieldOfView).range(1, 179);
-    c.field("nearClip", &Camera::nearClip);
-    c.field("farClip", &Camera::farClip);
-    c.field("depth", &Camera::depth);
-    c.field("backgroundColor", &Camera::backgroundColor);
-    c.field("enabled", &Camera::enabled);
+    c.field(PF_MEMBER(Camera::fieldOfView)).range(1, 179);
+    c.field(PF_MEMBER(Camera::nearClip));
+    c.field(PF_MEMBER(Camera::farClip));
+    c.field(PF_MEMBER(Camera::depth));
+    c.field(PF_MEMBER(Camera::backgroundColor));
+    c.field(PF_MEMBER(Camera::enabled));
 });
 
 PF_REGISTER(Light, [](ClassBuilder<Light>& c) {
-    c.field("type", &Light::type).enumNames({"Directional", "Point", "Spot"});
+    c.field(PF_MEMBER(Light::type)).enumNames({"Directional", "Point", "Spot"});
     // Scene files spell it "lightType": their "type" key names the component's class.
     c.field("lightType", &Light::type).enumNames({"Directional", "Point", "Spot"});
-    c.field("color", &Light::color);
-    c.field("intensity", &Light::intensity);
-    c.field("range", &Light::range);
-    c.field("spotAngle", &Light::spotAngle).range(1, 179);
-    c.field("shadows", &Light::shadows);
-    c.field("enabled", &Light::enabled);
+    c.field(PF_MEMBER(Light::color));
+    c.field(PF_MEMBER(Light::intensity));
+    c.field(PF_MEMBER(Light::range));
+    c.field(PF_MEMBER(Light::spotAngle)).range(1, 179);
+    c.field(PF_MEMBER(Light::shadows));
+    c.field(PF_MEMBER(Light::enabled));
 });
 
 const std::vector<std::string>& MeshRenderer::MaterialNames() {
@@ -58,21 +58,21 @@ const std::vector<std::string>& MeshRenderer::MaterialNames() {
 }
 
 PF_REGISTER(MeshRenderer, [](ClassBuilder<MeshRenderer>& c) {
-    c.field("shape", &MeshRenderer::shape)
+    c.field(PF_MEMBER(MeshRenderer::shape))
         .enumNames({"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"});
-    c.field("material", &MeshRenderer::material).enumNames(MeshRenderer::MaterialNames());
-    c.field("color", &MeshRenderer::color);
-    c.field("emission", &MeshRenderer::emission);
-    c.field("enabled", &MeshRenderer::enabled);
-    c.field("castShadows", &MeshRenderer::castShadows);
+    c.field(PF_MEMBER(MeshRenderer::material)).enumNames(MeshRenderer::MaterialNames());
+    c.field(PF_MEMBER(MeshRenderer::color));
+    c.field(PF_MEMBER(MeshRenderer::emission));
+    c.field(PF_MEMBER(MeshRenderer::enabled));
+    c.field(PF_MEMBER(MeshRenderer::castShadows));
 });
 
 PF_REGISTER(SceneLighting, [](ClassBuilder<SceneLighting>& c) {
     c.single();
-    c.field("ambient", &SceneLighting::ambient);
-    c.field("fogColor", &SceneLighting::fogColor);
-    c.field("fogDensity", &SceneLighting::fogDensity);
-    c.field("clearColor", &SceneLighting::clearColor);
+    c.field(PF_MEMBER(SceneLighting::ambient));
+    c.field(PF_MEMBER(SceneLighting::fogColor));
+    c.field(PF_MEMBER(SceneLighting::fogDensity));
+    c.field(PF_MEMBER(SceneLighting::clearColor));
 });
 
 }  // namespace pf

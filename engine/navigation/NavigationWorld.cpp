@@ -203,13 +203,13 @@ void NavigationWorld::afterRoutines() {
 
 PF_REGISTER(NavMeshSettings, [](ClassBuilder<NavMeshSettings>& c) {
     c.single();
-    c.field("agentRadius", &NavMeshSettings::agentRadius);
-    c.field("agentHeight", &NavMeshSettings::agentHeight);
-    c.field("agentClimb", &NavMeshSettings::agentClimb);
-    c.field("agentSlope", &NavMeshSettings::agentSlope).range(0, 90);
-    c.field("cellSize", &NavMeshSettings::cellSize);
-    c.field("cellHeight", &NavMeshSettings::cellHeight);
-    c.field("layers", &NavMeshSettings::layers);
+    c.field(PF_MEMBER(NavMeshSettings::agentRadius));
+    c.field(PF_MEMBER(NavMeshSettings::agentHeight));
+    c.field(PF_MEMBER(NavMeshSettings::agentClimb));
+    c.field(PF_MEMBER(NavMeshSettings::agentSlope)).range(0, 90);
+    c.field(PF_MEMBER(NavMeshSettings::cellSize));
+    c.field(PF_MEMBER(NavMeshSettings::cellHeight));
+    c.field(PF_MEMBER(NavMeshSettings::layers));
 });
 
 PF_REGISTER_SYSTEM(NavigationWorld, 20);

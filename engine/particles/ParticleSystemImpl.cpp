@@ -58,12 +58,12 @@ PF_REGISTER_AS(ParticleSystemImpl, "ParticleSystem", [](ClassBuilder<ParticleSys
     c.fieldAt<float>("shapeAngle", [](PS& p) { return &p.shape_.angle; });
     c.fieldAt<float>("shapeRadius", [](PS& p) { return &p.shape_.radius; });
     c.group("Look");
-    c.field("look", &PS::look).enumNames({"Glint", "Soft"});
-    c.field("fadeOut", &PS::fadeOut);
-    c.field("randomSeed", &PS::randomSeed);
-    c.step("Play", &PS::Play);
-    c.step("Stop", &PS::Stop);
-    c.step("Clear", &PS::Clear);
+    c.field(PF_MEMBER(PS::look)).enumNames({"Glint", "Soft"});
+    c.field(PF_MEMBER(PS::fadeOut));
+    c.field(PF_MEMBER(PS::randomSeed));
+    c.step(PF_MEMBER(PS::Play));
+    c.step(PF_MEMBER(PS::Stop));
+    c.step(PF_MEMBER(PS::Clear));
     c.check(&checkContent);
 });
 

@@ -219,35 +219,35 @@ PF_REGISTER_AS(CanvasImpl, "Canvas", [](ClassBuilder<CanvasImpl>& c) {
 
 PF_REGISTER(RectTransform, [](ClassBuilder<RectTransform>& c) {
     c.single();
-    c.field("anchorMin", &RectTransform::anchorMin);
-    c.field("anchorMax", &RectTransform::anchorMax);
-    c.field("anchoredPosition", &RectTransform::anchoredPosition);
-    c.field("sizeDelta", &RectTransform::sizeDelta);
-    c.field("pivot", &RectTransform::pivot);
+    c.field(PF_MEMBER(RectTransform::anchorMin));
+    c.field(PF_MEMBER(RectTransform::anchorMax));
+    c.field(PF_MEMBER(RectTransform::anchoredPosition));
+    c.field(PF_MEMBER(RectTransform::sizeDelta));
+    c.field(PF_MEMBER(RectTransform::pivot));
 });
 
 PF_REGISTER(Image, [](ClassBuilder<Image>& c) {
     graphicFields(c);
-    c.field("texture", &Image::texture);
-    c.field("fillAmount", &Image::fillAmount).range(0, 1);
-    c.field("shape", &Image::shape).enumNames({"Rectangle", "Ellipse", "Ring"});
-    c.field("thickness", &Image::thickness).range(0, 1000);
+    c.field(PF_MEMBER(Image::texture));
+    c.field(PF_MEMBER(Image::fillAmount)).range(0, 1);
+    c.field(PF_MEMBER(Image::shape)).enumNames({"Rectangle", "Ellipse", "Ring"});
+    c.field(PF_MEMBER(Image::thickness)).range(0, 1000);
 });
 
 PF_REGISTER(Text, [](ClassBuilder<Text>& c) {
     graphicFields(c);
-    c.field("text", &Text::text);
-    c.field("fontSize", &Text::fontSize).range(1, 1000);
-    c.field("alignment", &Text::alignment)
+    c.field(PF_MEMBER(Text::text));
+    c.field(PF_MEMBER(Text::fontSize)).range(1, 1000);
+    c.field(PF_MEMBER(Text::alignment))
         .enumNames({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
-    c.field("wrap", &Text::wrap);
+    c.field(PF_MEMBER(Text::wrap));
 });
 
 PF_REGISTER(Button, [](ClassBuilder<Button>& c) {
     selectableFields(c);
-    c.field("onClick", &Button::onClick);
-    c.step("Click", &Button::Click);
+    c.field(PF_MEMBER(Button::onClick));
+    c.step(PF_MEMBER(Button::Click));
 });
 
 PF_REGISTER_AS(SliderImpl, "Slider", [](ClassBuilder<SliderImpl>& c) {
@@ -282,23 +282,23 @@ PF_REGISTER_AS(DropdownImpl, "Dropdown", [](ClassBuilder<DropdownImpl>& c) {
 
 PF_REGISTER(VerticalLayoutGroup, [](ClassBuilder<VerticalLayoutGroup>& c) {
     c.single();
-    c.field("padding", &VerticalLayoutGroup::padding);
-    c.field("spacing", &VerticalLayoutGroup::spacing).range(0, 10000);
-    c.field("enabled", &VerticalLayoutGroup::enabled);
+    c.field(PF_MEMBER(VerticalLayoutGroup::padding));
+    c.field(PF_MEMBER(VerticalLayoutGroup::spacing)).range(0, 10000);
+    c.field(PF_MEMBER(VerticalLayoutGroup::enabled));
 });
 
 PF_REGISTER(ContentSizeFitter, [](ClassBuilder<ContentSizeFitter>& c) {
     c.single();
-    c.field("horizontalFit", &ContentSizeFitter::horizontalFit);
-    c.field("verticalFit", &ContentSizeFitter::verticalFit);
-    c.field("enabled", &ContentSizeFitter::enabled);
+    c.field(PF_MEMBER(ContentSizeFitter::horizontalFit));
+    c.field(PF_MEMBER(ContentSizeFitter::verticalFit));
+    c.field(PF_MEMBER(ContentSizeFitter::enabled));
 });
 
 PF_REGISTER(CanvasGroup, [](ClassBuilder<CanvasGroup>& c) {
     c.single();
-    c.field("alpha", &CanvasGroup::alpha).range(0, 1);
-    c.field("interactable", &CanvasGroup::interactable);
-    c.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    c.field(PF_MEMBER(CanvasGroup::alpha)).range(0, 1);
+    c.field(PF_MEMBER(CanvasGroup::interactable));
+    c.field(PF_MEMBER(CanvasGroup::blocksRaycasts));
 });
 
 }  // namespace pf

@@ -218,21 +218,19 @@ PF_REGISTER(Ads_Manager, [](ClassBuilder<Ads_Manager>& c) {
     using A = Ads_Manager;
     c.single();
     c.group("Settings")
-        .field("sdkKey", &A::sdkKey)
+        .field(PF_MEMBER(A::sdkKey))
         .secret()
-        .field("InterAdUnitId", &A::InterAdUnitId)
+        .field(PF_MEMBER(A::InterAdUnitId))
         .secret()
-        .field("RewardedAdUnitId", &A::RewardedAdUnitId)
+        .field(PF_MEMBER(A::RewardedAdUnitId))
         .secret()
-        .field("enablerewarded", &A::enablerewarded);
+        .field(PF_MEMBER(A::enablerewarded));
     // Run state, readable by input scripts and tests.
-    c.group("")
-        .field("InterRetryAttempt", &A::InterRetryAttempt)
-        .field("retryAttempt", &A::retryAttempt);
-    c.step("ShowInterAds", &A::ShowInterAds);
-    c.step("ShowRewardedAds", &A::ShowRewardedAds);
-    c.step("InitializeInterstitialAds", &A::InitializeInterstitialAds);
-    c.step("InitializeRewardedAds", &A::InitializeRewardedAds);
-    c.step("LoadInterstitial", &A::LoadInterstitial);
-    c.step("LoadRewardedAd", &A::LoadRewardedAd);
+    c.group("").field(PF_MEMBER(A::InterRetryAttempt)).field(PF_MEMBER(A::retryAttempt));
+    c.step(PF_MEMBER(A::ShowInterAds));
+    c.step(PF_MEMBER(A::ShowRewardedAds));
+    c.step(PF_MEMBER(A::InitializeInterstitialAds));
+    c.step(PF_MEMBER(A::InitializeRewardedAds));
+    c.step(PF_MEMBER(A::LoadInterstitial));
+    c.step(PF_MEMBER(A::LoadRewardedAd));
 });

@@ -13,5 +13,5 @@ void Initializer::Awake() {
 }
 
 PF_REGISTER(Initializer, [](ClassBuilder<Initializer>& c) {
-    c.group("Settings").field("sdkKey", &Initializer::sdkKey).secret();
+    c.group("Settings").field(PF_MEMBER(Initializer::sdkKey)).secret();
 });

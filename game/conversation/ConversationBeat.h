@@ -34,9 +34,9 @@
 //   PF_REGISTER(TableCollider, [](pf::ClassBuilder<TableCollider>& c) {
 //       ConversationBeat::describeBeat(c, {.inside = "IsClose", .skipRequest = "skipme",
 //                                          .skipStep = nullptr});
-//       c.step("startInteracting", &TableCollider::startInteracting);
-//       c.step("enableskip", &TableCollider::enableskip);
-//       c.field("Text01", &TableCollider::Text01);  // ...and the script's own fields
+//       c.step(PF_MEMBER(TableCollider::startInteracting));
+//       c.step(PF_MEMBER(TableCollider::enableskip));
+//       c.field(PF_MEMBER(TableCollider::Text01));  // ...and the script's own fields
 //   });
 //
 // Rows: Line(cursor, variants, speaker, text field) shows a line exactly as every beat does

@@ -15,9 +15,9 @@ DevConversation::DevConversation() {
 PF_REGISTER(DevConversation, [](pf::ClassBuilder<DevConversation>& c) {
     ConversationBeat::describeBeat(c, {.openStep = "startTalking"});
     c.group("Lines");
-    c.field("Text01", &DevConversation::Text01);
-    c.field("Text02", &DevConversation::Text02);
-    c.field("Text03", &DevConversation::Text03);
-    c.field("Text04", &DevConversation::Text04);
-    c.field("Text05", &DevConversation::Text05);
+    c.field(PF_MEMBER(DevConversation::Text01));
+    c.field(PF_MEMBER(DevConversation::Text02));
+    c.field(PF_MEMBER(DevConversation::Text03));
+    c.field(PF_MEMBER(DevConversation::Text04));
+    c.field(PF_MEMBER(DevConversation::Text05));
 });

@@ -38,8 +38,8 @@ std::string DialogueText::run(bool write) {
 }
 
 PF_REGISTER(DialogueText, [](ClassBuilder<DialogueText>& c) {
-    c.field("file", &DialogueText::file);
-    c.field("section", &DialogueText::section);
+    c.field(PF_MEMBER(DialogueText::file));
+    c.field(PF_MEMBER(DialogueText::section));
     c.single();
     c.check([](DialogueText& d) { return d.verify(); });
 });

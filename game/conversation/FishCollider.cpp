@@ -34,11 +34,11 @@ void FishCollider::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(FishCollider, [](ClassBuilder<FishCollider>& c) {
-    c.field("Text01", &FishCollider::Text01);
-    c.field("RelaxedFish", &FishCollider::RelaxedFish);
-    c.field("CrazyFish", &FishCollider::CrazyFish);
-    c.field("Subtitle", &FishCollider::Subtitle);
-    c.field("FishText", &FishCollider::FishText);
-    c.field("TextGB", &FishCollider::TextGB);
-    c.field("SpaceToSkip", &FishCollider::SpaceToSkip);
+    c.field(PF_MEMBER(FishCollider::Text01));
+    c.field(PF_MEMBER(FishCollider::RelaxedFish));
+    c.field(PF_MEMBER(FishCollider::CrazyFish));
+    c.field(PF_MEMBER(FishCollider::Subtitle));
+    c.field(PF_MEMBER(FishCollider::FishText));
+    c.field(PF_MEMBER(FishCollider::TextGB));
+    c.field(PF_MEMBER(FishCollider::SpaceToSkip));
 });

@@ -2,6 +2,6 @@
 
 PF_REGISTER(FishWhentSleep, [](pf::ClassBuilder<FishWhentSleep>& c) {
     Remark::describeRemark(c);
-    c.step("fishInteracter", &FishWhentSleep::fishInteracter);
-    c.step("skipFishInteractiobn", &FishWhentSleep::skipFishInteractiobn);
+    c.step(PF_MEMBER(FishWhentSleep::fishInteracter));
+    c.step(PF_MEMBER(FishWhentSleep::skipFishInteractiobn));
 });

@@ -8,5 +8,5 @@ void HighlightUntilTalk::Update() {
 }
 
 PF_REGISTER(HighlightUntilTalk, [](pf::ClassBuilder<HighlightUntilTalk>& c) {
-    c.field("Talk", &HighlightUntilTalk::Talk);
+    c.field(PF_MEMBER(HighlightUntilTalk::Talk));
 });

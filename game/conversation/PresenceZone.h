@@ -15,7 +15,7 @@
 //   };
 //   PF_REGISTER(Collider2CheckIfAllDone, [](pf::ClassBuilder<Collider2CheckIfAllDone>& c) {
 //       PresenceZone::describeZone(c, true);
-//       c.field("_checkIfEverythingIsDone", &Collider2CheckIfAllDone::_checkIfEverythingIsDone);
+//       c.field(PF_MEMBER(Collider2CheckIfAllDone::_checkIfEverythingIsDone));
 //   });
 #pragma once
 

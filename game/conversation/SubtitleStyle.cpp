@@ -28,7 +28,7 @@ void SubtitleStyle::Apply() {
 }
 
 PF_REGISTER(SubtitleStyle, [](ClassBuilder<SubtitleStyle>& c) {
-    c.field("Background", &SubtitleStyle::Background);
-    c.field("Texts", &SubtitleStyle::Texts);
-    c.step("Apply", &SubtitleStyle::Apply);
+    c.field(PF_MEMBER(SubtitleStyle::Background));
+    c.field(PF_MEMBER(SubtitleStyle::Texts));
+    c.step(PF_MEMBER(SubtitleStyle::Apply));
 });

@@ -12,8 +12,8 @@ void BubbleManager::Start() {
 void BubbleManager::TurnoffBubble() { _BubbleParticleObject->SetActive(false); }
 
 PF_REGISTER(BubbleManager, [](pf::ClassBuilder<BubbleManager>& c) {
-    c.field("DoBubbleOnAwake", &BubbleManager::DoBubbleOnAwake);
-    c.field("_BubbleParticles", &BubbleManager::_BubbleParticles);
-    c.field("_BubbleParticleObject", &BubbleManager::_BubbleParticleObject);
-    c.step("TurnoffBubble", &BubbleManager::TurnoffBubble);
+    c.field(PF_MEMBER(BubbleManager::DoBubbleOnAwake));
+    c.field(PF_MEMBER(BubbleManager::_BubbleParticles));
+    c.field(PF_MEMBER(BubbleManager::_BubbleParticleObject));
+    c.step(PF_MEMBER(BubbleManager::TurnoffBubble));
 });

@@ -40,18 +40,18 @@ void BubbleParticles::TriggerBubbles() {
 
 PF_REGISTER(BubbleParticles, [](ClassBuilder<BubbleParticles>& c) {
     c.group("Burst");
-    c.field("duration", &BubbleParticles::duration).range(0.01f, 600);
-    c.field("rate", &BubbleParticles::rate).range(0, 100000);
-    c.field("speed", &BubbleParticles::speed);
-    c.field("minSize", &BubbleParticles::minSize).range(0, 1000);
-    c.field("maxSize", &BubbleParticles::maxSize).range(0, 1000);
+    c.field(PF_MEMBER(BubbleParticles::duration)).range(0.01f, 600);
+    c.field(PF_MEMBER(BubbleParticles::rate)).range(0, 100000);
+    c.field(PF_MEMBER(BubbleParticles::speed));
+    c.field(PF_MEMBER(BubbleParticles::minSize)).range(0, 1000);
+    c.field(PF_MEMBER(BubbleParticles::maxSize)).range(0, 1000);
     c.group("Sound");
-    c.field("bubbleAudioSource", &BubbleParticles::bubbleAudioSource).optional();
-    c.field("audioDelaySeconds", &BubbleParticles::audioDelaySeconds).range(0, 60);
+    c.field(PF_MEMBER(BubbleParticles::bubbleAudioSource)).optional();
+    c.field(PF_MEMBER(BubbleParticles::audioDelaySeconds)).range(0, 60);
     c.group("");
     // Always the emitter on this object (taken at Awake); a stored value is replaced.
-    c.field("particleSystem", &BubbleParticles::particleSystem).optional();
-    c.step("TriggerBubbles", &BubbleParticles::TriggerBubbles);
+    c.field(PF_MEMBER(BubbleParticles::particleSystem)).optional();
+    c.step(PF_MEMBER(BubbleParticles::TriggerBubbles));
     c.check([](BubbleParticles& b) -> std::string {
         if (!b.GetComponent<ParticleSystem>())
             return "BubbleParticles needs a ParticleSystem on its object";

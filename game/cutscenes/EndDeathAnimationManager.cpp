@@ -37,21 +37,21 @@ void EndDeathAnimationManager::GoNext() { SceneManager::LoadScene("EndUiAnimatio
 
 PF_REGISTER(EndDeathAnimationManager, [](ClassBuilder<EndDeathAnimationManager>& c) {
     using E = EndDeathAnimationManager;
-    c.field("GhrrSound", &E::GhrrSound);
-    c.field("speed", &E::speed);
-    c.field("MaxVolume", &E::MaxVolume);
-    c.field("HitSound", &E::HitSound);
-    c.field("SquishSound", &E::SquishSound);
-    c.field("Squish2Sound", &E::Squish2Sound);
-    c.field("Squish3Sound", &E::Squish3Sound);
-    c.field("DarkUI", &E::DarkUI);
-    c.step("MoveIt", &E::MoveIt);
-    c.step("StopIt", &E::StopIt);
-    c.step("Hit", &E::Hit);
-    c.step("Squish", &E::Squish);
-    c.step("Squish2", &E::Squish2);
-    c.step("Squish3", &E::Squish3);
-    c.step("stopSqush3", &E::stopSqush3);
-    c.step("DarkIt", &E::DarkIt);
-    c.step("GoNext", &E::GoNext);
+    c.field(PF_MEMBER(E::GhrrSound));
+    c.field(PF_MEMBER(E::speed));
+    c.field(PF_MEMBER(E::MaxVolume));
+    c.field(PF_MEMBER(E::HitSound));
+    c.field(PF_MEMBER(E::SquishSound));
+    c.field(PF_MEMBER(E::Squish2Sound));
+    c.field(PF_MEMBER(E::Squish3Sound));
+    c.field(PF_MEMBER(E::DarkUI));
+    c.step(PF_MEMBER(E::MoveIt));
+    c.step(PF_MEMBER(E::StopIt));
+    c.step(PF_MEMBER(E::Hit));
+    c.step(PF_MEMBER(E::Squish));
+    c.step(PF_MEMBER(E::Squish2));
+    c.step(PF_MEMBER(E::Squish3));
+    c.step(PF_MEMBER(E::stopSqush3));
+    c.step(PF_MEMBER(E::DarkIt));
+    c.step(PF_MEMBER(E::GoNext));
 });

@@ -22,5 +22,6 @@ void FlashDimmer::dim() {
     Flash->color.a = std::min(Flash->color.a, Accessibility::kReducedFlashAlpha);
 }
 
-PF_REGISTER(FlashDimmer,
-            [](ClassBuilder<FlashDimmer>& c) { c.field("Flash", &FlashDimmer::Flash).optional(); });
+PF_REGISTER(FlashDimmer, [](ClassBuilder<FlashDimmer>& c) {
+    c.field(PF_MEMBER(FlashDimmer::Flash)).optional();
+});

@@ -26,9 +26,9 @@ void FlashingAlarm::Update() {
 void FlashingAlarm::StartAlarm() { Alarm = true; }
 
 PF_REGISTER(FlashingAlarm, [](ClassBuilder<FlashingAlarm>& c) {
-    c.field("PPV", &FlashingAlarm::PPV);
-    c.field("Alarm", &FlashingAlarm::Alarm);
-    c.field("alarmAmount", &FlashingAlarm::alarmAmount);
-    c.field("AlarmSpeed", &FlashingAlarm::AlarmSpeed);
-    c.step("StartAlarm", &FlashingAlarm::StartAlarm);
+    c.field(PF_MEMBER(FlashingAlarm::PPV));
+    c.field(PF_MEMBER(FlashingAlarm::Alarm));
+    c.field(PF_MEMBER(FlashingAlarm::alarmAmount));
+    c.field(PF_MEMBER(FlashingAlarm::AlarmSpeed));
+    c.step(PF_MEMBER(FlashingAlarm::StartAlarm));
 });

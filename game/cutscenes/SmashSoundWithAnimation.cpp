@@ -7,6 +7,6 @@ using namespace pf;
 void SmashSoundWithAnimation::Bang() { BangSound->Play(); }
 
 PF_REGISTER(SmashSoundWithAnimation, [](ClassBuilder<SmashSoundWithAnimation>& c) {
-    c.field("BangSound", &SmashSoundWithAnimation::BangSound);
-    c.step("Bang", &SmashSoundWithAnimation::Bang);
+    c.field(PF_MEMBER(SmashSoundWithAnimation::BangSound));
+    c.step(PF_MEMBER(SmashSoundWithAnimation::Bang));
 });

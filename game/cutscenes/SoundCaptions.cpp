@@ -122,9 +122,9 @@ std::string SoundCaptions::verify() const {
 }
 
 PF_REGISTER(SoundCaptions, [](ClassBuilder<SoundCaptions>& c) {
-    c.field("file", &SoundCaptions::file);
-    c.field("minSeconds", &SoundCaptions::minSeconds).range(0, 30);
-    c.field("fontScale", &SoundCaptions::fontScale).range(0.01f, 0.2f);
+    c.field(PF_MEMBER(SoundCaptions::file));
+    c.field(PF_MEMBER(SoundCaptions::minSeconds)).range(0, 30);
+    c.field(PF_MEMBER(SoundCaptions::fontScale)).range(0.01f, 0.2f);
     c.single();
     c.check([](SoundCaptions& s) { return s.verify(); });
 });

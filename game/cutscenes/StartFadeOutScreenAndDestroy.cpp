@@ -7,5 +7,5 @@ using namespace pf;
 void StartFadeOutScreenAndDestroy::DestroObject() { Destroy(&gameObject()); }
 
 PF_REGISTER(StartFadeOutScreenAndDestroy, [](ClassBuilder<StartFadeOutScreenAndDestroy>& c) {
-    c.step("DestroObject", &StartFadeOutScreenAndDestroy::DestroObject);
+    c.step(PF_MEMBER(StartFadeOutScreenAndDestroy::DestroObject));
 });

@@ -12,7 +12,7 @@ void VantleAnimationManager::FadeIn() {
 void VantleAnimationManager::GoNextScene() { SceneManager::LoadScene("AnimationChaseScene 1"); }
 
 PF_REGISTER(VantleAnimationManager, [](ClassBuilder<VantleAnimationManager>& c) {
-    c.field("FadeInGB", &VantleAnimationManager::FadeInGB);
-    c.step("FadeIn", &VantleAnimationManager::FadeIn);
-    c.step("GoNextScene", &VantleAnimationManager::GoNextScene);
+    c.field(PF_MEMBER(VantleAnimationManager::FadeInGB));
+    c.step(PF_MEMBER(VantleAnimationManager::FadeIn));
+    c.step(PF_MEMBER(VantleAnimationManager::GoNextScene));
 });

@@ -29,15 +29,15 @@ void VantleAnimationManager2::finishGame() { SceneManager::LoadScene("EndUiAnima
 
 PF_REGISTER(VantleAnimationManager2, [](ClassBuilder<VantleAnimationManager2>& c) {
     using V = VantleAnimationManager2;
-    c.field("BRRRR", &V::BRRRR);
-    c.field("GunShot", &V::GunShot);
-    c.field("YouUI", &V::YouUI);
-    c.field("Nuke", &V::Nuke);
-    c.field("ShootUI", &V::ShootUI);
-    c.step("TurnUOn", &V::TurnUOn);
-    c.step("TurnUOff", &V::TurnUOff);
-    c.step("GoBRRRR", &V::GoBRRRR);
-    c.step("nukeEnd", &V::nukeEnd);
-    c.step("Shoot", &V::Shoot);
-    c.step("finishGame", &V::finishGame);
+    c.field(PF_MEMBER(V::BRRRR));
+    c.field(PF_MEMBER(V::GunShot));
+    c.field(PF_MEMBER(V::YouUI));
+    c.field(PF_MEMBER(V::Nuke));
+    c.field(PF_MEMBER(V::ShootUI));
+    c.step(PF_MEMBER(V::TurnUOn));
+    c.step(PF_MEMBER(V::TurnUOff));
+    c.step(PF_MEMBER(V::GoBRRRR));
+    c.step(PF_MEMBER(V::nukeEnd));
+    c.step(PF_MEMBER(V::Shoot));
+    c.step(PF_MEMBER(V::finishGame));
 });

@@ -23,11 +23,11 @@ void playDeathSound::CanSlowDown() {
 void playDeathSound::ChangeScene() { SceneManager::LoadScene("EndAnimationWarehouse 1"); }
 
 PF_REGISTER(playDeathSound, [](ClassBuilder<playDeathSound>& c) {
-    c.field("SqushSound", &playDeathSound::SqushSound);
-    c.field("Pellix", &playDeathSound::Pellix);
-    c.field("Alarm", &playDeathSound::Alarm);
-    c.field("MachinSound", &playDeathSound::MachinSound);
-    c.step("PlaySqoushSFX", &playDeathSound::PlaySqoushSFX);
-    c.step("CanSlowDown", &playDeathSound::CanSlowDown);
-    c.step("ChangeScene", &playDeathSound::ChangeScene);
+    c.field(PF_MEMBER(playDeathSound::SqushSound));
+    c.field(PF_MEMBER(playDeathSound::Pellix));
+    c.field(PF_MEMBER(playDeathSound::Alarm));
+    c.field(PF_MEMBER(playDeathSound::MachinSound));
+    c.step(PF_MEMBER(playDeathSound::PlaySqoushSFX));
+    c.step(PF_MEMBER(playDeathSound::CanSlowDown));
+    c.step(PF_MEMBER(playDeathSound::ChangeScene));
 });

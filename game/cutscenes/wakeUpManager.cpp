@@ -23,8 +23,8 @@ void wakeUpManager::SpawnPlayer() {
 }
 
 PF_REGISTER(wakeUpManager, [](ClassBuilder<wakeUpManager>& c) {
-    c.field("DebugMode", &wakeUpManager::DebugMode);
-    c.field("Player", &wakeUpManager::Player);
-    c.field("SleepingCam", &wakeUpManager::SleepingCam);
-    c.step("SpawnPlayer", &wakeUpManager::SpawnPlayer);
+    c.field(PF_MEMBER(wakeUpManager::DebugMode));
+    c.field(PF_MEMBER(wakeUpManager::Player));
+    c.field(PF_MEMBER(wakeUpManager::SleepingCam));
+    c.step(PF_MEMBER(wakeUpManager::SpawnPlayer));
 });

@@ -154,19 +154,19 @@ std::string ObjectiveLine::verify() const {
 
 PF_REGISTER(ObjectiveLine, [](ClassBuilder<ObjectiveLine>& c) {
     using O = ObjectiveLine;
-    c.field("file", &O::file);
-    c.field("fontScale", &O::fontScale).range(0.01f, 0.2f);
-    c.field("showSeconds", &O::showSeconds).range(0.5f, 60);
-    c.field("fadeSeconds", &O::fadeSeconds).range(0, 10);
-    c.field("stillSeconds", &O::stillSeconds).range(1, 600);
-    c.field("showKey", &O::showKey);
+    c.field(PF_MEMBER(O::file));
+    c.field(PF_MEMBER(O::fontScale)).range(0.01f, 0.2f);
+    c.field(PF_MEMBER(O::showSeconds)).range(0.5f, 60);
+    c.field(PF_MEMBER(O::fadeSeconds)).range(0, 10);
+    c.field(PF_MEMBER(O::stillSeconds)).range(1, 600);
+    c.field(PF_MEMBER(O::showKey));
     c.group("Beats");
-    c.field("counter", &O::counter).optional().field("seat", &O::seat).optional();
-    c.field("patty", &O::patty).optional();
-    c.field("stove", &O::stove).optional().field("bread", &O::bread).optional();
-    c.field("table", &O::table).optional();
-    c.field("tool", &O::tool).optional().field("captive", &O::captive).optional();
-    c.step("ShowObjective", &O::ShowObjective);
+    c.field(PF_MEMBER(O::counter)).optional().field(PF_MEMBER(O::seat)).optional();
+    c.field(PF_MEMBER(O::patty)).optional();
+    c.field(PF_MEMBER(O::stove)).optional().field(PF_MEMBER(O::bread)).optional();
+    c.field(PF_MEMBER(O::table)).optional();
+    c.field(PF_MEMBER(O::tool)).optional().field(PF_MEMBER(O::captive)).optional();
+    c.step(PF_MEMBER(O::ShowObjective));
     c.single();
     c.check([](ObjectiveLine& o) { return o.verify(); });
 });

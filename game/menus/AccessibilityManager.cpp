@@ -156,24 +156,21 @@ void AccessibilityManager::Close() {
 PF_REGISTER(AccessibilityManager, [](ClassBuilder<AccessibilityManager>& c) {
     using M = AccessibilityManager;
     c.group("Panels");
-    c.field("Page", &M::Page).field("SettingsPanel", &M::SettingsPanel).optional();
+    c.field(PF_MEMBER(M::Page)).field(PF_MEMBER(M::SettingsPanel)).optional();
     c.group("Controls");
-    c.field("InvertLook", &M::InvertLook);
-    c.field("LookSensitivityX", &M::LookSensitivityX)
-        .field("LookSensitivityXText", &M::LookSensitivityXText);
-    c.field("LookSensitivityY", &M::LookSensitivityY)
-        .field("LookSensitivityYText", &M::LookSensitivityYText);
-    c.field("FieldOfView", &M::FieldOfView).field("FieldOfViewText", &M::FieldOfViewText);
-    c.field("SubtitleSize", &M::SubtitleSize);
-    c.field("SubtitleBackground", &M::SubtitleBackground)
-        .field("SubtitleBackgroundText", &M::SubtitleBackgroundText);
-    c.field("ReduceFlashes", &M::ReduceFlashes);
-    c.field("HoldToCrouch", &M::HoldToCrouch);
-    c.field("PressToEat", &M::PressToEat);
-    c.field("StayStill", &M::StayStill);
+    c.field(PF_MEMBER(M::InvertLook));
+    c.field(PF_MEMBER(M::LookSensitivityX)).field(PF_MEMBER(M::LookSensitivityXText));
+    c.field(PF_MEMBER(M::LookSensitivityY)).field(PF_MEMBER(M::LookSensitivityYText));
+    c.field(PF_MEMBER(M::FieldOfView)).field(PF_MEMBER(M::FieldOfViewText));
+    c.field(PF_MEMBER(M::SubtitleSize));
+    c.field(PF_MEMBER(M::SubtitleBackground)).field(PF_MEMBER(M::SubtitleBackgroundText));
+    c.field(PF_MEMBER(M::ReduceFlashes));
+    c.field(PF_MEMBER(M::HoldToCrouch));
+    c.field(PF_MEMBER(M::PressToEat));
+    c.field(PF_MEMBER(M::StayStill));
     c.group("Shown while nothing is stored");
-    c.field("shownFieldOfView", &M::shownFieldOfView).range(60, 100);
-    c.field("shownSubtitleBackground", &M::shownSubtitleBackground).range(0, 100);
-    c.step("Open", &M::Open);
-    c.step("Close", &M::Close);
+    c.field(PF_MEMBER(M::shownFieldOfView)).range(60, 100);
+    c.field(PF_MEMBER(M::shownSubtitleBackground)).range(0, 100);
+    c.step(PF_MEMBER(M::Open));
+    c.step(PF_MEMBER(M::Close));
 });

@@ -119,10 +119,10 @@ const KeyBindingButton* ControlsMenu::rowFor(Key gameKey) const {
 
 PF_REGISTER(ControlsMenu, [](ClassBuilder<ControlsMenu>& c) {
     using C = ControlsMenu;
-    c.field("rows", &C::rows).field("page", &C::page).field("status", &C::status);
-    c.field("captureToggle", &C::captureToggle).field("captureRow", &C::captureRow);
-    c.step("Open", &C::Open);
-    c.step("Back", &C::Back);
-    c.step("ResetKeys", &C::ResetKeys);
+    c.field(PF_MEMBER(C::rows)).field(PF_MEMBER(C::page)).field(PF_MEMBER(C::status));
+    c.field(PF_MEMBER(C::captureToggle)).field(PF_MEMBER(C::captureRow));
+    c.step(PF_MEMBER(C::Open));
+    c.step(PF_MEMBER(C::Back));
+    c.step(PF_MEMBER(C::ResetKeys));
     c.step("OnCaptureChanged", &C::captureClicked);
 });

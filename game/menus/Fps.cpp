@@ -31,4 +31,4 @@ void Fps::OnGUI() {
                Text::Align::UpperLeft);
 }
 
-PF_REGISTER(Fps, [](ClassBuilder<Fps>& c) { c.field("deltaTime", &Fps::deltaTime).range(0, 60); });
+PF_REGISTER(Fps, [](ClassBuilder<Fps>& c) { c.field(PF_MEMBER(Fps::deltaTime)).range(0, 60); });

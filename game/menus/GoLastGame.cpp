@@ -4,6 +4,5 @@
 
 void GoLastGame::GoLastGamee() { pf::SceneManager::LoadScene("LastGameUI"); }
 
-PF_REGISTER(GoLastGame, [](pf::ClassBuilder<GoLastGame>& c) {
-    c.step("GoLastGamee", &GoLastGame::GoLastGamee);
-});
+PF_REGISTER(GoLastGame,
+            [](pf::ClassBuilder<GoLastGame>& c) { c.step(PF_MEMBER(GoLastGame::GoLastGamee)); });

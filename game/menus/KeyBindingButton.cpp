@@ -20,9 +20,9 @@ void KeyBindingButton::ShowWaiting() {
 
 PF_REGISTER(KeyBindingButton, [](ClassBuilder<KeyBindingButton>& c) {
     using K = KeyBindingButton;
-    c.field("gameKey", &K::gameKey).field("action", &K::action);
-    c.field("keyText", &K::keyText).field("menu", &K::menu);
-    c.step("Listen", &K::Listen);
+    c.field(PF_MEMBER(K::gameKey)).field(PF_MEMBER(K::action));
+    c.field(PF_MEMBER(K::keyText)).field(PF_MEMBER(K::menu));
+    c.step(PF_MEMBER(K::Listen));
     c.check([](K& k) -> std::string {
         if (Input::mayRebind(k.gameKey)) return "";
         return "gameKey " + std::string(KeyName(k.gameKey)) + " is a key players cannot move";

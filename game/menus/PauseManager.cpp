@@ -46,12 +46,12 @@ void PauseManager::OpenSettings() { panels::Show(SettingsUI, true); }
 void PauseManager::CloseSettings() { panels::Show(SettingsUI, false); }
 
 PF_REGISTER(PauseManager, [](ClassBuilder<PauseManager>& c) {
-    c.field("PauseMenuUI", &PauseManager::PauseMenuUI);
-    c.field("SettingsUI", &PauseManager::SettingsUI).optional();
-    c.field("IsPaused", &PauseManager::IsPaused);
-    c.field("CanPause", &PauseManager::CanPause);
-    c.step("ResumeGame", &PauseManager::ResumeGame);
-    c.step("pauseClicked", &PauseManager::pauseClicked);
-    c.step("OpenSettings", &PauseManager::OpenSettings);
-    c.step("CloseSettings", &PauseManager::CloseSettings);
+    c.field(PF_MEMBER(PauseManager::PauseMenuUI));
+    c.field(PF_MEMBER(PauseManager::SettingsUI)).optional();
+    c.field(PF_MEMBER(PauseManager::IsPaused));
+    c.field(PF_MEMBER(PauseManager::CanPause));
+    c.step(PF_MEMBER(PauseManager::ResumeGame));
+    c.step(PF_MEMBER(PauseManager::pauseClicked));
+    c.step(PF_MEMBER(PauseManager::OpenSettings));
+    c.step(PF_MEMBER(PauseManager::CloseSettings));
 });

@@ -262,29 +262,29 @@ void SettingsManager::showFps(bool on) {
 PF_REGISTER(SettingsManager, [](ClassBuilder<SettingsManager>& c) {
     using S = SettingsManager;
     c.group("Effects");
-    c.field("PPV", &S::PPV).field("PPL", &S::PPL);
-    c.field("PPV2", &S::PPV2).optional().field("PPL2", &S::PPL2).optional();
-    c.field("PPV3", &S::PPV3).optional().field("PPL3", &S::PPL3).optional();
+    c.field(PF_MEMBER(S::PPV)).field(PF_MEMBER(S::PPL));
+    c.field(PF_MEMBER(S::PPV2)).optional().field(PF_MEMBER(S::PPL2)).optional();
+    c.field(PF_MEMBER(S::PPV3)).optional().field(PF_MEMBER(S::PPL3)).optional();
     c.group("Controls");
-    c.field("volumeSlider", &S::volumeSlider).field("AudioSlider", &S::AudioSlider);
-    c.field("SensText", &S::SensText).field("VolumeText", &S::VolumeText);
-    c.field("_Toggle_MotionBlur", &S::_Toggle_MotionBlur);
-    c.field("_Toggle_AntiAnalis", &S::_Toggle_AntiAnalis);
-    c.field("_Toggle_AmbientOcclusion", &S::_Toggle_AmbientOcclusion);
-    c.field("_Toggle_ShowFPS", &S::_Toggle_ShowFPS);
-    c.field("_DropDown_QualityLevel", &S::_DropDown_QualityLevel);
+    c.field(PF_MEMBER(S::volumeSlider)).field(PF_MEMBER(S::AudioSlider));
+    c.field(PF_MEMBER(S::SensText)).field(PF_MEMBER(S::VolumeText));
+    c.field(PF_MEMBER(S::_Toggle_MotionBlur));
+    c.field(PF_MEMBER(S::_Toggle_AntiAnalis));
+    c.field(PF_MEMBER(S::_Toggle_AmbientOcclusion));
+    c.field(PF_MEMBER(S::_Toggle_ShowFPS));
+    c.field(PF_MEMBER(S::_DropDown_QualityLevel));
     c.group("Language and aids");
-    c.field("_DropDown_Language", &S::_DropDown_Language).optional();
-    c.field("LanguageCodes", &S::LanguageCodes);
-    c.field("_Toggle_Captions", &S::_Toggle_Captions).optional();
-    c.field("_Toggle_Headphones", &S::_Toggle_Headphones).optional();
-    c.field("_DropDown_Objectives", &S::_DropDown_Objectives).optional();
+    c.field(PF_MEMBER(S::_DropDown_Language)).optional();
+    c.field(PF_MEMBER(S::LanguageCodes));
+    c.field(PF_MEMBER(S::_Toggle_Captions)).optional();
+    c.field(PF_MEMBER(S::_Toggle_Headphones)).optional();
+    c.field(PF_MEMBER(S::_DropDown_Objectives)).optional();
     c.group("");
-    c.field("FPS_Manager", &S::FPS_Manager).optional();  // found at start; a stored one is replaced
+    c.field(PF_MEMBER(S::FPS_Manager)).optional();  // found at start; a stored one is replaced
     // Bound in the scene to the sliders' and the drop-down's change events.
     c.step("MouseSensitivity", &S::sensitivitySliderChanged);
     c.step("AudioVolume", &S::volumeSliderChanged);
     c.step("ChangeLevel", &S::qualityChosen);
-    c.step("BackToMenu", &S::BackToMenu);
-    c.step("LoadSettings", &S::LoadSettings);
+    c.step(PF_MEMBER(S::BackToMenu));
+    c.step(PF_MEMBER(S::LoadSettings));
 });

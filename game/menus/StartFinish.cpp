@@ -5,4 +5,4 @@
 void StartFinish::Play() { pf::SceneManager::LoadScene("MainMenu"); }
 
 PF_REGISTER(StartFinish,
-            [](pf::ClassBuilder<StartFinish>& c) { c.step("Play", &StartFinish::Play); });
+            [](pf::ClassBuilder<StartFinish>& c) { c.step(PF_MEMBER(StartFinish::Play)); });

@@ -25,8 +25,8 @@ void StartText_PressSPACEtoC::CanBeSkipd() { CanSkip = true; }
 void StartText_PressSPACEtoC::StartTheGame() { SceneManager::LoadScene("SampleScene"); }
 
 PF_REGISTER(StartText_PressSPACEtoC, [](ClassBuilder<StartText_PressSPACEtoC>& c) {
-    c.field("CanSkip", &StartText_PressSPACEtoC::CanSkip);
-    c.field("SkipUI", &StartText_PressSPACEtoC::SkipUI);
-    c.step("CanBeSkipd", &StartText_PressSPACEtoC::CanBeSkipd);
-    c.step("StartTheGame", &StartText_PressSPACEtoC::StartTheGame);
+    c.field(PF_MEMBER(StartText_PressSPACEtoC::CanSkip));
+    c.field(PF_MEMBER(StartText_PressSPACEtoC::SkipUI));
+    c.step(PF_MEMBER(StartText_PressSPACEtoC::CanBeSkipd));
+    c.step(PF_MEMBER(StartText_PressSPACEtoC::StartTheGame));
 });

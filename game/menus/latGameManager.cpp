@@ -77,14 +77,14 @@ void latGameManager::answer(bool yes) {
 
 PF_REGISTER(latGameManager, [](ClassBuilder<latGameManager>& c) {
     using L = latGameManager;
-    c.field("HoldBs", &L::HoldBs);
-    c.field("AreUSureUWantToExit", &L::AreUSureUWantToExit);
-    c.field("SoUAreNotSure", &L::SoUAreNotSure);
-    c.field("ByNoUMenNo", &L::ByNoUMenNo);
-    c.field("OkChill", &L::OkChill);
-    c.field("KeyHint", &L::KeyHint).optional();
-    c.field("TouchHint", &L::TouchHint).optional();
-    c.field("SpeackN", &L::SpeackN);
-    c.step("Yes", &L::Yes);
-    c.step("No", &L::No);
+    c.field(PF_MEMBER(L::HoldBs));
+    c.field(PF_MEMBER(L::AreUSureUWantToExit));
+    c.field(PF_MEMBER(L::SoUAreNotSure));
+    c.field(PF_MEMBER(L::ByNoUMenNo));
+    c.field(PF_MEMBER(L::OkChill));
+    c.field(PF_MEMBER(L::KeyHint)).optional();
+    c.field(PF_MEMBER(L::TouchHint)).optional();
+    c.field(PF_MEMBER(L::SpeackN));
+    c.step(PF_MEMBER(L::Yes));
+    c.step(PF_MEMBER(L::No));
 });

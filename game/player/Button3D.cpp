@@ -72,8 +72,8 @@ void Button3D::OnMouseExit() {
 }
 
 PF_REGISTER(Button3D, [](ClassBuilder<Button3D>& c) {
-    c.field("clickEvent", &Button3D::clickEvent);
-    c.field("ClickSound", &Button3D::ClickSound).optional();
-    c.field("MouseOverSound", &Button3D::MouseOverSound).optional();
-    c.field("spamStoper01", &Button3D::spamStoper01);  // run state, for scripts and tests
+    c.field(PF_MEMBER(Button3D::clickEvent));
+    c.field(PF_MEMBER(Button3D::ClickSound)).optional();
+    c.field(PF_MEMBER(Button3D::MouseOverSound)).optional();
+    c.field(PF_MEMBER(Button3D::spamStoper01));  // run state, for scripts and tests
 });

@@ -14,7 +14,7 @@ void CameraLookAround::LateUpdate() {
 }
 
 PF_REGISTER(CameraLookAround, [](ClassBuilder<CameraLookAround>& c) {
-    c.field("playerCamera", &CameraLookAround::playerCamera);
-    c.field("lookSpeed", &CameraLookAround::lookSpeed).range(1, 10);
-    c.field("rotationX", &CameraLookAround::rotationX);
+    c.field(PF_MEMBER(CameraLookAround::playerCamera));
+    c.field(PF_MEMBER(CameraLookAround::lookSpeed)).range(1, 10);
+    c.field(PF_MEMBER(CameraLookAround::rotationX));
 });

@@ -8,6 +8,6 @@ using namespace pf;
 void Collider1::rearm() { _SmartDoor->IsDone = false; }
 
 PF_REGISTER(Collider1, [](ClassBuilder<Collider1>& c) {
-    c.field("_SmartDoor", &Collider1::_SmartDoor);
+    c.field(PF_MEMBER(Collider1::_SmartDoor));
     PresenceZone::describeZone(c, true);
 });

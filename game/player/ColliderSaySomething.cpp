@@ -7,7 +7,7 @@ using namespace pf;
 void ColliderSaySomething::rearm() { _SmartDoor->IsDone = false; }
 
 PF_REGISTER(ColliderSaySomething, [](ClassBuilder<ColliderSaySomething>& c) {
-    c.field("Text01", &ColliderSaySomething::Text01);
-    c.field("_SmartDoor", &ColliderSaySomething::_SmartDoor);
+    c.field(PF_MEMBER(ColliderSaySomething::Text01));
+    c.field(PF_MEMBER(ColliderSaySomething::_SmartDoor));
     PresenceZone::describeZone(c, true);
 });

@@ -30,5 +30,5 @@ void DialogInteractable::OnInteract() { Debug::Log("Interact with:" + gameObject
 
 PF_REGISTER(DialogInteractable, [](ClassBuilder<DialogInteractable>& c) {
     Interactable::describeInteractable(c);
-    c.field("canvasGroupFaded", &DialogInteractable::canvasGroupFaded);
+    c.field(PF_MEMBER(DialogInteractable::canvasGroupFaded));
 });

@@ -281,74 +281,72 @@ PF_REGISTER(FirstPersonController, [](ClassBuilder<FirstPersonController>& c) {
     using F = FirstPersonController;
     c.single();
     c.group("Functional Options")
-        .field("canRun", &F::canRun)
-        .field("canJump", &F::canJump)
-        .field("canCrouch", &F::canCrouch)
-        .field("canUseHeadBob", &F::canUseHeadBob)
-        .field("canInteract", &F::canInteract);
+        .field(PF_MEMBER(F::canRun))
+        .field(PF_MEMBER(F::canJump))
+        .field(PF_MEMBER(F::canCrouch))
+        .field(PF_MEMBER(F::canUseHeadBob))
+        .field(PF_MEMBER(F::canInteract));
     c.group("Controls")
-        .field("runKey", &F::runKey)
-        .field("jumpKey", &F::jumpKey)
-        .field("crouchKey", &F::crouchKey)
-        .field("interactKey", &F::interactKey);
+        .field(PF_MEMBER(F::runKey))
+        .field(PF_MEMBER(F::jumpKey))
+        .field(PF_MEMBER(F::crouchKey))
+        .field(PF_MEMBER(F::interactKey));
     c.group("Movement Parameters")
-        .field("walkSpeed", &F::walkSpeed)
-        .field("runSpeed", &F::runSpeed)
-        .field("crouchSpeed", &F::crouchSpeed);
+        .field(PF_MEMBER(F::walkSpeed))
+        .field(PF_MEMBER(F::runSpeed))
+        .field(PF_MEMBER(F::crouchSpeed));
     c.group("Look Parameters")
-        .field("lookSpeedX", &F::lookSpeedX)
+        .field(PF_MEMBER(F::lookSpeedX))
         .range(1, 10)
-        .field("lookSpeedY", &F::lookSpeedY)
+        .field(PF_MEMBER(F::lookSpeedY))
         .range(1, 10)
-        .field("upperLookLimit", &F::upperLookLimit)
+        .field(PF_MEMBER(F::upperLookLimit))
         .range(1, 180)
-        .field("lowerLookLimit", &F::lowerLookLimit)
+        .field(PF_MEMBER(F::lowerLookLimit))
         .range(1, 180);
-    c.group("Jump Parameters").field("jumpForce", &F::jumpForce).field("gravity", &F::gravity);
+    c.group("Jump Parameters").field(PF_MEMBER(F::jumpForce)).field(PF_MEMBER(F::gravity));
     c.group("Crouch Parameters")
-        .field("crouchHeight", &F::crouchHeight)
-        .field("standingHeight", &F::standingHeight)
-        .field("timeToCrouch", &F::timeToCrouch)
-        .field("crouchingCenter", &F::crouchingCenter)
-        .field("standingCenter", &F::standingCenter);
+        .field(PF_MEMBER(F::crouchHeight))
+        .field(PF_MEMBER(F::standingHeight))
+        .field(PF_MEMBER(F::timeToCrouch))
+        .field(PF_MEMBER(F::crouchingCenter))
+        .field(PF_MEMBER(F::standingCenter));
     c.group("Head Bob Parameters")
-        .field("walkBobSpeed", &F::walkBobSpeed)
-        .field("walkBobAmount", &F::walkBobAmount)
-        .field("runBobSpeed", &F::runBobSpeed)
-        .field("runBobAmount", &F::runBobAmount)
-        .field("crouchBobSpeed", &F::crouchBobSpeed)
-        .field("crouchBobAmount", &F::crouchBobAmount);
+        .field(PF_MEMBER(F::walkBobSpeed))
+        .field(PF_MEMBER(F::walkBobAmount))
+        .field(PF_MEMBER(F::runBobSpeed))
+        .field(PF_MEMBER(F::runBobAmount))
+        .field(PF_MEMBER(F::crouchBobSpeed))
+        .field(PF_MEMBER(F::crouchBobAmount));
     c.group("Audio Settings")
-        .field("walkAudioSource", &F::walkAudioSource)
+        .field(PF_MEMBER(F::walkAudioSource))
         .optional()
-        .field("runAudioSource", &F::runAudioSource)
+        .field(PF_MEMBER(F::runAudioSource))
         .optional()
-        .field("crouchAudioSource", &F::crouchAudioSource)
+        .field(PF_MEMBER(F::crouchAudioSource))
         .optional()
-        .field("jumpAudioSource", &F::jumpAudioSource)
+        .field(PF_MEMBER(F::jumpAudioSource))
         .optional();
     c.group("Interaction Settings")
-        .field("interactionRayPoint", &F::interactionRayPoint)
-        .field("interactionDistance", &F::interactionDistance)
-        .field("interactionLayer", &F::interactionLayer)
-        .field("joystick", &F::joystick)
-        .field("joystickObj", &F::joystickObj);
+        .field(PF_MEMBER(F::interactionRayPoint))
+        .field(PF_MEMBER(F::interactionDistance))
+        .field(PF_MEMBER(F::interactionLayer))
+        .field(PF_MEMBER(F::joystick))
+        .field(PF_MEMBER(F::joystickObj));
     // Public, outside the editing groups.
-    c.group("")
-        .field("playerCameraHolder", &F::playerCameraHolder)
-        .field("mobileController", &F::mobileController);
+    c.group("").field(PF_MEMBER(F::playerCameraHolder)).field(PF_MEMBER(F::mobileController));
     // Run state, readable by input scripts and tests (a scene has no reason to store it).
-    c.field("moveDirection", &F::moveDirection)
-        .field("currentInput", &F::currentInput)
-        .field("rotationX", &F::rotationX)
-        .field("isCrouching", &F::isCrouching)
-        .field("duringCrouchAnimation", &F::duringCrouchAnimation)
-        .field("defaultCameraYPos", &F::defaultCameraYPos)
-        .field("bobTimer", &F::bobTimer)
-        .field("CanMove", &F::CanMove)
-        .field("Xpoint", &F::Xpoint);
+    c.field(PF_MEMBER(F::moveDirection))
+        .field(PF_MEMBER(F::currentInput))
+        .field(PF_MEMBER(F::rotationX))
+        .field(PF_MEMBER(F::isCrouching))
+        .field(PF_MEMBER(F::duringCrouchAnimation))
+        .field(PF_MEMBER(F::defaultCameraYPos))
+        .field(PF_MEMBER(F::bobTimer))
+        .field(PF_MEMBER(F::CanMove))
+        .field(PF_MEMBER(F::Xpoint));
     // Class-wide; input scripts and tests read and write them by name.
-    c.group("").staticField("SpeedM", &F::SpeedM).staticField("CamSpeedM", &F::CamSpeedM);
+    c.group("").staticField(PF_MEMBER(F::SpeedM)).staticField(PF_MEMBER(F::CamSpeedM));
     c.check([](F& f) -> std::string {
         GameObject& o = f.gameObject();
         if (!o.GetComponent<CharacterController>())
@@ -357,6 +355,6 @@ PF_REGISTER(FirstPersonController, [](ClassBuilder<FirstPersonController>& c) {
             return "no Camera on the player object or below it";
         return "";
     });
-    c.step("EnableMobileController", &F::EnableMobileController);
-    c.step("DisableMobileController", &F::DisableMobileController);
+    c.step(PF_MEMBER(F::EnableMobileController));
+    c.step(PF_MEMBER(F::DisableMobileController));
 });

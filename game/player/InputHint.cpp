@@ -72,9 +72,9 @@ void InputHint::refresh() {
 }
 
 PF_REGISTER(InputHint, [](ClassBuilder<InputHint>& c) {
-    c.field("label", &InputHint::label);
-    c.field("key", &InputHint::key);
-    c.field("text", &InputHint::text);
-    c.field("touchText", &InputHint::touchText);
-    c.field("action", &InputHint::action);
+    c.field(PF_MEMBER(InputHint::label));
+    c.field(PF_MEMBER(InputHint::key));
+    c.field(PF_MEMBER(InputHint::text));
+    c.field(PF_MEMBER(InputHint::touchText));
+    c.field(PF_MEMBER(InputHint::action));
 });

@@ -22,8 +22,8 @@ void PlayerInteraction::Update() {
 }
 
 PF_REGISTER(PlayerInteraction, [](ClassBuilder<PlayerInteraction>& c) {
-    c.field("mainCam", &PlayerInteraction::mainCam);
-    c.field("interactionDistance", &PlayerInteraction::interactionDistance);
-    c.field("interactionUI", &PlayerInteraction::interactionUI);
-    c.field("interactionText", &PlayerInteraction::interactionText);
+    c.field(PF_MEMBER(PlayerInteraction::mainCam));
+    c.field(PF_MEMBER(PlayerInteraction::interactionDistance));
+    c.field(PF_MEMBER(PlayerInteraction::interactionUI));
+    c.field(PF_MEMBER(PlayerInteraction::interactionText));
 });

@@ -38,10 +38,10 @@ void SmartDoor::exitStairDoor() {
 void SmartDoor::closeDoor() { ToggleDoor(player->position()); }
 
 PF_REGISTER(SmartDoor, [](ClassBuilder<SmartDoor>& c) {
-    c.field("DoorHighlighter", &SmartDoor::DoorHighlighter).optional();
+    c.field(PF_MEMBER(SmartDoor::DoorHighlighter)).optional();
     HingedDoor::describeLocks(c);
-    c.field("_Collider1", &SmartDoor::_Collider1).optional();
+    c.field(PF_MEMBER(SmartDoor::_Collider1)).optional();
     HingedDoor::describeSwing(c);
-    c.step("exitStairDoor", &SmartDoor::exitStairDoor);
-    c.step("closeDoor", &SmartDoor::closeDoor);
+    c.step(PF_MEMBER(SmartDoor::exitStairDoor));
+    c.step(PF_MEMBER(SmartDoor::closeDoor));
 });

@@ -18,4 +18,4 @@ void TouchControll::Update() {
 }
 
 PF_REGISTER(TouchControll,
-            [](ClassBuilder<TouchControll>& c) { c.field("xpos", &TouchControll::xpos); });
+            [](ClassBuilder<TouchControll>& c) { c.field(PF_MEMBER(TouchControll::xpos)); });

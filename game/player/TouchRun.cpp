@@ -20,7 +20,7 @@ void TouchRun::Update() {
 }
 
 PF_REGISTER(TouchRun, [](ClassBuilder<TouchRun>& c) {
-    c.field("_FirstPersonController", &TouchRun::_FirstPersonController);
-    c.field("Area", &TouchRun::Area);
-    c.field("Face", &TouchRun::Face);
+    c.field(PF_MEMBER(TouchRun::_FirstPersonController));
+    c.field(PF_MEMBER(TouchRun::Area));
+    c.field(PF_MEMBER(TouchRun::Face));
 });

@@ -17,7 +17,7 @@ void flashLight::LateUpdate() {
 }
 
 PF_REGISTER(flashLight, [](ClassBuilder<flashLight>& c) {
-    c.field("goFollow", &flashLight::goFollow);
-    c.field("speed", &flashLight::speed);
-    c.field("vectorOffser", &flashLight::vectorOffser);
+    c.field(PF_MEMBER(flashLight::goFollow));
+    c.field(PF_MEMBER(flashLight::speed));
+    c.field(PF_MEMBER(flashLight::vectorOffser));
 });

@@ -24,8 +24,8 @@ void DorvaneTriggerLook::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(DorvaneTriggerLook, [](ClassBuilder<DorvaneTriggerLook>& c) {
-    c.field("IkTargeter", &DorvaneTriggerLook::IkTargeter).optional();
-    c.field("Weight", &DorvaneTriggerLook::Weight);
-    c.field("IsClose", &DorvaneTriggerLook::IsClose);
-    c.field("speedLooking", &DorvaneTriggerLook::speedLooking);
+    c.field(PF_MEMBER(DorvaneTriggerLook::IkTargeter)).optional();
+    c.field(PF_MEMBER(DorvaneTriggerLook::Weight));
+    c.field(PF_MEMBER(DorvaneTriggerLook::IsClose));
+    c.field(PF_MEMBER(DorvaneTriggerLook::speedLooking));
 });

@@ -17,8 +17,8 @@ void HelpPlayerToSprint::Start() {
 void HelpPlayerToSprint::destroyUI() { Destroy(HelpUI); }
 
 PF_REGISTER(HelpPlayerToSprint, [](ClassBuilder<HelpPlayerToSprint>& c) {
-    c.field("HelpUI", &HelpPlayerToSprint::HelpUI);
-    c.staticField("DiedOnce", &HelpPlayerToSprint::DiedOnce);
-    c.step("destroyUI", &HelpPlayerToSprint::destroyUI);
+    c.field(PF_MEMBER(HelpPlayerToSprint::HelpUI));
+    c.staticField(PF_MEMBER(HelpPlayerToSprint::DiedOnce));
+    c.step(PF_MEMBER(HelpPlayerToSprint::destroyUI));
 });
 PF_KEEP_STATICS(HelpPlayerToSprint::DiedOnce);

@@ -28,10 +28,10 @@ void JumpscareManager::JumpScare() {
 void JumpscareManager::RestartGame() { jumpscare::LoadNext("Warehouse", true); }
 
 PF_REGISTER(JumpscareManager, [](ClassBuilder<JumpscareManager>& c) {
-    c.field("CameraShake", &JumpscareManager::CameraShake);
-    c.field("JumpScareUI", &JumpscareManager::JumpScareUI);
-    c.field("CrabJump", &JumpscareManager::CrabJump);
-    c.field("HollamHead", &JumpscareManager::HollamHead);
-    c.step("JumpScare", &JumpscareManager::JumpScare);
-    c.step("RestartGame", &JumpscareManager::RestartGame);
+    c.field(PF_MEMBER(JumpscareManager::CameraShake));
+    c.field(PF_MEMBER(JumpscareManager::JumpScareUI));
+    c.field(PF_MEMBER(JumpscareManager::CrabJump));
+    c.field(PF_MEMBER(JumpscareManager::HollamHead));
+    c.step(PF_MEMBER(JumpscareManager::JumpScare));
+    c.step(PF_MEMBER(JumpscareManager::RestartGame));
 });

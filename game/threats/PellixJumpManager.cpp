@@ -21,8 +21,8 @@ void PellixJumpManager::Update() {
 void PellixJumpManager::Destroy() { pf::Destroy(Pellix); }
 
 PF_REGISTER(PellixJumpManager, [](ClassBuilder<PellixJumpManager>& c) {
-    c.field("Pellix", &PellixJumpManager::Pellix);
-    c.field("WarehouseDoor", &PellixJumpManager::WarehouseDoor);
-    c.field("_PattyPickUp", &PellixJumpManager::_PattyPickUp);
-    c.step("Destroy", &PellixJumpManager::Destroy);
+    c.field(PF_MEMBER(PellixJumpManager::Pellix));
+    c.field(PF_MEMBER(PellixJumpManager::WarehouseDoor));
+    c.field(PF_MEMBER(PellixJumpManager::_PattyPickUp));
+    c.step(PF_MEMBER(PellixJumpManager::Destroy));
 });

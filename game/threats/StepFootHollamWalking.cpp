@@ -13,8 +13,8 @@ void StepFootHollamWalking::_FootStepSound() {
 void StepFootHollamWalking::FalseAnimation() { CamAnim->SetBool("Shake2", false); }
 
 PF_REGISTER(StepFootHollamWalking, [](ClassBuilder<StepFootHollamWalking>& c) {
-    c.field("CamAnim", &StepFootHollamWalking::CamAnim);
-    c.field("FootstepSound", &StepFootHollamWalking::FootstepSound);
-    c.step("_FootStepSound", &StepFootHollamWalking::_FootStepSound);
-    c.step("FalseAnimation", &StepFootHollamWalking::FalseAnimation);
+    c.field(PF_MEMBER(StepFootHollamWalking::CamAnim));
+    c.field(PF_MEMBER(StepFootHollamWalking::FootstepSound));
+    c.step(PF_MEMBER(StepFootHollamWalking::_FootStepSound));
+    c.step(PF_MEMBER(StepFootHollamWalking::FalseAnimation));
 });

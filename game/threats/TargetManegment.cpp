@@ -23,9 +23,9 @@ void TargetManegment::Destroy() {
 }
 
 PF_REGISTER(TargetManegment, [](ClassBuilder<TargetManegment>& c) {
-    c.field("creepySound", &TargetManegment::creepySound);
-    c.field("CrabAnim", &TargetManegment::CrabAnim);
-    c.field("CorridorTrigger", &TargetManegment::CorridorTrigger).optional();
-    c.step("CrabGo", &TargetManegment::CrabGo);
-    c.step("Destroy", &TargetManegment::Destroy);
+    c.field(PF_MEMBER(TargetManegment::creepySound));
+    c.field(PF_MEMBER(TargetManegment::CrabAnim));
+    c.field(PF_MEMBER(TargetManegment::CorridorTrigger)).optional();
+    c.step(PF_MEMBER(TargetManegment::CrabGo));
+    c.step(PF_MEMBER(TargetManegment::Destroy));
 });

@@ -27,9 +27,9 @@ void TriggerForStartChase::Update() {
 }
 
 PF_REGISTER(TriggerForStartChase, [](ClassBuilder<TriggerForStartChase>& c) {
-    c.field("EnemyOB", &TriggerForStartChase::EnemyOB);
-    c.field("_enemy", &TriggerForStartChase::_enemy);
-    c.field("OldDoors", &TriggerForStartChase::OldDoors);
-    c.field("NewDoors", &TriggerForStartChase::NewDoors);
-    c.field("PelixAnim", &TriggerForStartChase::PelixAnim);
+    c.field(PF_MEMBER(TriggerForStartChase::EnemyOB));
+    c.field(PF_MEMBER(TriggerForStartChase::_enemy));
+    c.field(PF_MEMBER(TriggerForStartChase::OldDoors));
+    c.field(PF_MEMBER(TriggerForStartChase::NewDoors));
+    c.field(PF_MEMBER(TriggerForStartChase::PelixAnim));
 });

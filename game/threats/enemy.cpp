@@ -46,18 +46,18 @@ std::string needsScare(enemy& e) {
 }  // namespace
 
 PF_REGISTER(enemy, [](ClassBuilder<enemy>& c) {
-    c.field("IsEndAnimation", &enemy::IsEndAnimation);
-    c.field("_PathAgent", &enemy::_PathAgent);
-    c.field("Player", &enemy::Player);
-    c.field("FollowPlayer", &enemy::FollowPlayer);
-    c.field("FootstepSound", &enemy::FootstepSound);
-    c.field("PelixAnim", &enemy::PelixAnim);
-    c.field("CamShakeAnim", &enemy::CamShakeAnim).optional();
-    c.field("FlashUI", &enemy::FlashUI).optional();
-    c.field("PellixHead", &enemy::PellixHead).optional();
+    c.field(PF_MEMBER(enemy::IsEndAnimation));
+    c.field(PF_MEMBER(enemy::_PathAgent));
+    c.field(PF_MEMBER(enemy::Player));
+    c.field(PF_MEMBER(enemy::FollowPlayer));
+    c.field(PF_MEMBER(enemy::FootstepSound));
+    c.field(PF_MEMBER(enemy::PelixAnim));
+    c.field(PF_MEMBER(enemy::CamShakeAnim)).optional();
+    c.field(PF_MEMBER(enemy::FlashUI)).optional();
+    c.field(PF_MEMBER(enemy::PellixHead)).optional();
     c.check(needsScare);
-    c.step("FootStep", &enemy::FootStep);
-    c.step("Come", &enemy::Come);
-    c.step("Jumpscare", &enemy::Jumpscare);
-    c.step("ResestartGame", &enemy::ResestartGame);
+    c.step(PF_MEMBER(enemy::FootStep));
+    c.step(PF_MEMBER(enemy::Come));
+    c.step(PF_MEMBER(enemy::Jumpscare));
+    c.step(PF_MEMBER(enemy::ResestartGame));
 });

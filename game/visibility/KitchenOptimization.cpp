@@ -60,11 +60,11 @@ void KitchenOptimization::HideOutside() {
 }
 
 PF_REGISTER(KitchenOptimization, [](ClassBuilder<KitchenOptimization>& c) {
-    c.field("Door", &KitchenOptimization::Door);
-    c.field("KitchenTrigger", &KitchenOptimization::KitchenTrigger);
-    c.field("OutSideTrigger", &KitchenOptimization::OutSideTrigger);
-    c.field("KitchenObjects", &KitchenOptimization::KitchenObjects);
-    c.field("OutSideObjects", &KitchenOptimization::OutSideObjects);
-    c.step("HideKitchen", &KitchenOptimization::HideKitchen);
-    c.step("HideOutside", &KitchenOptimization::HideOutside);
+    c.field(PF_MEMBER(KitchenOptimization::Door));
+    c.field(PF_MEMBER(KitchenOptimization::KitchenTrigger));
+    c.field(PF_MEMBER(KitchenOptimization::OutSideTrigger));
+    c.field(PF_MEMBER(KitchenOptimization::KitchenObjects));
+    c.field(PF_MEMBER(KitchenOptimization::OutSideObjects));
+    c.step(PF_MEMBER(KitchenOptimization::HideKitchen));
+    c.step(PF_MEMBER(KitchenOptimization::HideOutside));
 });

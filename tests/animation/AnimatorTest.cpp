@@ -41,11 +41,11 @@ class CutsceneProbe : public Behaviour {
 };
 
 PF_REGISTER(CutsceneProbe, [](ClassBuilder<CutsceneProbe>& c) {
-    c.step("At0", &CutsceneProbe::At0);
-    c.step("AtHalf", &CutsceneProbe::AtHalf);
-    c.step("AtEnd", &CutsceneProbe::AtEnd);
-    c.step("HideSelf", &CutsceneProbe::HideSelf);
-    c.step("DestroySelf", &CutsceneProbe::DestroySelf);
+    c.step(PF_MEMBER(CutsceneProbe::At0));
+    c.step(PF_MEMBER(CutsceneProbe::AtHalf));
+    c.step(PF_MEMBER(CutsceneProbe::AtEnd));
+    c.step(PF_MEMBER(CutsceneProbe::HideSelf));
+    c.step(PF_MEMBER(CutsceneProbe::DestroySelf));
 });
 
 // Something with animatable fields of every kind.
@@ -59,11 +59,11 @@ class Lamp : public Component {
 };
 
 PF_REGISTER(Lamp, [](ClassBuilder<Lamp>& c) {
-    c.field("level", &Lamp::level);
-    c.field("count", &Lamp::count);
-    c.field("lit", &Lamp::lit);
-    c.field("tint", &Lamp::tint);
-    c.field("label", &Lamp::label);
+    c.field(PF_MEMBER(Lamp::level));
+    c.field(PF_MEMBER(Lamp::count));
+    c.field(PF_MEMBER(Lamp::lit));
+    c.field(PF_MEMBER(Lamp::tint));
+    c.field(PF_MEMBER(Lamp::label));
 });
 
 // A widget fade target without linking the widget library.

@@ -37,7 +37,7 @@ class Tracer : public Behaviour {
     }
 };
 
-PF_REGISTER(Tracer, [](ClassBuilder<Tracer>& c) { c.step("Ping", &Tracer::Ping); });
+PF_REGISTER(Tracer, [](ClassBuilder<Tracer>& c) { c.step(PF_MEMBER(Tracer::Ping)); });
 
 }  // namespace
 

@@ -43,8 +43,8 @@ RoutineHandle Probe::shared;
 float Probe::carried = 0;
 
 PF_REGISTER(Probe, [](ClassBuilder<Probe>& c) {
-    c.field("id", &Probe::id);
-    c.step("Ping", &Probe::Ping);
+    c.field(PF_MEMBER(Probe::id));
+    c.step(PF_MEMBER(Probe::Ping));
 });
 
 class Loader : public Behaviour {

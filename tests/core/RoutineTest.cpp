@@ -77,7 +77,7 @@ class Runner : public Behaviour {
         Kick();
     }
 };
-PF_REGISTER(Runner, [](ClassBuilder<Runner>& c) { c.step("Kick", &Runner::Kick); });
+PF_REGISTER(Runner, [](ClassBuilder<Runner>& c) { c.step(PF_MEMBER(Runner::Kick)); });
 
 // Starts the probe in frame 2 from a per-frame step or from a delayed call.
 class Starter : public Behaviour {

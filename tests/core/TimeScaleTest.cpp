@@ -22,7 +22,7 @@ class Clock : public Behaviour {
         ++resumed;
     }
 };
-PF_REGISTER(Clock, [](ClassBuilder<Clock>& c) { c.step("Ping", &Clock::Ping); });
+PF_REGISTER(Clock, [](ClassBuilder<Clock>& c) { c.step(PF_MEMBER(Clock::Ping)); });
 
 }  // namespace
 

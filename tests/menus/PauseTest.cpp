@@ -14,7 +14,7 @@ class TimedLoad : public Behaviour {
   public:
     void Leave() { SceneManager::LoadScene("Warehouse2"); }
 };
-PF_REGISTER(TimedLoad, [](ClassBuilder<TimedLoad>& c) { c.step("Leave", &TimedLoad::Leave); });
+PF_REGISTER(TimedLoad, [](ClassBuilder<TimedLoad>& c) { c.step(PF_MEMBER(TimedLoad::Leave)); });
 
 struct Paused : MenuWorld {
     PauseManager* pause = nullptr;

@@ -28,7 +28,7 @@ class TriggerRecorder : public Behaviour {
     }
 };
 PF_REGISTER(TriggerRecorder,
-            [](ClassBuilder<TriggerRecorder>& c) { c.field("id", &TriggerRecorder::id); });
+            [](ClassBuilder<TriggerRecorder>& c) { c.field(PF_MEMBER(TriggerRecorder::id)); });
 
 struct Zones : PhysicsScene {
     physics::CharacterControllerImpl* player;

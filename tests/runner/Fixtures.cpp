@@ -66,25 +66,25 @@ void RtStick::Update() {
 }
 
 PF_REGISTER(RtStick, [](ClassBuilder<RtStick>& c) {
-    c.field("stick", &RtStick::stick).optional();
-    c.field("x", &RtStick::x);
-    c.field("y", &RtStick::y);
+    c.field(PF_MEMBER(RtStick::stick)).optional();
+    c.field(PF_MEMBER(RtStick::x));
+    c.field(PF_MEMBER(RtStick::y));
 });
 
 PF_REGISTER(RtWalker, [](ClassBuilder<RtWalker>& c) {
-    c.field("speed", &RtWalker::speed);
-    c.field("lookSpeed", &RtWalker::lookSpeed);
-    c.field("invertY", &RtWalker::invertY);
-    c.field("rawAxes", &RtWalker::rawAxes);
-    c.field("head", &RtWalker::head).optional();
-    c.field("pitch", &RtWalker::pitch);
+    c.field(PF_MEMBER(RtWalker::speed));
+    c.field(PF_MEMBER(RtWalker::lookSpeed));
+    c.field(PF_MEMBER(RtWalker::invertY));
+    c.field(PF_MEMBER(RtWalker::rawAxes));
+    c.field(PF_MEMBER(RtWalker::head)).optional();
+    c.field(PF_MEMBER(RtWalker::pitch));
 });
 
 PF_REGISTER(RtLogic, [](ClassBuilder<RtLogic>& c) {
-    c.field("presses", &RtLogic::presses);
-    c.field("heldFrames", &RtLogic::heldFrames);
-    c.field("label", &RtLogic::label);
-    c.field("ratio", &RtLogic::ratio);
+    c.field(PF_MEMBER(RtLogic::presses));
+    c.field(PF_MEMBER(RtLogic::heldFrames));
+    c.field(PF_MEMBER(RtLogic::label));
+    c.field(PF_MEMBER(RtLogic::ratio));
 });
 
 namespace {

@@ -56,8 +56,8 @@ class MkTrouble : public Behaviour {
 };
 
 PF_REGISTER(MkHands,
-            [](ClassBuilder<MkHands>& c) { c.field("stick", &MkHands::stick).optional(); });
-PF_REGISTER(MkTrouble, [](ClassBuilder<MkTrouble>& c) { c.field("what", &MkTrouble::what); });
+            [](ClassBuilder<MkHands>& c) { c.field(PF_MEMBER(MkHands::stick)).optional(); });
+PF_REGISTER(MkTrouble, [](ClassBuilder<MkTrouble>& c) { c.field(PF_MEMBER(MkTrouble::what)); });
 
 // "Calm" (nothing happens), "Panel" (a button and the stick), and "Quit", "Error", "Load"
 // (MkTrouble).

@@ -16,52 +16,52 @@ ClipLibrary::ClipLibrary() {
 ClipLibrary::~ClipLibrary() { SetAudioClipResolver(nullptr); }
 
 PF_REGISTER(Lamp, [](ClassBuilder<Lamp>& c) {
-    c.field("on", &Lamp::on).field("intensity", &Lamp::intensity);
-    c.step("Switch", &Lamp::Switch);
+    c.field(PF_MEMBER(Lamp::on)).field(PF_MEMBER(Lamp::intensity));
+    c.step(PF_MEMBER(Lamp::Switch));
 });
 
 PF_REGISTER(Probe, [](ClassBuilder<Probe>& c) {
-    c.field("flag", &Probe::flag);
-    c.field("count", &Probe::count);
-    c.field("percent", &Probe::percent).range(0, 100);
-    c.field("speed", &Probe::speed);
-    c.field("volume", &Probe::volume).range(0, 1);
-    c.field("label", &Probe::label);
-    c.field("v2", &Probe::v2).field("v3", &Probe::v3).field("v4", &Probe::v4);
-    c.field("tint", &Probe::tint);
-    c.field("key", &Probe::key);
-    c.field("mask", &Probe::mask);
-    c.field("mood", &Probe::mood).enumNames({"Calm", "Scared", "Panicked"});
-    c.field("target", &Probe::target).optional();
-    c.field("anchor", &Probe::anchor).optional();
-    c.field("lamp", &Probe::lamp).optional();
-    c.field("onUse", &Probe::onUse);
-    c.field("clip", &Probe::clip);
-    c.field("numbers", &Probe::numbers);
-    c.field("weights", &Probe::weights);
-    c.field("words", &Probe::words);
-    c.field("keys", &Probe::keys);
-    c.field("stops", &Probe::stops).optional();
-    c.field("lamps", &Probe::lamps);
-    c.staticField("Speed", &Probe::Speed);
-    c.step("Use", &Probe::Use);
+    c.field(PF_MEMBER(Probe::flag));
+    c.field(PF_MEMBER(Probe::count));
+    c.field(PF_MEMBER(Probe::percent)).range(0, 100);
+    c.field(PF_MEMBER(Probe::speed));
+    c.field(PF_MEMBER(Probe::volume)).range(0, 1);
+    c.field(PF_MEMBER(Probe::label));
+    c.field(PF_MEMBER(Probe::v2)).field(PF_MEMBER(Probe::v3)).field(PF_MEMBER(Probe::v4));
+    c.field(PF_MEMBER(Probe::tint));
+    c.field(PF_MEMBER(Probe::key));
+    c.field(PF_MEMBER(Probe::mask));
+    c.field(PF_MEMBER(Probe::mood)).enumNames({"Calm", "Scared", "Panicked"});
+    c.field(PF_MEMBER(Probe::target)).optional();
+    c.field(PF_MEMBER(Probe::anchor)).optional();
+    c.field(PF_MEMBER(Probe::lamp)).optional();
+    c.field(PF_MEMBER(Probe::onUse));
+    c.field(PF_MEMBER(Probe::clip));
+    c.field(PF_MEMBER(Probe::numbers));
+    c.field(PF_MEMBER(Probe::weights));
+    c.field(PF_MEMBER(Probe::words));
+    c.field(PF_MEMBER(Probe::keys));
+    c.field(PF_MEMBER(Probe::stops)).optional();
+    c.field(PF_MEMBER(Probe::lamps));
+    c.staticField(PF_MEMBER(Probe::Speed));
+    c.step(PF_MEMBER(Probe::Use));
 });
 
 PF_REGISTER(Needy, [](ClassBuilder<Needy>& c) {
-    c.field("must", &Needy::must);
-    c.field("lamp", &Needy::lamp);
-    c.field("path", &Needy::path);
+    c.field(PF_MEMBER(Needy::must));
+    c.field(PF_MEMBER(Needy::lamp));
+    c.field(PF_MEMBER(Needy::path));
 });
 
 PF_REGISTER(Solo, [](ClassBuilder<Solo>& c) { c.single(); });
 
-PF_REGISTER(Waker, [](ClassBuilder<Waker>& c) { c.field("id", &Waker::id); });
+PF_REGISTER(Waker, [](ClassBuilder<Waker>& c) { c.field(PF_MEMBER(Waker::id)); });
 
 PF_REGISTER(Picky, [](ClassBuilder<Picky>& c) {
-    c.field("line", &Picky::line);
+    c.field(PF_MEMBER(Picky::line));
     c.check([](Picky& p) -> std::string { return p.line.empty() ? "no line to say" : ""; });
 });
 
-PF_REGISTER(Gate, [](ClassBuilder<Gate>& c) { c.field("open", &Gate::open); });
+PF_REGISTER(Gate, [](ClassBuilder<Gate>& c) { c.field(PF_MEMBER(Gate::open)); });
 
 }  // namespace sceneio_test

@@ -16,7 +16,7 @@ class MenuProbe : public Behaviour {
     int calls = 0;
     void Changed() { ++calls; }
 };
-PF_REGISTER(MenuProbe, [](ClassBuilder<MenuProbe>& c) { c.step("Changed", &MenuProbe::Changed); });
+PF_REGISTER(MenuProbe, [](ClassBuilder<MenuProbe>& c) { c.step(PF_MEMBER(MenuProbe::Changed)); });
 
 struct Counted {
     uitest::Screen screen;

@@ -35,9 +35,9 @@ void DoorTrigger::OnTriggerEnter(Collider& other) {
 void DoorTrigger::OnTriggerExit(Collider& other) { panels::Leave(other, true, IsClose, E); }
 
 PF_REGISTER(DoorTrigger, [](ClassBuilder<DoorTrigger>& c) {
-    c.field("promptAction", &DoorTrigger::promptAction);
-    c.field("FadeInScreen", &DoorTrigger::FadeInScreen);
-    c.field("E", &DoorTrigger::E);
-    c.step("unloackDoor", &DoorTrigger::unloackDoor);
-    c.step("GoToWarehouse", &DoorTrigger::GoToWarehouse);
+    c.field(PF_MEMBER(DoorTrigger::promptAction));
+    c.field(PF_MEMBER(DoorTrigger::FadeInScreen));
+    c.field(PF_MEMBER(DoorTrigger::E));
+    c.step(PF_MEMBER(DoorTrigger::unloackDoor));
+    c.step(PF_MEMBER(DoorTrigger::GoToWarehouse));
 });

@@ -42,13 +42,13 @@ void PattyPickUp::OnTriggerEnter(Collider& other) {
 void PattyPickUp::OnTriggerExit(Collider& other) { panels::Leave(other, false, IsInside, E_UI); }
 
 PF_REGISTER(PattyPickUp, [](ClassBuilder<PattyPickUp>& c) {
-    c.field("promptAction", &PattyPickUp::promptAction);
-    c.field("Highlighter", &PattyPickUp::Highlighter);
-    c.field("DoorHighlighter", &PattyPickUp::DoorHighlighter);
-    c.field("HasPatty", &PattyPickUp::HasPatty);
-    c.field("patty", &PattyPickUp::patty);
-    c.field("E_UI", &PattyPickUp::E_UI);
-    c.field("IsInside", &PattyPickUp::IsInside);
-    c.field("pickUpSound", &PattyPickUp::pickUpSound);
-    c.step("pickupPatty", &PattyPickUp::pickupPatty);
+    c.field(PF_MEMBER(PattyPickUp::promptAction));
+    c.field(PF_MEMBER(PattyPickUp::Highlighter));
+    c.field(PF_MEMBER(PattyPickUp::DoorHighlighter));
+    c.field(PF_MEMBER(PattyPickUp::HasPatty));
+    c.field(PF_MEMBER(PattyPickUp::patty));
+    c.field(PF_MEMBER(PattyPickUp::E_UI));
+    c.field(PF_MEMBER(PattyPickUp::IsInside));
+    c.field(PF_MEMBER(PattyPickUp::pickUpSound));
+    c.step(PF_MEMBER(PattyPickUp::pickupPatty));
 });

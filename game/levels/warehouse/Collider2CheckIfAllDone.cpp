@@ -7,6 +7,6 @@ using namespace pf;
 void Collider2CheckIfAllDone::rearm() { _checkIfEverythingIsDone->IsDone = false; }
 
 PF_REGISTER(Collider2CheckIfAllDone, [](ClassBuilder<Collider2CheckIfAllDone>& c) {
-    c.field("_checkIfEverythingIsDone", &Collider2CheckIfAllDone::_checkIfEverythingIsDone);
+    c.field(PF_MEMBER(Collider2CheckIfAllDone::_checkIfEverythingIsDone));
     PresenceZone::describeZone(c, true);
 });

@@ -64,17 +64,17 @@ void ExitWarehouse::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(ExitWarehouse, [](ClassBuilder<ExitWarehouse>& c) {
-    c.field("promptAction", &ExitWarehouse::promptAction);
-    c.field("Text01", &ExitWarehouse::Text01);
-    c.field("_PattyPickUp", &ExitWarehouse::_PattyPickUp);
-    c.field("E_UI", &ExitWarehouse::E_UI);
-    c.field("IsInside", &ExitWarehouse::IsInside);
-    c.field("FadeInScreen", &ExitWarehouse::FadeInScreen);
-    c.field("DoorSound", &ExitWarehouse::DoorSound);
-    c.field("Subtitle", &ExitWarehouse::Subtitle);
-    c.field("PlayerGB", &ExitWarehouse::PlayerGB);
-    c.field("PlayerText", &ExitWarehouse::PlayerText);
-    c.step("exitDoor", &ExitWarehouse::exitDoor);
-    c.step("skip", &ExitWarehouse::skip);
-    c.step("ExitingWarehouse", &ExitWarehouse::ExitingWarehouse);
+    c.field(PF_MEMBER(ExitWarehouse::promptAction));
+    c.field(PF_MEMBER(ExitWarehouse::Text01));
+    c.field(PF_MEMBER(ExitWarehouse::_PattyPickUp));
+    c.field(PF_MEMBER(ExitWarehouse::E_UI));
+    c.field(PF_MEMBER(ExitWarehouse::IsInside));
+    c.field(PF_MEMBER(ExitWarehouse::FadeInScreen));
+    c.field(PF_MEMBER(ExitWarehouse::DoorSound));
+    c.field(PF_MEMBER(ExitWarehouse::Subtitle));
+    c.field(PF_MEMBER(ExitWarehouse::PlayerGB));
+    c.field(PF_MEMBER(ExitWarehouse::PlayerText));
+    c.step(PF_MEMBER(ExitWarehouse::exitDoor));
+    c.step(PF_MEMBER(ExitWarehouse::skip));
+    c.step(PF_MEMBER(ExitWarehouse::ExitingWarehouse));
 });

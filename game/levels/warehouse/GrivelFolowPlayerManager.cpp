@@ -13,8 +13,8 @@ void GrivelFolowPlayerManager::Update() {
 }
 
 PF_REGISTER(GrivelFolowPlayerManager, [](ClassBuilder<GrivelFolowPlayerManager>& c) {
-    c.field("Player", &GrivelFolowPlayerManager::Player);
-    c.field("Grivel", &GrivelFolowPlayerManager::Grivel);
-    c.field("GrivelAnim", &GrivelFolowPlayerManager::GrivelAnim);
-    c.field("GrivelAnimated", &GrivelFolowPlayerManager::GrivelAnimated);
+    c.field(PF_MEMBER(GrivelFolowPlayerManager::Player));
+    c.field(PF_MEMBER(GrivelFolowPlayerManager::Grivel));
+    c.field(PF_MEMBER(GrivelFolowPlayerManager::GrivelAnim));
+    c.field(PF_MEMBER(GrivelFolowPlayerManager::GrivelAnimated));
 });

@@ -31,7 +31,7 @@ void HoldToEat::Update() {
 }
 
 PF_REGISTER(HoldToEat, [](ClassBuilder<HoldToEat>& c) {
-    c.field("_SitDownTriggerLevel3", &HoldToEat::_SitDownTriggerLevel3);
-    c.field("Area", &HoldToEat::Area);
-    c.field("Face", &HoldToEat::Face);
+    c.field(PF_MEMBER(HoldToEat::_SitDownTriggerLevel3));
+    c.field(PF_MEMBER(HoldToEat::Area));
+    c.field(PF_MEMBER(HoldToEat::Face));
 });

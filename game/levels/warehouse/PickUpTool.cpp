@@ -46,24 +46,24 @@ void PickUpTool::OnTriggerEnter(Collider& other) {
 void PickUpTool::OnTriggerExit(Collider& other) { panels::Leave(other, true, IsInside, E); }
 
 PF_REGISTER(PickUpTool, [](ClassBuilder<PickUpTool>& c) {
-    c.field("promptAction", &PickUpTool::promptAction);
+    c.field(PF_MEMBER(PickUpTool::promptAction));
     c.group("Story");
-    c.field("Text01", &PickUpTool::Text01);
-    c.field("_TriggerGrivel", &PickUpTool::_TriggerGrivel);
-    c.field("PickUpSound", &PickUpTool::PickUpSound);
-    c.field("ToolOnPlayerHand", &PickUpTool::ToolOnPlayerHand);
-    c.field("Tool", &PickUpTool::Tool);
+    c.field(PF_MEMBER(PickUpTool::Text01));
+    c.field(PF_MEMBER(PickUpTool::_TriggerGrivel));
+    c.field(PF_MEMBER(PickUpTool::PickUpSound));
+    c.field(PF_MEMBER(PickUpTool::ToolOnPlayerHand));
+    c.field(PF_MEMBER(PickUpTool::Tool));
     c.group("Conversation");
-    c.field("E", &PickUpTool::E);
-    c.field("Subtitle", &PickUpTool::Subtitle);
-    c.field("PlayerText", &PickUpTool::PlayerText);
-    c.field("PlayerTextGB", &PickUpTool::PlayerTextGB);
-    c.field("DorvyTextGB", &PickUpTool::DorvyTextGB);
+    c.field(PF_MEMBER(PickUpTool::E));
+    c.field(PF_MEMBER(PickUpTool::Subtitle));
+    c.field(PF_MEMBER(PickUpTool::PlayerText));
+    c.field(PF_MEMBER(PickUpTool::PlayerTextGB));
+    c.field(PF_MEMBER(PickUpTool::DorvyTextGB));
     c.group("State");
-    c.field("IsInside", &PickUpTool::IsInside);
-    c.field("IsDone", &PickUpTool::IsDone);
-    c.field("HasTool", &PickUpTool::HasTool);
-    c.field("skippit", &PickUpTool::skippit);
-    c.step("pickmyTool", &PickUpTool::pickmyTool);
-    c.step("skipit", &PickUpTool::skipit);
+    c.field(PF_MEMBER(PickUpTool::IsInside));
+    c.field(PF_MEMBER(PickUpTool::IsDone));
+    c.field(PF_MEMBER(PickUpTool::HasTool));
+    c.field(PF_MEMBER(PickUpTool::skippit));
+    c.step(PF_MEMBER(PickUpTool::pickmyTool));
+    c.step(PF_MEMBER(PickUpTool::skipit));
 });

@@ -5,4 +5,4 @@
 void SceneArrival::Start() { pf::Debug::Log(line); }
 
 PF_REGISTER(SceneArrival,
-            [](pf::ClassBuilder<SceneArrival>& c) { c.field("line", &SceneArrival::line); });
+            [](pf::ClassBuilder<SceneArrival>& c) { c.field(PF_MEMBER(SceneArrival::line)); });

@@ -37,18 +37,18 @@ void Thankyou::Start() {
 
 PF_REGISTER(Thankyou, [](ClassBuilder<Thankyou>& c) {
     c.group("Lines");
-    c.field("Text01", &Thankyou::Text01);
-    c.field("Text02", &Thankyou::Text02);
-    c.field("Text03", &Thankyou::Text03);
-    c.field("Text04", &Thankyou::Text04);
-    c.field("Text05", &Thankyou::Text05);
-    c.field("Text06", &Thankyou::Text06);
+    c.field(PF_MEMBER(Thankyou::Text01));
+    c.field(PF_MEMBER(Thankyou::Text02));
+    c.field(PF_MEMBER(Thankyou::Text03));
+    c.field(PF_MEMBER(Thankyou::Text04));
+    c.field(PF_MEMBER(Thankyou::Text05));
+    c.field(PF_MEMBER(Thankyou::Text06));
     c.group("Scene");
-    c.field("OldGrivelTrigger", &Thankyou::OldGrivelTrigger);
-    c.field("Grivel", &Thankyou::Grivel);
-    c.field("FollowingGrivel", &Thankyou::FollowingGrivel);
-    c.field("ThankYouTrigger", &Thankyou::ThankYouTrigger);
+    c.field(PF_MEMBER(Thankyou::OldGrivelTrigger));
+    c.field(PF_MEMBER(Thankyou::Grivel));
+    c.field(PF_MEMBER(Thankyou::FollowingGrivel));
+    c.field(PF_MEMBER(Thankyou::ThankYouTrigger));
     c.group("State");
-    c.field("GrivelIsFree", &Thankyou::GrivelIsFree);
+    c.field(PF_MEMBER(Thankyou::GrivelIsFree));
     ConversationBeat::describeBeat(c, {.openStep = "thanksConversation"});
 });

@@ -32,9 +32,9 @@ void ValetDoor::OnTriggerExit(Collider& other) {
 }
 
 PF_REGISTER(ValetDoor, [](ClassBuilder<ValetDoor>& c) {
-    c.field("promptAction", &ValetDoor::promptAction);
-    c.field("E_UI", &ValetDoor::E_UI);
-    c.field("DoorIsLocked", &ValetDoor::DoorIsLocked);
-    c.field("IsDone", &ValetDoor::IsDone);
-    c.step("Interact", &ValetDoor::Interact);
+    c.field(PF_MEMBER(ValetDoor::promptAction));
+    c.field(PF_MEMBER(ValetDoor::E_UI));
+    c.field(PF_MEMBER(ValetDoor::DoorIsLocked));
+    c.field(PF_MEMBER(ValetDoor::IsDone));
+    c.step(PF_MEMBER(ValetDoor::Interact));
 });

@@ -45,16 +45,16 @@ void Windows98::ZindleRoll() {
 void Windows98::UnlockDoor() { _SmartDoor->DoorIsLocked = false; }
 
 PF_REGISTER(Windows98, [](ClassBuilder<Windows98>& c) {
-    c.field("_computerRoomSystem", &Windows98::_computerRoomSystem);
-    c.field("NormalComputer", &Windows98::NormalComputer);
-    c.field("ComputerWithVid", &Windows98::ComputerWithVid);
-    c.field("_SmartDoor", &Windows98::_SmartDoor);
-    c.field("windowsUI", &Windows98::windowsUI);
-    c.field("ErrorUI", &Windows98::ErrorUI);
-    c.field("ClickSound", &Windows98::ClickSound);
-    c.field("IsDone", &Windows98::IsDone);
-    c.step("Error", &Windows98::Error);
-    c.step("Skip", &Windows98::Skip);
-    c.step("ZindleRoll", &Windows98::ZindleRoll);
-    c.step("UnlockDoor", &Windows98::UnlockDoor);
+    c.field(PF_MEMBER(Windows98::_computerRoomSystem));
+    c.field(PF_MEMBER(Windows98::NormalComputer));
+    c.field(PF_MEMBER(Windows98::ComputerWithVid));
+    c.field(PF_MEMBER(Windows98::_SmartDoor));
+    c.field(PF_MEMBER(Windows98::windowsUI));
+    c.field(PF_MEMBER(Windows98::ErrorUI));
+    c.field(PF_MEMBER(Windows98::ClickSound));
+    c.field(PF_MEMBER(Windows98::IsDone));
+    c.step(PF_MEMBER(Windows98::Error));
+    c.step(PF_MEMBER(Windows98::Skip));
+    c.step(PF_MEMBER(Windows98::ZindleRoll));
+    c.step(PF_MEMBER(Windows98::UnlockDoor));
 });

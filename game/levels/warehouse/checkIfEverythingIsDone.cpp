@@ -51,23 +51,23 @@ void checkIfEverythingIsDone::doorLocked() {
 
 PF_REGISTER(checkIfEverythingIsDone, [](ClassBuilder<checkIfEverythingIsDone>& c) {
     c.group("Lines");
-    c.field("Text01", &checkIfEverythingIsDone::Text01);
-    c.field("Text02", &checkIfEverythingIsDone::Text02);
+    c.field(PF_MEMBER(checkIfEverythingIsDone::Text01));
+    c.field(PF_MEMBER(checkIfEverythingIsDone::Text02));
     c.group("Rescue");
-    c.field("_PickUpTool", &checkIfEverythingIsDone::_PickUpTool);
-    c.field("_Thankyou", &checkIfEverythingIsDone::_Thankyou);
+    c.field(PF_MEMBER(checkIfEverythingIsDone::_PickUpTool));
+    c.field(PF_MEMBER(checkIfEverythingIsDone::_Thankyou));
     c.group("Door");
     HingedDoor::describeLocks(c);
-    c.field("_Collider1", &checkIfEverythingIsDone::_Collider1);
+    c.field(PF_MEMBER(checkIfEverythingIsDone::_Collider1));
     HingedDoor::describeSwing(c);
     c.group("Conversation");
-    c.field("E", &checkIfEverythingIsDone::E);
-    c.field("Subtitle", &checkIfEverythingIsDone::Subtitle);
-    c.field("PlayerText", &checkIfEverythingIsDone::PlayerText);
-    c.field("PlayerTextGB", &checkIfEverythingIsDone::PlayerTextGB);
-    c.field("DorvyTextGB", &checkIfEverythingIsDone::DorvyTextGB);
-    c.field("skippit", &checkIfEverythingIsDone::skippit);
-    c.step("ulockmydoor", &checkIfEverythingIsDone::ulockmydoor);
-    c.step("doorLocked", &checkIfEverythingIsDone::doorLocked);
-    c.step("skipit", &checkIfEverythingIsDone::skipit);
+    c.field(PF_MEMBER(checkIfEverythingIsDone::E));
+    c.field(PF_MEMBER(checkIfEverythingIsDone::Subtitle));
+    c.field(PF_MEMBER(checkIfEverythingIsDone::PlayerText));
+    c.field(PF_MEMBER(checkIfEverythingIsDone::PlayerTextGB));
+    c.field(PF_MEMBER(checkIfEverythingIsDone::DorvyTextGB));
+    c.field(PF_MEMBER(checkIfEverythingIsDone::skippit));
+    c.step(PF_MEMBER(checkIfEverythingIsDone::ulockmydoor));
+    c.step(PF_MEMBER(checkIfEverythingIsDone::doorLocked));
+    c.step(PF_MEMBER(checkIfEverythingIsDone::skipit));
 });

@@ -5,6 +5,6 @@
 void collider3ExitingDoor::rearm() { _SmartDoor->IsDone = false; }
 
 PF_REGISTER(collider3ExitingDoor, [](pf::ClassBuilder<collider3ExitingDoor>& c) {
-    c.field("_SmartDoor", &collider3ExitingDoor::_SmartDoor);
+    c.field(PF_MEMBER(collider3ExitingDoor::_SmartDoor));
     PresenceZone::describeZone(c, true);
 });

@@ -45,12 +45,12 @@ void computerRoomSystem::Interact() {
 }
 
 PF_REGISTER(computerRoomSystem, [](ClassBuilder<computerRoomSystem>& c) {
-    c.field("promptAction", &computerRoomSystem::promptAction);
-    c.field("ComputerGB", &computerRoomSystem::ComputerGB);
-    c.field("PC_UI", &computerRoomSystem::PC_UI);
-    c.field("E", &computerRoomSystem::E);
-    c.field("_Trigger", &computerRoomSystem::_Trigger);
-    c.field("spamStoper", &computerRoomSystem::spamStoper);
-    c.field("isDone", &computerRoomSystem::isDone);
-    c.step("Interact", &computerRoomSystem::Interact);
+    c.field(PF_MEMBER(computerRoomSystem::promptAction));
+    c.field(PF_MEMBER(computerRoomSystem::ComputerGB));
+    c.field(PF_MEMBER(computerRoomSystem::PC_UI));
+    c.field(PF_MEMBER(computerRoomSystem::E));
+    c.field(PF_MEMBER(computerRoomSystem::_Trigger));
+    c.field(PF_MEMBER(computerRoomSystem::spamStoper));
+    c.field(PF_MEMBER(computerRoomSystem::isDone));
+    c.step(PF_MEMBER(computerRoomSystem::Interact));
 });

@@ -22,12 +22,12 @@ void exitingTheWearhouse::onOpened() {
 }
 
 PF_REGISTER(exitingTheWearhouse, [](ClassBuilder<exitingTheWearhouse>& c) {
-    c.field("Text01", &exitingTheWearhouse::Text01);
+    c.field(PF_MEMBER(exitingTheWearhouse::Text01));
     // Space only: the door has no on-screen skip.
     ConversationBeat::describeBeat(c, {.skipRequest = nullptr,
                                        .skipStep = nullptr,
                                        .otherPanel = "OtherTextGB",
                                        .otherText = nullptr});
-    c.field("LockedDoorSound", &exitingTheWearhouse::LockedDoorSound);
-    c.field("_Collider1", &exitingTheWearhouse::_Collider1);
+    c.field(PF_MEMBER(exitingTheWearhouse::LockedDoorSound));
+    c.field(PF_MEMBER(exitingTheWearhouse::_Collider1));
 });
