@@ -30,22 +30,14 @@ struct Scratch {
     }
 };
 
-}  // namespace
-
-void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-
-std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
-                                           const std::vector<int>& tris, const BuildSettings& s,
-                                           std::string& error) {
-    int nverts = int(verts.size() / 3), ntris = int(tris.size() / 3);
-    if (ntris == 0) {
-        error = "no static geometry to walk on";
-        return {};
-    }
-    rcConfig cfg{};
+// The voxel grid over the geometry, sized for the agent. False and `error` when the geometry
+// spans nothing.
+bool configureGrid(const std::vector<float>& verts, const BuildSettings& s, rcConfig& cfg,
+                   std::string& error) {
+    cfg = rcConfig{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcBounds(verts.data(), int(verts.size() / 3), cfg.bmin, cfg.bmax);
     // A margin of cells all round: geometry thinner than a cell would give Recast an empty
     // grid, and triangles on the grid's very edge would be written past its end.
     for (int axis : {0, 2}) {
@@ -61,7 +53,7 @@ std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
     }
     if (cfg.width < 1 || cfg.height < 1) {
         error = "the geometry has no extent";
-        return {};
+        return false;
     }
     cfg.walkableSlopeAngle = s.agentSlope;
     cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
@@ -76,14 +68,18 @@ std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = 6 * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
+    return true;
+}
 
-    rcContext ctx(false);
-    Scratch r;
+// The triangles as solid spans, with what the agent cannot stand on or under filtered out.
+bool rasterise(rcContext& ctx, const std::vector<float>& verts, const std::vector<int>& tris,
+               const rcConfig& cfg, Scratch& r, std::string& error) {
+    int nverts = int(verts.size() / 3), ntris = int(tris.size() / 3);
     r.solid = rcAllocHeightfield();
     if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                          cfg.cs, cfg.ch)) {
         error = "out of memory for the height field";
-        return {};
+        return false;
     }
     std::vector<unsigned char> areas(size_t(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
@@ -91,12 +87,16 @@ std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris,
                               *r.solid, cfg.walkableClimb)) {
         error = "could not rasterise the geometry";
-        return {};
+        return false;
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+    return true;
+}
 
+// The walkable spans as regions, outlines and finally polygons with their detail heights.
+bool buildPolygons(rcContext& ctx, const rcConfig& cfg, Scratch& r, std::string& error) {
     r.compact = rcAllocCompactHeightfield();
     r.contours = rcAllocContourSet();
     r.polys = rcAllocPolyMesh();
@@ -113,18 +113,23 @@ std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
         !rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist,
                                cfg.detailSampleMaxError, *r.detail)) {
         error = "Recast could not build the walkable surface";
-        return {};
+        return false;
     }
     if (r.polys->npolys == 0) {
         error = "nothing is walkable for an agent of this size";
-        return {};
+        return false;
     }
     if (r.polys->nverts >= 0xffff) {
         error = "the walkable surface has too many vertices for one tile";
-        return {};
+        return false;
     }
     for (int i = 0; i < r.polys->npolys; ++i) r.polys->flags[i] = kWalkFlag;
+    return true;
+}
 
+// The polygons packed as the one tile Detour loads.
+std::vector<unsigned char> packTile(const rcConfig& cfg, const BuildSettings& s, const Scratch& r,
+                                    std::string& error) {
     dtNavMeshCreateParams params{};
     params.verts = r.polys->verts;
     params.vertCount = r.polys->nverts;
@@ -156,6 +161,26 @@ std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
     std::vector<unsigned char> tile(data, data + size);
     dtFree(data);
     return tile;
+}
+
+}  // namespace
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
+                                           const std::vector<int>& tris, const BuildSettings& s,
+                                           std::string& error) {
+    if (tris.size() / 3 == 0) {
+        error = "no static geometry to walk on";
+        return {};
+    }
+    rcConfig cfg;
+    if (!configureGrid(verts, s, cfg, error)) return {};
+    rcContext ctx(false);
+    Scratch r;
+    if (!rasterise(ctx, verts, tris, cfg, r, error) || !buildPolygons(ctx, cfg, r, error))
+        return {};
+    return packTile(cfg, s, r, error);
 }
 
 NavMeshPtr NavMeshFromTile(const std::vector<unsigned char>& tile, std::string& error) {
