@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -74,7 +75,7 @@ bool checkRange(const FieldInfo& f, const Node& v, double x, ValueError& error) 
     return true;
 }
 
-bool readFloat(const Node& v, float& out, ValueError& error) {
+bool parseFloat(const Node& v, float& out, ValueError& error) {
     if (!v.isNumber()) return fail(error, v, "expected a number" + got(v));
     if (!std::isfinite(v.number) || std::abs(v.number) > double(std::numeric_limits<float>::max()))
         return fail(error, v, literal(v) + " is out of range for a float");
@@ -82,18 +83,18 @@ bool readFloat(const Node& v, float& out, ValueError& error) {
     return true;
 }
 
-bool readVector(const Node& v, size_t lo, size_t hi, float* out, ValueError& error) {
+bool parseVector(const Node& v, size_t lo, size_t hi, float* out, ValueError& error) {
     std::string want =
         lo == hi ? "an array of " + std::to_string(lo) + " numbers"
                  : "an array of " + std::to_string(lo) + " or " + std::to_string(hi) + " numbers";
     if (v.kind != Kind::Array || v.items.size() < lo || v.items.size() > hi)
         return fail(error, v, "expected " + want + got(v));
     for (size_t i = 0; i < v.items.size(); ++i)
-        if (!readFloat(v.items[i], out[i], error)) return false;
+        if (!parseFloat(v.items[i], out[i], error)) return false;
     return true;
 }
 
-bool readInt(const Node& v, int& out, ValueError& error) {
+bool parseInt(const Node& v, int& out, ValueError& error) {
     if (!v.isNumber()) return fail(error, v, "expected a whole number" + got(v));
     double x = v.number;
     if (v.kind == Kind::Float && x != std::floor(x))
@@ -169,209 +170,282 @@ bool writeBindings(Event* slot, const Node& v, const ValueContext& ctx, ValueErr
     return true;
 }
 
-// One value (a list element or a plain field). A null slot only checks.
-bool writeOne(void* slot, const FieldInfo& f, const Node& v, const ValueContext& ctx,
+// One row per field type: how a value of the file goes into a slot (a null slot only checks)
+// and how a slot reads back as the file writes it.
+
+bool writeBool(void* slot, const FieldInfo&, const Node& v, const ValueContext&,
+               ValueError& error) {
+    if (v.kind != Kind::Bool) return fail(error, v, "expected true or false" + got(v));
+    if (slot) *static_cast<bool*>(slot) = v.boolean;
+    return true;
+}
+Node readBool(void* slot, const FieldInfo&) { return json::MakeBool(*static_cast<bool*>(slot)); }
+
+bool writeInt(void* slot, const FieldInfo& f, const Node& v, const ValueContext&,
               ValueError& error) {
-    switch (f.type) {
-        case FieldType::Bool:
-            if (v.kind != Kind::Bool) return fail(error, v, "expected true or false" + got(v));
-            if (slot) *static_cast<bool*>(slot) = v.boolean;
-            return true;
-        case FieldType::Int: {
-            int x;
-            if (!readInt(v, x, error) || !checkRange(f, v, x, error)) return false;
-            if (slot) *static_cast<int*>(slot) = x;
-            return true;
-        }
-        case FieldType::Float: {
-            float x;
-            if (!readFloat(v, x, error) || !checkRange(f, v, x, error)) return false;
-            if (slot) *static_cast<float*>(slot) = x;
-            return true;
-        }
-        case FieldType::Text:
-            if (v.kind != Kind::String) return fail(error, v, "expected a string" + got(v));
-            if (slot) *static_cast<std::string*>(slot) = v.text;
-            return true;
-        case FieldType::Vector2:
-        case FieldType::Vector3:
-        case FieldType::Vector4: {
-            size_t n = f.type == FieldType::Vector2 ? 2 : f.type == FieldType::Vector3 ? 3 : 4;
-            float x[4] = {0, 0, 0, 0};
-            if (!readVector(v, n, n, x, error)) return false;
-            if (!slot) return true;
-            if (n == 2) *static_cast<Vec2*>(slot) = Vec2(x[0], x[1]);
-            if (n == 3) *static_cast<Vec3*>(slot) = Vec3(x[0], x[1], x[2]);
-            if (n == 4) *static_cast<Vec4*>(slot) = Vec4(x[0], x[1], x[2], x[3]);
-            return true;
-        }
-        case FieldType::Color: {
-            float x[4] = {0, 0, 0, 1};
-            if (!readVector(v, 3, 4, x, error)) return false;
-            if (slot) *static_cast<Color*>(slot) = Color{x[0], x[1], x[2], x[3]};
-            return true;
-        }
-        case FieldType::Key: {
-            if (v.kind != Kind::String) return fail(error, v, "expected a key name" + got(v));
-            Key k = KeyFromName(v.text);
-            if (k == Key::None && v.text != "None")
-                return fail(error, v, "unknown key name \"" + v.text + "\"");
-            if (slot) *static_cast<Key*>(slot) = k;
-            return true;
-        }
-        case FieldType::LayerMask: {
-            if (v.kind != Kind::Array)
-                return fail(error, v, "expected an array of layer numbers" + got(v));
-            uint32_t bits = 0;
-            for (const Node& e : v.items) {
-                if (e.kind != Kind::Int) return fail(error, e, "expected a layer number" + got(e));
-                if (e.integer < 0 || e.integer > 31)
-                    return fail(error, e,
-                                "layer " + std::to_string(e.integer) + " is out of range 0..31");
-                bits |= 1u << e.integer;
-            }
-            if (slot) static_cast<LayerMask*>(slot)->bits = bits;
-            return true;
-        }
-        case FieldType::Enum: {
-            if (v.kind != Kind::String) return fail(error, v, "expected a name" + got(v));
-            for (size_t i = 0; i < f.enumNames.size(); ++i)
-                if (f.enumNames[i] == v.text) {
-                    if (slot) *static_cast<int*>(slot) = int(i);
-                    return true;
-                }
-            std::string names;
-            for (auto& n : f.enumNames) names += (names.empty() ? "\"" : ", \"") + n + "\"";
-            return fail(error, v,
-                        "unknown value \"" + v.text + "\"; expected one of " +
-                            (names.empty() ? "(none registered)" : names));
-        }
-        case FieldType::Object:
-        case FieldType::Transform:
-        case FieldType::Component: {
-            if (v.kind == Kind::Null) {
-                if (!f.optional) return fail(error, v, "required reference is missing");
-                if (!slot) return true;
-                if (f.type == FieldType::Object) *static_cast<GameObject**>(slot) = nullptr;
-                if (f.type == FieldType::Transform) *static_cast<Transform**>(slot) = nullptr;
-                if (f.type == FieldType::Component && f.refAssign) f.refAssign(slot, nullptr);
-                return true;
-            }
-            if (v.kind != Kind::String || v.text.empty())
-                return fail(error, v, "expected an object path or null" + got(v));
-            GameObject* o = resolve(v, ctx, error);
-            if (!o) return false;
-            if (f.type == FieldType::Object) {
-                if (slot) *static_cast<GameObject**>(slot) = o;
-            } else if (f.type == FieldType::Transform) {
-                if (slot) *static_cast<Transform**>(slot) = &o->transform();
-            } else {
-                Component* c = findComponent(*o, f);
-                if (!c)
-                    return fail(error, v, "object \"" + o->path() + "\" has no " + RefTypeName(f));
-                if (slot && f.refAssign) f.refAssign(slot, c);
-            }
-            return true;
-        }
-        case FieldType::Event:
-            return writeBindings(static_cast<Event*>(slot), v, ctx, error);
-        case FieldType::AudioClip: {
-            if (v.kind == Kind::Null) {
-                if (slot) *static_cast<AudioClip**>(slot) = nullptr;
-                return true;
-            }
-            if (v.kind != Kind::String) return fail(error, v, "expected a clip name" + got(v));
-            AudioClip* clip = FindClip(v.text);
-            // A clip whose file is there but bad says why, not only that it is missing.
-            if (!clip && &ClipLibrary::problem)
-                if (std::string why = ClipLibrary::problem(v.text); !why.empty())
-                    return fail(error, v, "audio clip \"" + v.text + "\" cannot be used: " + why);
-            if (!clip) return fail(error, v, "unknown audio clip \"" + v.text + "\"");
-            if (slot) *static_cast<AudioClip**>(slot) = clip;
-            return true;
-        }
+    int x;
+    if (!parseInt(v, x, error) || !checkRange(f, v, x, error)) return false;
+    if (slot) *static_cast<int*>(slot) = x;
+    return true;
+}
+Node readInt(void* slot, const FieldInfo&) { return json::MakeInt(*static_cast<int*>(slot)); }
+
+bool writeFloat(void* slot, const FieldInfo& f, const Node& v, const ValueContext&,
+                ValueError& error) {
+    float x;
+    if (!parseFloat(v, x, error) || !checkRange(f, v, x, error)) return false;
+    if (slot) *static_cast<float*>(slot) = x;
+    return true;
+}
+Node readFloat(void* slot, const FieldInfo&) { return json::MakeFloat(*static_cast<float*>(slot)); }
+
+bool writeText(void* slot, const FieldInfo&, const Node& v, const ValueContext&,
+               ValueError& error) {
+    if (v.kind != Kind::String) return fail(error, v, "expected a string" + got(v));
+    if (slot) *static_cast<std::string*>(slot) = v.text;
+    return true;
+}
+Node readText(void* slot, const FieldInfo&) {
+    return json::MakeString(*static_cast<std::string*>(slot));
+}
+
+// Vec2, Vec3 and Vec4: exactly N numbers.
+template <class V, size_t N>
+bool writeVector(void* slot, const FieldInfo&, const Node& v, const ValueContext&,
+                 ValueError& error) {
+    float x[4] = {0, 0, 0, 0};
+    if (!parseVector(v, N, N, x, error)) return false;
+    if (!slot) return true;
+    V& out = *static_cast<V*>(slot);
+    for (size_t i = 0; i < N; ++i) out[typename V::length_type(i)] = x[i];
+    return true;
+}
+template <class V, size_t N>
+Node readVector(void* slot, const FieldInfo&) {
+    const V& in = *static_cast<V*>(slot);
+    Node a = json::MakeArray();
+    for (size_t i = 0; i < N; ++i)
+        a.items.push_back(json::MakeFloat(in[typename V::length_type(i)]));
+    return a;
+}
+
+// Three numbers, or four with the opacity.
+bool writeColor(void* slot, const FieldInfo&, const Node& v, const ValueContext&,
+                ValueError& error) {
+    float x[4] = {0, 0, 0, 1};
+    if (!parseVector(v, 3, 4, x, error)) return false;
+    if (slot) *static_cast<Color*>(slot) = Color{x[0], x[1], x[2], x[3]};
+    return true;
+}
+Node readColor(void* slot, const FieldInfo&) {
+    const Color& c = *static_cast<Color*>(slot);
+    Node a = json::MakeArray();
+    for (float x : {c.r, c.g, c.b, c.a}) a.items.push_back(json::MakeFloat(x));
+    return a;
+}
+
+bool writeKey(void* slot, const FieldInfo&, const Node& v, const ValueContext&, ValueError& error) {
+    if (v.kind != Kind::String) return fail(error, v, "expected a key name" + got(v));
+    Key k = KeyFromName(v.text);
+    if (k == Key::None && v.text != "None")
+        return fail(error, v, "unknown key name \"" + v.text + "\"");
+    if (slot) *static_cast<Key*>(slot) = k;
+    return true;
+}
+Node readKey(void* slot, const FieldInfo&) {
+    return json::MakeString(std::string(KeyName(*static_cast<Key*>(slot))));
+}
+
+// The layers' numbers, 0 to 31.
+bool writeLayerMask(void* slot, const FieldInfo&, const Node& v, const ValueContext&,
+                    ValueError& error) {
+    if (v.kind != Kind::Array) return fail(error, v, "expected an array of layer numbers" + got(v));
+    uint32_t bits = 0;
+    for (const Node& e : v.items) {
+        if (e.kind != Kind::Int) return fail(error, e, "expected a layer number" + got(e));
+        if (e.integer < 0 || e.integer > 31)
+            return fail(error, e, "layer " + std::to_string(e.integer) + " is out of range 0..31");
+        bits |= 1u << e.integer;
     }
-    return fail(error, v, "field type not supported");
+    if (slot) static_cast<LayerMask*>(slot)->bits = bits;
+    return true;
+}
+Node readLayerMask(void* slot, const FieldInfo&) {
+    Node a = json::MakeArray();
+    uint32_t bits = static_cast<LayerMask*>(slot)->bits;
+    for (int i = 0; i < 32; ++i)
+        if ((bits >> i) & 1u) a.items.push_back(json::MakeInt(i));
+    return a;
+}
+
+// By the registered names; a number out of their range reads back as the number.
+bool writeEnum(void* slot, const FieldInfo& f, const Node& v, const ValueContext&,
+               ValueError& error) {
+    if (v.kind != Kind::String) return fail(error, v, "expected a name" + got(v));
+    for (size_t i = 0; i < f.enumNames.size(); ++i)
+        if (f.enumNames[i] == v.text) {
+            if (slot) *static_cast<int*>(slot) = int(i);
+            return true;
+        }
+    std::string names;
+    for (auto& n : f.enumNames) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+    return fail(error, v,
+                "unknown value \"" + v.text + "\"; expected one of " +
+                    (names.empty() ? "(none registered)" : names));
+}
+Node readEnum(void* slot, const FieldInfo& f) {
+    int i = *static_cast<int*>(slot);
+    if (i >= 0 && size_t(i) < f.enumNames.size()) return json::MakeString(f.enumNames[i]);
+    return json::MakeInt(i);
 }
 
 Node pathOrNull(const GameObject* o) {
     return o && o->alive() ? json::MakeString(o->path()) : json::MakeNull();
 }
 
-Node readOne(void* slot, const FieldInfo& f) {
-    switch (f.type) {
-        case FieldType::Bool:
-            return json::MakeBool(*static_cast<bool*>(slot));
-        case FieldType::Int:
-            return json::MakeInt(*static_cast<int*>(slot));
-        case FieldType::Float:
-            return json::MakeFloat(*static_cast<float*>(slot));
-        case FieldType::Text:
-            return json::MakeString(*static_cast<std::string*>(slot));
-        case FieldType::Vector2:
-        case FieldType::Vector3:
-        case FieldType::Vector4:
-        case FieldType::Color: {
-            float x[4];
-            size_t n = 4;
-            if (f.type == FieldType::Vector2) {
-                auto v = *static_cast<Vec2*>(slot);
-                x[0] = v.x, x[1] = v.y, n = 2;
-            } else if (f.type == FieldType::Vector3) {
-                auto v = *static_cast<Vec3*>(slot);
-                x[0] = v.x, x[1] = v.y, x[2] = v.z, n = 3;
-            } else if (f.type == FieldType::Vector4) {
-                auto v = *static_cast<Vec4*>(slot);
-                x[0] = v.x, x[1] = v.y, x[2] = v.z, x[3] = v.w;
-            } else {
-                auto c = *static_cast<Color*>(slot);
-                x[0] = c.r, x[1] = c.g, x[2] = c.b, x[3] = c.a;
-            }
-            Node a = json::MakeArray();
-            for (size_t i = 0; i < n; ++i) a.items.push_back(json::MakeFloat(x[i]));
-            return a;
-        }
-        case FieldType::Key:
-            return json::MakeString(std::string(KeyName(*static_cast<Key*>(slot))));
-        case FieldType::LayerMask: {
-            Node a = json::MakeArray();
-            uint32_t bits = static_cast<LayerMask*>(slot)->bits;
-            for (int i = 0; i < 32; ++i)
-                if ((bits >> i) & 1u) a.items.push_back(json::MakeInt(i));
-            return a;
-        }
-        case FieldType::Enum: {
-            int i = *static_cast<int*>(slot);
-            if (i >= 0 && size_t(i) < f.enumNames.size()) return json::MakeString(f.enumNames[i]);
-            return json::MakeInt(i);
-        }
-        case FieldType::Object:
-            return pathOrNull(*static_cast<GameObject**>(slot));
-        case FieldType::Transform: {
-            Transform* t = *static_cast<Transform**>(slot);
-            return pathOrNull(t ? &t->gameObject() : nullptr);
-        }
-        case FieldType::Component: {
-            Component* c = f.refRead ? f.refRead(slot) : nullptr;
-            return c && c->alive() ? pathOrNull(&c->gameObject()) : json::MakeNull();
-        }
-        case FieldType::Event: {
-            Node a = json::MakeArray();
-            for (const Event::Binding& b : static_cast<Event*>(slot)->bindings) {
-                Node o = json::MakeObject();
-                json::AddMember(o, "target", pathOrNull(b.target));
-                json::AddMember(o, "component", json::MakeString(b.component));
-                json::AddMember(o, "step", json::MakeString(b.step));
-                a.items.push_back(std::move(o));
-            }
-            return a;
-        }
-        case FieldType::AudioClip: {
-            AudioClip* c = *static_cast<AudioClip**>(slot);
-            return c ? json::MakeString(c->name()) : json::MakeNull();
-        }
+// An object path or null: the object it names in `o` (null for null). False when a required
+// reference is null or the path names nothing.
+bool referenced(const FieldInfo& f, const Node& v, const ValueContext& ctx, GameObject*& o,
+                ValueError& error) {
+    o = nullptr;
+    if (v.kind == Kind::Null) {
+        if (!f.optional) return fail(error, v, "required reference is missing");
+        return true;
     }
-    return json::MakeNull();
+    if (v.kind != Kind::String || v.text.empty())
+        return fail(error, v, "expected an object path or null" + got(v));
+    o = resolve(v, ctx, error);
+    return o != nullptr;
+}
+
+bool writeObject(void* slot, const FieldInfo& f, const Node& v, const ValueContext& ctx,
+                 ValueError& error) {
+    GameObject* o;
+    if (!referenced(f, v, ctx, o, error)) return false;
+    if (slot) *static_cast<GameObject**>(slot) = o;
+    return true;
+}
+Node readObject(void* slot, const FieldInfo&) {
+    return pathOrNull(*static_cast<GameObject**>(slot));
+}
+
+bool writeTransform(void* slot, const FieldInfo& f, const Node& v, const ValueContext& ctx,
+                    ValueError& error) {
+    GameObject* o;
+    if (!referenced(f, v, ctx, o, error)) return false;
+    if (slot) *static_cast<Transform**>(slot) = o ? &o->transform() : nullptr;
+    return true;
+}
+Node readTransform(void* slot, const FieldInfo&) {
+    Transform* t = *static_cast<Transform**>(slot);
+    return pathOrNull(t ? &t->gameObject() : nullptr);
+}
+
+// The first live component on the named object that the field's type accepts.
+bool writeComponent(void* slot, const FieldInfo& f, const Node& v, const ValueContext& ctx,
+                    ValueError& error) {
+    GameObject* o;
+    if (!referenced(f, v, ctx, o, error)) return false;
+    Component* c = nullptr;
+    if (o) {
+        c = findComponent(*o, f);
+        if (!c) return fail(error, v, "object \"" + o->path() + "\" has no " + RefTypeName(f));
+    }
+    if (slot && f.refAssign) f.refAssign(slot, c);
+    return true;
+}
+Node readComponent(void* slot, const FieldInfo& f) {
+    Component* c = f.refRead ? f.refRead(slot) : nullptr;
+    return c && c->alive() ? pathOrNull(&c->gameObject()) : json::MakeNull();
+}
+
+bool writeEvent(void* slot, const FieldInfo&, const Node& v, const ValueContext& ctx,
+                ValueError& error) {
+    return writeBindings(static_cast<Event*>(slot), v, ctx, error);
+}
+Node readEvent(void* slot, const FieldInfo&) {
+    Node a = json::MakeArray();
+    for (const Event::Binding& b : static_cast<Event*>(slot)->bindings) {
+        Node o = json::MakeObject();
+        json::AddMember(o, "target", pathOrNull(b.target));
+        json::AddMember(o, "component", json::MakeString(b.component));
+        json::AddMember(o, "step", json::MakeString(b.step));
+        a.items.push_back(std::move(o));
+    }
+    return a;
+}
+
+// By clip name; null is no clip.
+bool writeAudioClip(void* slot, const FieldInfo&, const Node& v, const ValueContext&,
+                    ValueError& error) {
+    if (v.kind == Kind::Null) {
+        if (slot) *static_cast<AudioClip**>(slot) = nullptr;
+        return true;
+    }
+    if (v.kind != Kind::String) return fail(error, v, "expected a clip name" + got(v));
+    AudioClip* clip = FindClip(v.text);
+    // A clip whose file is there but bad says why, not only that it is missing.
+    if (!clip && &ClipLibrary::problem)
+        if (std::string why = ClipLibrary::problem(v.text); !why.empty())
+            return fail(error, v, "audio clip \"" + v.text + "\" cannot be used: " + why);
+    if (!clip) return fail(error, v, "unknown audio clip \"" + v.text + "\"");
+    if (slot) *static_cast<AudioClip**>(slot) = clip;
+    return true;
+}
+Node readAudioClip(void* slot, const FieldInfo&) {
+    AudioClip* c = *static_cast<AudioClip**>(slot);
+    return c ? json::MakeString(c->name()) : json::MakeNull();
+}
+
+struct TypeRow {
+    FieldType type;
+    bool (*write)(void* slot, const FieldInfo& f, const Node& v, const ValueContext& ctx,
+                  ValueError& error);
+    Node (*read)(void* slot, const FieldInfo& f);
+};
+
+// In the order of FieldType.
+constexpr TypeRow kTypes[] = {
+    {FieldType::Bool, writeBool, readBool},
+    {FieldType::Int, writeInt, readInt},
+    {FieldType::Float, writeFloat, readFloat},
+    {FieldType::Text, writeText, readText},
+    {FieldType::Vector2, writeVector<Vec2, 2>, readVector<Vec2, 2>},
+    {FieldType::Vector3, writeVector<Vec3, 3>, readVector<Vec3, 3>},
+    {FieldType::Vector4, writeVector<Vec4, 4>, readVector<Vec4, 4>},
+    {FieldType::Color, writeColor, readColor},
+    {FieldType::Key, writeKey, readKey},
+    {FieldType::LayerMask, writeLayerMask, readLayerMask},
+    {FieldType::Enum, writeEnum, readEnum},
+    {FieldType::Object, writeObject, readObject},
+    {FieldType::Transform, writeTransform, readTransform},
+    {FieldType::Component, writeComponent, readComponent},
+    {FieldType::Event, writeEvent, readEvent},
+    {FieldType::AudioClip, writeAudioClip, readAudioClip},
+};
+
+constexpr bool rowsInOrder() {
+    for (size_t i = 0; i < std::size(kTypes); ++i)
+        if (size_t(kTypes[i].type) != i) return false;
+    return std::size(kTypes) == size_t(FieldType::AudioClip) + 1;
+}
+static_assert(rowsInOrder(), "one row per field type, in the order of FieldType");
+
+const TypeRow* rowOf(FieldType t) {
+    return size_t(t) < std::size(kTypes) ? &kTypes[size_t(t)] : nullptr;
+}
+
+// One value (a list element or a plain field). A null slot only checks.
+bool writeOne(void* slot, const FieldInfo& f, const Node& v, const ValueContext& ctx,
+              ValueError& error) {
+    const TypeRow* row = rowOf(f.type);
+    if (!row) return fail(error, v, "field type not supported");
+    return row->write(slot, f, v, ctx, error);
+}
+
+Node readOne(void* slot, const FieldInfo& f) {
+    const TypeRow* row = rowOf(f.type);
+    return row ? row->read(slot, f) : json::MakeNull();
 }
 
 }  // namespace
