@@ -312,6 +312,123 @@ json parse(std::string_view textIn, const std::string& file) {
     }
 }
 
+// The controller's flags and triggers, each named once.
+void readParameters(const json& j, const std::string& file, Controller& c) {
+    const json& params = list(j, "parameters", file);
+    for (size_t i = 0; i < params.size(); ++i) {
+        std::string pw = file + ": parameters[" + std::to_string(i) + "]";
+        onlyKeys(params[i], pw, {"name", "type", "default"});
+        Parameter p;
+        p.name = text(params[i], "name", pw, true);
+        std::string type = text(params[i], "type", pw, false, "bool");
+        if (type == "trigger")
+            p.trigger = true;
+        else if (type != "bool")
+            fail(pw, "type must be \"bool\" or \"trigger\"");
+        p.defaultValue = flag(params[i], "default", pw, false);
+        if (p.name.empty()) fail(pw, "\"name\" must not be empty");
+        if (c.parameterIndex(p.name) >= 0) fail(pw, "parameter " + inQuotes(p.name) + " twice");
+        c.parameters.push_back(std::move(p));
+    }
+}
+
+// Clips written inside the controller's own file; their names are its own.
+std::vector<std::shared_ptr<const Clip>> readInlineClips(const json& j, const std::string& file) {
+    std::vector<std::shared_ptr<const Clip>> inlineClips;
+    const json& cj = list(j, "clips", file);
+    for (size_t i = 0; i < cj.size(); ++i) {
+        auto clip = clipFrom(cj[i], file + ": clips[" + std::to_string(i) + "]");
+        for (auto& other : inlineClips)
+            if (other->name == clip->name) fail(file, "clip " + inQuotes(clip->name) + " twice");
+        inlineClips.push_back(std::move(clip));
+    }
+    return inlineClips;
+}
+
+// The states, each playing an inline clip or one the clip source finds; then the default.
+void readStates(const json& j, const std::string& file,
+                const std::vector<std::shared_ptr<const Clip>>& inlineClips,
+                const ClipSource& clips, Controller& c) {
+    const json& states = list(j, "states", file);
+    if (states.empty()) fail(file, "needs at least one state");
+    for (size_t i = 0; i < states.size(); ++i) {
+        std::string sw = file + ": states[" + std::to_string(i) + "]";
+        onlyKeys(states[i], sw, {"name", "clip", "speed"});
+        State s;
+        s.name = text(states[i], "name", sw, true);
+        if (s.name.empty() || s.name == "Any") fail(sw, "a state needs a name other than \"Any\"");
+        if (c.stateIndex(s.name) >= 0) fail(sw, "state " + inQuotes(s.name) + " twice");
+        if (const json* sp = member(states[i], "speed")) {
+            s.speed = number(*sp, sw, "\"speed\"");
+            if (s.speed < 0) fail(sw, "\"speed\" must not be negative");
+        }
+        std::string clipName = text(states[i], "clip", sw, false);
+        if (!clipName.empty()) {
+            for (auto& clip : inlineClips)
+                if (clip->name == clipName) s.clip = clip;
+            if (!s.clip) {
+                std::string why;
+                if (clips) s.clip = clips(clipName, why);
+                if (!s.clip)
+                    fail(sw,
+                         "clip " + inQuotes(clipName) + ": " + (why.empty() ? "not found" : why));
+            }
+        }
+        c.states.push_back(std::move(s));
+    }
+    std::string def = text(j, "defaultState", file, false);
+    if (!def.empty()) {
+        c.defaultState = c.stateIndex(def);
+        if (c.defaultState < 0) fail(file, "unknown default state " + inQuotes(def));
+    }
+}
+
+// One transition's flags to wait for.
+std::vector<Condition> readConditions(const json& tj, const std::string& tw, const Controller& c) {
+    std::vector<Condition> out;
+    const json& conds = list(tj, "conditions", tw);
+    for (size_t k = 0; k < conds.size(); ++k) {
+        std::string kw = tw + ": conditions[" + std::to_string(k) + "]";
+        onlyKeys(conds[k], kw, {"parameter", "value"});
+        Condition cond;
+        std::string pn = text(conds[k], "parameter", kw, true);
+        cond.parameter = c.parameterIndex(pn);
+        if (cond.parameter < 0) fail(kw, "unknown parameter " + inQuotes(pn));
+        cond.value = flag(conds[k], "value", kw, true);
+        if (c.parameters[cond.parameter].trigger && !cond.value)
+            fail(kw, "a trigger can only be waited for (value true)");
+        out.push_back(cond);
+    }
+    return out;
+}
+
+// Transitions from "Any" state come first: they are tried before the current state's own.
+void readTransitions(const json& j, const std::string& file, Controller& c) {
+    const json& trans = list(j, "transitions", file);
+    std::vector<Transition> fromAny, fromState;
+    for (size_t i = 0; i < trans.size(); ++i) {
+        std::string tw = file + ": transitions[" + std::to_string(i) + "]";
+        const json& tj = trans[i];
+        onlyKeys(tj, tw, {"from", "to", "conditions", "exitTime"});
+        Transition t;
+        std::string from = text(tj, "from", tw, true);
+        std::string to = text(tj, "to", tw, true);
+        t.from = from == "Any" ? -1 : c.stateIndex(from);
+        if (from != "Any" && t.from < 0) fail(tw, "unknown state " + inQuotes(from));
+        t.to = c.stateIndex(to);
+        if (t.to < 0) fail(tw, "unknown state " + inQuotes(to));
+        t.conditions = readConditions(tj, tw, c);
+        if (const json* et = member(tj, "exitTime")) {
+            t.hasExitTime = true;
+            t.exitTime = time(*et, tw, "\"exitTime\"");
+        }
+        if (t.conditions.empty() && !t.hasExitTime) fail(tw, "needs conditions or an exit time");
+        (t.from < 0 ? fromAny : fromState).push_back(std::move(t));
+    }
+    c.transitions = std::move(fromAny);
+    for (auto& t : fromState) c.transitions.push_back(std::move(t));
+}
+
 }  // namespace
 
 std::shared_ptr<const Clip> ParseClip(std::string_view textIn, const std::string& file,
@@ -335,105 +452,9 @@ std::shared_ptr<const Controller> ParseController(std::string_view textIn, const
                  {"controller", "parameters", "clips", "states", "defaultState", "transitions"});
         auto c = std::make_shared<Controller>();
         c->name = text(j, "controller", file, true);
-
-        const json& params = list(j, "parameters", file);
-        for (size_t i = 0; i < params.size(); ++i) {
-            std::string pw = file + ": parameters[" + std::to_string(i) + "]";
-            onlyKeys(params[i], pw, {"name", "type", "default"});
-            Parameter p;
-            p.name = text(params[i], "name", pw, true);
-            std::string type = text(params[i], "type", pw, false, "bool");
-            if (type == "trigger")
-                p.trigger = true;
-            else if (type != "bool")
-                fail(pw, "type must be \"bool\" or \"trigger\"");
-            p.defaultValue = flag(params[i], "default", pw, false);
-            if (p.name.empty()) fail(pw, "\"name\" must not be empty");
-            if (c->parameterIndex(p.name) >= 0)
-                fail(pw, "parameter " + inQuotes(p.name) + " twice");
-            c->parameters.push_back(std::move(p));
-        }
-
-        std::vector<std::shared_ptr<const Clip>> inlineClips;
-        const json& cj = list(j, "clips", file);
-        for (size_t i = 0; i < cj.size(); ++i) {
-            auto clip = clipFrom(cj[i], file + ": clips[" + std::to_string(i) + "]");
-            for (auto& other : inlineClips)
-                if (other->name == clip->name)
-                    fail(file, "clip " + inQuotes(clip->name) + " twice");
-            inlineClips.push_back(std::move(clip));
-        }
-
-        const json& states = list(j, "states", file);
-        if (states.empty()) fail(file, "needs at least one state");
-        for (size_t i = 0; i < states.size(); ++i) {
-            std::string sw = file + ": states[" + std::to_string(i) + "]";
-            onlyKeys(states[i], sw, {"name", "clip", "speed"});
-            State s;
-            s.name = text(states[i], "name", sw, true);
-            if (s.name.empty() || s.name == "Any")
-                fail(sw, "a state needs a name other than \"Any\"");
-            if (c->stateIndex(s.name) >= 0) fail(sw, "state " + inQuotes(s.name) + " twice");
-            if (const json* sp = member(states[i], "speed")) {
-                s.speed = number(*sp, sw, "\"speed\"");
-                if (s.speed < 0) fail(sw, "\"speed\" must not be negative");
-            }
-            std::string clipName = text(states[i], "clip", sw, false);
-            if (!clipName.empty()) {
-                for (auto& clip : inlineClips)
-                    if (clip->name == clipName) s.clip = clip;
-                if (!s.clip) {
-                    std::string why;
-                    if (clips) s.clip = clips(clipName, why);
-                    if (!s.clip)
-                        fail(sw, "clip " + inQuotes(clipName) + ": " +
-                                     (why.empty() ? "not found" : why));
-                }
-            }
-            c->states.push_back(std::move(s));
-        }
-        std::string def = text(j, "defaultState", file, false);
-        if (!def.empty()) {
-            c->defaultState = c->stateIndex(def);
-            if (c->defaultState < 0) fail(file, "unknown default state " + inQuotes(def));
-        }
-
-        const json& trans = list(j, "transitions", file);
-        std::vector<Transition> fromAny, fromState;
-        for (size_t i = 0; i < trans.size(); ++i) {
-            std::string tw = file + ": transitions[" + std::to_string(i) + "]";
-            const json& tj = trans[i];
-            onlyKeys(tj, tw, {"from", "to", "conditions", "exitTime"});
-            Transition t;
-            std::string from = text(tj, "from", tw, true);
-            std::string to = text(tj, "to", tw, true);
-            t.from = from == "Any" ? -1 : c->stateIndex(from);
-            if (from != "Any" && t.from < 0) fail(tw, "unknown state " + inQuotes(from));
-            t.to = c->stateIndex(to);
-            if (t.to < 0) fail(tw, "unknown state " + inQuotes(to));
-            const json& conds = list(tj, "conditions", tw);
-            for (size_t k = 0; k < conds.size(); ++k) {
-                std::string kw = tw + ": conditions[" + std::to_string(k) + "]";
-                onlyKeys(conds[k], kw, {"parameter", "value"});
-                Condition cond;
-                std::string pn = text(conds[k], "parameter", kw, true);
-                cond.parameter = c->parameterIndex(pn);
-                if (cond.parameter < 0) fail(kw, "unknown parameter " + inQuotes(pn));
-                cond.value = flag(conds[k], "value", kw, true);
-                if (c->parameters[cond.parameter].trigger && !cond.value)
-                    fail(kw, "a trigger can only be waited for (value true)");
-                t.conditions.push_back(cond);
-            }
-            if (const json* et = member(tj, "exitTime")) {
-                t.hasExitTime = true;
-                t.exitTime = time(*et, tw, "\"exitTime\"");
-            }
-            if (t.conditions.empty() && !t.hasExitTime)
-                fail(tw, "needs conditions or an exit time");
-            (t.from < 0 ? fromAny : fromState).push_back(std::move(t));
-        }
-        c->transitions = std::move(fromAny);
-        for (auto& t : fromState) c->transitions.push_back(std::move(t));
+        readParameters(j, file, *c);
+        readStates(j, file, readInlineClips(j, file), clips, *c);
+        readTransitions(j, file, *c);
         return c;
     } catch (const Failure& f) {
         error = f.message;
