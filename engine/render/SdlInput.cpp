@@ -183,70 +183,21 @@ void SdlInput::move(Vec2 pixels) {
 bool SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) return true;
-            Key k = KeyFromSdl(e.key.keysym.sym);
-            if (k == Key::None) return true;
-            if (e.type == SDL_KEYDOWN) {
-                input_.keyDown(k);
-                if (recorder_) recorder_->keyDown(k);
-            } else {
-                input_.keyUp(k);
-                if (recorder_) recorder_->keyUp(k);
-            }
+        case SDL_KEYUP:
+            onKey(e.key, e.type == SDL_KEYDOWN);
             return true;
-        }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // a finger, seen as touch
-            if (relative_) {
-                float sx = float(pixelsW_) / float(windowW_),
-                      sy = float(pixelsH_) / float(windowH_);
-                input_.pointerDelta({float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy});
-                if (recorder_ && !notedLocked_)
-                    recorder_->note("the cursor was locked here: its motion is not replayed");
-                notedLocked_ = true;
-                return true;
-            }
-            move(mousePixels(e.motion.x, e.motion.y));
+            onMouseMotion(e.motion);
             return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                           : -1;
-            if (b < 0) return true;
-            if (!relative_) move(mousePixels(e.button.x, e.button.y));
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                input_.pointerDown(b);
-                if (recorder_) recorder_->pointerDown(b);
-            } else {
-                input_.pointerUp(b);
-                if (recorder_) recorder_->pointerUp(b);
-            }
+        case SDL_MOUSEBUTTONUP:
+            onMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
             return true;
-        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (slot < 0) return true;
-            Vec2 v = ToViewport(touchPixels(e.tfinger.x, e.tfinger.y), pixelsW_, pixelsH_);
-            Vec2 p = ToPixels(v, pixelsW_, pixelsH_);
-            if (e.type == SDL_FINGERDOWN) {
-                input_.touchDown(slot, p);
-                if (recorder_) recorder_->touchDown(slot, v);
-            } else if (e.type == SDL_FINGERMOTION) {
-                input_.touchMove(slot, p);
-                if (recorder_) recorder_->touchMove(slot, v);
-            } else {
-                input_.touchUp(slot);
-                if (recorder_) recorder_->touchUp(slot);
-                used_[size_t(slot)] = false;
-            }
+        case SDL_FINGERUP:
+            onFinger(e.tfinger, e.type);
             return true;
-        }
         case SDL_CONTROLLERDEVICEADDED:
             padAdded(e.cdevice.which);
             return true;
@@ -262,6 +213,67 @@ bool SdlInput::handle(const SDL_Event& e) {
             return true;
         default:
             return false;
+    }
+}
+
+void SdlInput::onKey(const SDL_KeyboardEvent& e, bool down) {
+    if (e.repeat) return;
+    Key k = KeyFromSdl(e.keysym.sym);
+    if (k == Key::None) return;
+    if (down) {
+        input_.keyDown(k);
+        if (recorder_) recorder_->keyDown(k);
+    } else {
+        input_.keyUp(k);
+        if (recorder_) recorder_->keyUp(k);
+    }
+}
+
+void SdlInput::onMouseMotion(const SDL_MouseMotionEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;  // a finger, seen as touch
+    if (relative_) {
+        float sx = float(pixelsW_) / float(windowW_), sy = float(pixelsH_) / float(windowH_);
+        input_.pointerDelta({float(e.xrel) * sx, -float(e.yrel) * sy});
+        if (recorder_ && !notedLocked_)
+            recorder_->note("the cursor was locked here: its motion is not replayed");
+        notedLocked_ = true;
+        return;
+    }
+    move(mousePixels(e.x, e.y));
+}
+
+void SdlInput::onMouseButton(const SDL_MouseButtonEvent& e, bool down) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    int b = e.button == SDL_BUTTON_LEFT     ? 0
+            : e.button == SDL_BUTTON_RIGHT  ? 1
+            : e.button == SDL_BUTTON_MIDDLE ? 2
+                                            : -1;
+    if (b < 0) return;
+    if (!relative_) move(mousePixels(e.x, e.y));
+    if (down) {
+        input_.pointerDown(b);
+        if (recorder_) recorder_->pointerDown(b);
+    } else {
+        input_.pointerUp(b);
+        if (recorder_) recorder_->pointerUp(b);
+    }
+}
+
+void SdlInput::onFinger(const SDL_TouchFingerEvent& e, Uint32 type) {
+    int slot = fingerSlot(e.fingerId, type == SDL_FINGERDOWN);
+    if (slot < 0) return;
+    Vec2 v = ToViewport(touchPixels(e.x, e.y), pixelsW_, pixelsH_);
+    Vec2 p = ToPixels(v, pixelsW_, pixelsH_);
+    if (type == SDL_FINGERDOWN) {
+        input_.touchDown(slot, p);
+        if (recorder_) recorder_->touchDown(slot, v);
+    } else if (type == SDL_FINGERMOTION) {
+        input_.touchMove(slot, p);
+        if (recorder_) recorder_->touchMove(slot, v);
+    } else {
+        input_.touchUp(slot);
+        if (recorder_) recorder_->touchUp(slot);
+        used_[size_t(slot)] = false;
     }
 }
 

@@ -39,6 +39,10 @@ class SdlInput {
     Vec2 touchPixels(float x, float y) const;
     int fingerSlot(SDL_FingerID id, bool allocate);
     void move(Vec2 pixels);
+    void onKey(const SDL_KeyboardEvent& e, bool down);
+    void onMouseMotion(const SDL_MouseMotionEvent& e);
+    void onMouseButton(const SDL_MouseButtonEvent& e, bool down);
+    void onFinger(const SDL_TouchFingerEvent& e, Uint32 type);  // down, motion or up
     void padAdded(int deviceIndex);
     void padRemoved(SDL_JoystickID id);
     void padButton(PadButton b, bool down);
