@@ -17,6 +17,8 @@ using pf::QualityPresetCount;
 namespace {
 
 constexpr float kMinDt = 1.f / 1000, kMaxDt = 1.f / 5;
+// Help text wraps here, and starts at this column after its option.
+constexpr size_t kHelpWidth = 80, kHelpColumn = 22;
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -35,11 +37,219 @@ std::string presetNames() {
     return out;
 }
 
+// A value the option keeps as written: "" when it may be empty, else what an empty one lacks.
+template <std::string Options::*member>
+bool text(std::string_view v, Options& o, std::string&) {
+    o.*member = std::string(v);
+    return true;
+}
+template <std::string Options::*member>
+bool path(std::string_view v, Options& o, std::string& why, const char* wants) {
+    if (v.empty()) {
+        why = wants;
+        return false;
+    }
+    o.*member = std::string(v);
+    return true;
+}
+
+bool wrong(std::string& why, std::string message, std::string_view v) {
+    why = std::move(message) + ": " + std::string(v);
+    return false;
+}
+
+// Every option, in the order --help lists them. A row's `apply` reads its value into the
+// options, or says what is wrong with it.
+const OptionRow kOptions[] = {
+    {"--headless", "", "no window, no sound device; fixed time step",
+     [](std::string_view, Options& o, std::string&) { return o.headless = true; }},
+    {"--scene", "NAME",
+     "the scene to start in (default: the first of the story's scenes in content/story.json, "
+     "\"MainMenu\")",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (!path<&Options::scene>(v, o, why, "--scene needs a scene name")) return false;
+         return o.sceneGiven = true;
+     }},
+    {"--script", "FILE", "play an input script (see content/scripts/README.md)",
+     text<&Options::script>},
+    {"--dt", "SECONDS", "headless time step, 0.001 to 0.2 (default 0.016667)",
+     [](std::string_view v, Options& o, std::string& why) {
+         // Longer frames make the story's timed steps jump (the restaurant visit still plays
+         // at 1/5 s); shorter ones never add up to a wait of whole seconds.
+         if (parseNumber(v, o.dt) && o.dt >= kMinDt && o.dt <= kMaxDt) return true;
+         return wrong(why, "--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5)", v);
+     }},
+    {"--max-frames", "N", "stop after N frames",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (parseNumber(v, o.maxFrames) && o.maxFrames >= 0) return true;
+         return wrong(why, "--max-frames wants a whole number of frames, 0 or more", v);
+     }},
+    {"--log", "FILE|-",
+     "where the log goes (default - : standard output; a window run without a script: game.log "
+     "in the state folder)",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (!path<&Options::log>(v, o, why, "--log wants a file path or -")) return false;
+         return o.logGiven = true;
+     }},
+    {"--story-log", "",
+     "print a readable account of the play instead (scenes, lines of dialogue with their "
+     "speaker, prompts used, in play time); the raw log then goes only where --log says, and "
+     "--log - shows it instead",
+     [](std::string_view, Options& o, std::string&) { return o.storyLog = true; }},
+    {"--seed", "N", "seed of the game's random numbers (default 1)",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (parseNumber(v, o.seed)) return true;
+         return wrong(why, "--seed wants a whole number 0 or more", v);
+     }},
+    {"--prefs", "FILE", "preference file to read and write", text<&Options::prefs>},
+    {"--touch", "", "run as a phone: touch controls (in a window the mouse is a finger)",
+     [](std::string_view, Options& o, std::string&) { return o.touch = true; }},
+    {"--classes", "", "list every class scene files can use, with fields and steps", nullptr,
+     Action::Classes},
+    {"--content", "DIR", "content folder (default: content/ beside the game's bin/)",
+     text<&Options::contentDir>},
+    {"--cache", "DIR|none",
+     "where baked nav meshes and rendered sounds are kept between runs (default: HollowShift in "
+     "$XDG_CACHE_HOME, else ~/.cache)",
+     [](std::string_view v, Options& o, std::string& why) {
+         return path<&Options::cacheDir>(v, o, why, "--cache wants a folder, or none");
+     }},
+    {"--ads", "sim[:K=V,...]",
+     "the simulated advert SDK: fill=0..1 (1), latency=1.5s (0), duration=5s, close=3s "
+     "(window's close control), fail=N and showfail=N (first loads/shows of each kind fail), "
+     "seed=N (1)",
+     [](std::string_view v, Options& o, std::string& why) {
+         pf::AdsService::Settings unused;
+         if (!pf::AdsService::ParseSettings(v, unused, why)) {
+             why = "--ads: " + why;
+             return false;
+         }
+         o.ads = std::string(v);
+         return true;
+     }},
+    {"--ads-config", "FILE",
+     "advert settings (sdkKey, InterAdUnitId, RewardedAdUnitId) as JSON; default "
+     "$HS_ADS_CONFIG; HS_ADS_SDK_KEY, HS_ADS_INTER_UNIT and HS_ADS_REWARDED_UNIT override both",
+     [](std::string_view v, Options& o, std::string& why) {
+         return path<&Options::adsConfig>(v, o, why, "--ads-config wants a file path");
+     }},
+    {"--quality", "NAME",
+     "draw at this quality preset (\"Very Low\" ... \"Ultra\"), whatever the settings say",
+     [](std::string_view v, Options& o, std::string& why) {
+         o.quality = -1;
+         for (int p = 0; p < QualityPresetCount(); ++p)
+             if (v == QualityPresetAt(p).name) o.quality = p;
+         if (o.quality >= 0) return true;
+         return wrong(why, "--quality wants one of " + presetNames(), v);
+     }},
+    {"--record", "FILE",
+     "window: write the session as an input script (not with --headless or "
+     "--script)",
+     text<&Options::record>},
+    {"--audio-out", "FILE", "write the sound of a headless run as a WAV (48 kHz, stereo, 16-bit)",
+     [](std::string_view v, Options& o, std::string& why) {
+         return path<&Options::audioOut>(v, o, why, "--audio-out wants a file path");
+     }},
+    {"--screenshot", "FILE", "write a PNG of frame --at-frame N (window)",
+     text<&Options::screenshot>},
+    {"--at-frame", "N", "the frame --screenshot writes, counted from 1 as the log counts them",
+     [](std::string_view v, Options& o, std::string& why) {
+         // Frames count from 1, as the log's frame numbers do.
+         if (parseNumber(v, o.atFrame) && o.atFrame >= 1) return true;
+         return wrong(why, "--at-frame wants a frame number, 1 or more", v);
+     }},
+    {"--width", "W", "window width in pixels (1280)",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (parseNumber(v, o.width) && o.width >= 16 && o.width <= 16384) return true;
+         return wrong(why, "--width wants pixels between 16 and 16384", v);
+     }},
+    {"--height", "H", "window height in pixels (720)",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (parseNumber(v, o.height) && o.height >= 16 && o.height <= 16384) return true;
+         return wrong(why, "--height wants pixels between 16 and 16384", v);
+     }},
+    {"--fullscreen", "", "start in fullscreen (F11 or Alt+Enter toggles it)",
+     [](std::string_view, Options& o, std::string&) { return o.fullscreen = true; }},
+    {"--frame-stats", "", "print frame-time percentiles at exit",
+     [](std::string_view, Options& o, std::string&) { return o.framesStats = true; }},
+    {"--monkey", "",
+     "soak run (with --headless): random keys, pointer, fingers, on-screen stick, buttons and "
+     "menu choices through every story scene in turn; a scene with no change for --stall game "
+     "seconds gives way to the next; ends after --minutes game minutes with 0, or at the first "
+     "error line with 1; --seed N picks the run (the same seed plays the same run)",
+     [](std::string_view, Options& o, std::string&) { return o.monkey = true; }},
+    {"--minutes", "M", "game minutes a --monkey run plays (1)",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (parseNumber(v, o.minutes) && o.minutes > 0) return true;
+         return wrong(why, "--minutes wants a number of game minutes above 0", v);
+     }},
+    {"--stall", "S", "game seconds --monkey gives a scene with nothing new (30)",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (parseNumber(v, o.stall) && o.stall > 0) return true;
+         return wrong(why, "--stall wants a number of game seconds above 0", v);
+     }},
+    {"--version", "", "the game's version and the commit it was built from", nullptr,
+     Action::Version},
+    {"--help", "", "this text", nullptr, Action::Help, "-h"},
+};
+
+const OptionRow* findOption(std::string_view arg) {
+    for (const OptionRow& row : kOptions)
+        if (arg == row.flag || (!row.alias.empty() && arg == row.alias)) return &row;
+    return nullptr;
+}
+
+// Options that cannot go together, once all are read; "" when none clash.
+std::string clash(const Options& o) {
+    // A recording is what the player's hands did in a window; a headless run has no hands and
+    // a script's input is not the player's, so either would write a script of waits only.
+    if (!o.record.empty() && o.headless)
+        return "--record records a player in a window; it cannot be used with --headless";
+    if (!o.record.empty() && !o.script.empty())
+        return "--record records a player in a window; it cannot be used with --script (the "
+               "script itself is the recording)";
+    // Nothing else ends a run at the shot, and a shot after the last frame is never taken.
+    if (!o.screenshot.empty() && o.atFrame < 0)
+        return "--screenshot needs --at-frame N: the frame to write";
+    if (!o.screenshot.empty() && o.maxFrames >= 0 && o.atFrame > o.maxFrames)
+        return "--at-frame " + std::to_string(o.atFrame) + " is after the last frame (" +
+               "--max-frames " + std::to_string(o.maxFrames) + ")";
+    // The monkey's hands are its own: a script's, or a player's in a window, would fight them.
+    if (o.monkey && !o.headless) return "--monkey plays headless: add --headless";
+    // A window's sound goes to the speakers, as the player hears it; a headless run's is
+    // rendered frame by frame, which is what can be written.
+    if (!o.audioOut.empty() && !o.headless)
+        return "--audio-out writes the sound of a headless run: add --headless";
+    if (o.monkey && !o.script.empty())
+        return "--monkey plays without a script: its input is random (give --seed N)";
+    return "";
+}
+
+// `words` wrapped to the help's width, each line after the first indented to its column.
+std::string wrapHelp(std::string_view words) {
+    std::string out, line;
+    auto flush = [&] {
+        if (!out.empty()) out += std::string(kHelpColumn, ' ');
+        out += line + "\n";
+        line.clear();
+    };
+    while (!words.empty()) {
+        size_t cut = words.find(' ');
+        std::string_view word = words.substr(0, cut);
+        words = cut == std::string_view::npos ? std::string_view() : words.substr(cut + 1);
+        if (!line.empty() && kHelpColumn + line.size() + 1 + word.size() > kHelpWidth) flush();
+        line += (line.empty() ? "" : " ") + std::string(word);
+    }
+    flush();
+    return out;
+}
+
 }  // namespace
+
+std::span<const OptionRow> OptionRows() { return kOptions; }
 
 ParsedArgs ParseArgs(int argc, const char* const* argv) {
     ParsedArgs r;
-    Options& o = r.options;
     auto fail = [&r](std::string why) {
         r.action = Action::Error;
         r.error = std::move(why);
@@ -54,192 +264,46 @@ ParsedArgs ParseArgs(int argc, const char* const* argv) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        // The value of a flag that takes one: inline or the next argument.
-        auto take = [&](std::string_view& v) {
-            if (inlineValue) {
-                v = value;
-                return true;
-            }
-            if (i + 1 >= argc) return false;
-            v = argv[++i];
-            return true;
-        };
-        auto flag = [&](std::string_view name) {
-            if (arg != name) return false;
-            return true;
-        };
-        std::string_view v;
-        if (flag("--help") || flag("-h")) {
-            r.action = Action::Help;
+        const OptionRow* row = findOption(arg);
+        if (!row) return fail("unknown option " + std::string(arg));
+        if (row->action == Action::Help || row->action == Action::Version) {
+            r.action = row->action;
             return r;
         }
-        if (flag("--version")) {
-            r.action = Action::Version;
-            return r;
-        }
-        if (flag("--classes")) {
+        if (row->action == Action::Classes) {
             r.action = Action::Classes;
             continue;
         }
-        bool bare = flag("--headless") || flag("--touch") || flag("--fullscreen") ||
-                    flag("--frame-stats") || flag("--story-log") || flag("--monkey");
-        if (bare) {
-            if (inlineValue) return fail(std::string(arg) + " takes no value");
-            if (arg == "--headless") o.headless = true;
-            if (arg == "--touch") o.touch = true;
-            if (arg == "--fullscreen") o.fullscreen = true;
-            if (arg == "--frame-stats") o.framesStats = true;
-            if (arg == "--story-log") o.storyLog = true;
-            if (arg == "--monkey") o.monkey = true;
-            continue;
+        if (row->value.empty() && inlineValue) return fail(std::string(arg) + " takes no value");
+        // The value of an option that takes one: inline or the next argument.
+        if (!row->value.empty() && !inlineValue) {
+            if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
+            value = argv[++i];
         }
-        static constexpr std::string_view kWithValue[] = {
-            "--scene",   "--script",  "--dt",      "--max-frames", "--log",
-            "--seed",    "--prefs",   "--record",  "--screenshot", "--at-frame",
-            "--width",   "--height",  "--content", "--ads",        "--ads-config",
-            "--quality", "--minutes", "--stall",   "--cache",      "--audio-out"};
-        bool known = false;
-        for (std::string_view k : kWithValue) known = known || arg == k;
-        if (!known) return fail("unknown option " + std::string(arg));
-        if (!take(v)) return fail(std::string(arg) + " needs a value");
-        std::string text(v);
-        if (arg == "--scene") {
-            if (text.empty()) return fail("--scene needs a scene name");
-            o.scene = text;
-            o.sceneGiven = true;
-        } else if (arg == "--script") {
-            o.script = text;
-        } else if (arg == "--dt") {
-            // Longer frames make the story's timed steps jump (the restaurant visit still
-            // plays at 1/5 s); shorter ones never add up to a wait of whole seconds.
-            if (!parseNumber(v, o.dt) || !(o.dt >= kMinDt && o.dt <= kMaxDt))
-                return fail("--dt wants seconds per frame from 0.001 (1/1000) to 0.2 (1/5): " +
-                            text);
-        } else if (arg == "--max-frames") {
-            if (!parseNumber(v, o.maxFrames) || o.maxFrames < 0)
-                return fail("--max-frames wants a whole number of frames, 0 or more: " + text);
-        } else if (arg == "--log") {
-            if (text.empty()) return fail("--log wants a file path or -");
-            o.log = text;
-            o.logGiven = true;
-        } else if (arg == "--seed") {
-            if (!parseNumber(v, o.seed))
-                return fail("--seed wants a whole number 0 or more: " + text);
-        } else if (arg == "--prefs") {
-            o.prefs = text;
-        } else if (arg == "--record") {
-            o.record = text;
-        } else if (arg == "--screenshot") {
-            o.screenshot = text;
-        } else if (arg == "--audio-out") {
-            if (text.empty()) return fail("--audio-out wants a file path");
-            o.audioOut = text;
-        } else if (arg == "--at-frame") {
-            // Frames count from 1, as the log's frame numbers do.
-            if (!parseNumber(v, o.atFrame) || o.atFrame < 1)
-                return fail("--at-frame wants a frame number, 1 or more: " + text);
-        } else if (arg == "--width" || arg == "--height") {
-            int& dim = arg == "--width" ? o.width : o.height;
-            if (!parseNumber(v, dim) || dim < 16 || dim > 16384)
-                return fail(std::string(arg) + " wants pixels between 16 and 16384: " + text);
-        } else if (arg == "--content") {
-            o.contentDir = text;
-        } else if (arg == "--cache") {
-            if (text.empty()) return fail("--cache wants a folder, or none");
-            o.cacheDir = text;
-        } else if (arg == "--ads") {
-            pf::AdsService::Settings unused;
-            std::string why;
-            if (!pf::AdsService::ParseSettings(text, unused, why)) return fail("--ads: " + why);
-            o.ads = text;
-        } else if (arg == "--ads-config") {
-            if (text.empty()) return fail("--ads-config wants a file path");
-            o.adsConfig = text;
-        } else if (arg == "--quality") {
-            o.quality = -1;
-            for (int p = 0; p < QualityPresetCount(); ++p)
-                if (text == QualityPresetAt(p).name) o.quality = p;
-            if (o.quality < 0) return fail("--quality wants one of " + presetNames() + ": " + text);
-        } else if (arg == "--minutes") {
-            if (!parseNumber(v, o.minutes) || !(o.minutes > 0))
-                return fail("--minutes wants a number of game minutes above 0: " + text);
-        } else if (arg == "--stall") {
-            if (!parseNumber(v, o.stall) || !(o.stall > 0))
-                return fail("--stall wants a number of game seconds above 0: " + text);
-        }
+        std::string why;
+        if (!row->apply(value, r.options, why)) return fail(why);
     }
-    // A recording is what the player's hands did in a window; a headless run has no hands and
-    // a script's input is not the player's, so either would write a script of waits only.
-    if (!o.record.empty() && o.headless)
-        return fail("--record records a player in a window; it cannot be used with --headless");
-    if (!o.record.empty() && !o.script.empty())
-        return fail(
-            "--record records a player in a window; it cannot be used with --script (the "
-            "script itself is the recording)");
-    // Nothing else ends a run at the shot, and a shot after the last frame is never taken.
-    if (!o.screenshot.empty() && o.atFrame < 0)
-        return fail("--screenshot needs --at-frame N: the frame to write");
-    if (!o.screenshot.empty() && o.maxFrames >= 0 && o.atFrame > o.maxFrames)
-        return fail("--at-frame " + std::to_string(o.atFrame) + " is after the last frame (" +
-                    "--max-frames " + std::to_string(o.maxFrames) + ")");
-    // The monkey's hands are its own: a script's, or a player's in a window, would fight them.
-    if (o.monkey && !o.headless) return fail("--monkey plays headless: add --headless");
-    // A window's sound goes to the speakers, as the player hears it; a headless run's is
-    // rendered frame by frame, which is what can be written.
-    if (!o.audioOut.empty() && !o.headless)
-        return fail("--audio-out writes the sound of a headless run: add --headless");
-    if (o.monkey && !o.script.empty())
-        return fail("--monkey plays without a script: its input is random (give --seed N)");
+    if (std::string why = clash(r.options); !why.empty()) return fail(why);
     return r;
 }
 
 std::string Usage(const std::string& program) {
-    return "Usage: " + program + R"( [options]
-Runs the game in a window, or headless with a fixed time step.
-
-  --headless          no window, no sound device; fixed time step
-  --scene NAME        the scene to start in (default: the first of the story's
-                      scenes in content/story.json, "MainMenu")
-  --script FILE       play an input script (see content/scripts/README.md)
-  --dt SECONDS        headless time step, 0.001 to 0.2 (default 0.016667)
-  --max-frames N      stop after N frames
-  --log FILE|-        where the log goes (default - : standard output; a window run
-                      without a script: game.log in the state folder)
-  --story-log         print a readable account of the play instead (scenes, lines
-                      of dialogue with their speaker, prompts used, in play time);
-                      the log then goes only where --log says (--log - : instead)
-  --seed N            seed of the game's random numbers (default 1)
-  --prefs FILE        preference file to read and write
-  --touch             run as a phone: touch controls (in a window the mouse is a finger)
-  --classes           list every class scene files can use, with fields and steps
-  --content DIR       content folder (default: content/ beside the game's bin/)
-  --cache DIR|none    where baked nav meshes and rendered sounds are kept between runs (default:
-                      HollowShift in $XDG_CACHE_HOME, else ~/.cache)
-  --ads sim[:K=V,...]  the simulated advert SDK: fill=0..1 (1), latency=1.5s (0),
-                      duration=5s, close=3s (window's close control), fail=N and
-                      showfail=N (first loads/shows of each kind fail), seed=N (1)
-  --ads-config FILE   advert settings (sdkKey, InterAdUnitId, RewardedAdUnitId) as
-                      JSON; default $HS_ADS_CONFIG; HS_ADS_SDK_KEY, HS_ADS_INTER_UNIT
-                      and HS_ADS_REWARDED_UNIT override both
-  --quality NAME      draw at this quality preset ("Very Low" ... "Ultra"), whatever the
-                      settings say
-  --record FILE       window: write the session as an input script (not with
-                      --headless or --script)
-  --audio-out FILE    write the sound of a headless run as a WAV (48 kHz, stereo, 16-bit)
-  --screenshot FILE   write a PNG of frame --at-frame N (window)
-  --width W --height H --fullscreen --frame-stats
-                      window size and mode; print frame-time percentiles at exit
-  --monkey            soak run (with --headless): random keys, pointer, fingers,
-                      on-screen stick, buttons and menu choices through every story
-                      scene in turn; a scene with no change for --stall game seconds
-                      (30) gives way to the next; ends after --minutes game minutes
-                      (1) with 0, or at the first error line with 1; --seed N picks
-                      the run (the same seed plays the same run)
-  --version           the game's version and the commit it was built from
-  --help              this text
-
-Exit codes: 0 done, 1 failed expectation or content error, 2 bad command line.
-)";
+    std::string out = "Usage: " + program +
+                      " [options]\nRuns the game in a window, or headless with a fixed time "
+                      "step.\n\n";
+    for (const OptionRow& row : kOptions) {
+        std::string name = "  " + std::string(row.flag);
+        if (!row.alias.empty()) name += ", " + std::string(row.alias);
+        if (!row.value.empty()) name += " " + std::string(row.value);
+        // A long option keeps two blanks before its words, as the manual page's maker reads them.
+        if (name.size() + 2 > kHelpColumn)
+            name += "\n" + std::string(kHelpColumn, ' ');
+        else
+            name.resize(kHelpColumn, ' ');
+        out += name + wrapHelp(row.help);
+    }
+    out += "\nExit codes: 0 done, 1 failed expectation or content error, 2 bad command line.\n";
+    return out;
 }
 
 std::string StartScene(const Options& o, const std::vector<std::string>& story) {

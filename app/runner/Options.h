@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -47,6 +49,22 @@ struct ParsedArgs {
     Options options;
     std::string error;  // for Action::Error: what was wrong, one line
 };
+
+// One command-line option: how --help shows it and how its value is read. The table is the one
+// place an option is listed, parsed and described (the manual page is made from --help).
+struct OptionRow {
+    std::string_view flag;   // "--dt"
+    std::string_view value;  // what --help calls its value ("SECONDS"); "" when it takes none
+    std::string_view help;   // what it does, for --help
+    // Reads the value (empty for an option without one) into the options; false with `why`,
+    // the whole message, when the value is bad. Null for an option that only picks `action`.
+    bool (*apply)(std::string_view value, Options& o, std::string& why) = nullptr;
+    Action action = Action::Run;  // Help and Version end the reading at once
+    std::string_view alias = "";  // "-h"
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionRow> OptionRows();
 
 // Reads argv (argv[0] is the program). Flags take "--flag value" or "--flag=value".
 ParsedArgs ParseArgs(int argc, const char* const* argv);

@@ -184,3 +184,102 @@ TEST(Options, LogFileOfARun) {
             << (c.xdgState ? c.xdgState : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
 }
+
+// The table is the one list of options: every row parses, is refused when it lacks or wrongly
+// gets a value, and is shown by --help with its value's name.
+TEST(Options, EveryRowOfTheTableParsesAndIsShown) {
+    const std::string usage = Usage("game");
+    for (const OptionRow& row : OptionRows()) {
+        const std::string flag(row.flag);
+        std::string shown = "  " + flag;
+        if (!row.alias.empty()) shown += ", " + std::string(row.alias);
+        if (!row.value.empty()) shown += " " + std::string(row.value);
+        size_t at = usage.find(shown);
+        ASSERT_NE(at, std::string::npos) << shown;
+        EXPECT_TRUE(usage[at + shown.size()] == ' ' || usage[at + shown.size()] == '\n') << shown;
+        if (!row.value.empty()) {
+            EXPECT_EQ(parse({flag}).error, flag + " needs a value");
+        } else if (row.action == Action::Run) {
+            EXPECT_EQ(parse({"--headless", flag}).action, Action::Run) << flag;
+            EXPECT_EQ(parse({flag + "=1"}).error, flag + " takes no value");
+        } else {
+            EXPECT_EQ(parse({"--headless", flag}).action, row.action) << flag;
+        }
+    }
+    // Lines fit a terminal and the manual page's reader.
+    size_t from = 0;
+    for (size_t nl; (nl = usage.find('\n', from)) != std::string::npos; from = nl + 1)
+        EXPECT_LE(nl - from, 80u) << usage.substr(from, nl - from);
+}
+
+TEST(Options, EachKindOfValue) {
+    // Text kept as written, a folder or "none", numbers at the ends of their ranges, a name
+    // from a list, the advert SDK's settings.
+    ParsedArgs a = parse({"--content=some dir",
+                          "--cache",
+                          "none",
+                          "--height",
+                          "16384",
+                          "--width",
+                          "16",
+                          "--seed",
+                          "18446744073709551615",
+                          "--ads",
+                          "sim:fill=0,seed=3",
+                          "--ads-config",
+                          "ads.json",
+                          "--at-frame",
+                          "1",
+                          "--minutes",
+                          "0.01",
+                          "--stall=0.5",
+                          "--quality",
+                          "Ultra",
+                          "--headless",
+                          "--audio-out",
+                          "a.wav",
+                          "--prefs="});
+    ASSERT_EQ(a.action, Action::Run) << a.error;
+    EXPECT_EQ(a.options.contentDir, "some dir");
+    EXPECT_EQ(a.options.cacheDir, "none");
+    EXPECT_EQ(a.options.height, 16384);
+    EXPECT_EQ(a.options.width, 16);
+    EXPECT_EQ(a.options.seed, 18446744073709551615u);
+    EXPECT_EQ(a.options.ads, "sim:fill=0,seed=3");
+    EXPECT_EQ(a.options.adsConfig, "ads.json");
+    EXPECT_EQ(a.options.atFrame, 1);
+    EXPECT_EQ(a.options.minutes, 0.01);
+    EXPECT_EQ(a.options.stall, 0.5);
+    EXPECT_EQ(a.options.quality, 5);
+    EXPECT_EQ(a.options.audioOut, "a.wav");
+    EXPECT_EQ(a.options.prefs, "");
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--height", "16385"}, "--height wants pixels between 16 and 16384: 16385"},
+        {{"--width", "1e3"}, "--width wants pixels between 16 and 16384: 1e3"},
+        {{"--seed", "18446744073709551616"},
+         "--seed wants a whole number 0 or more: 18446744073709551616"},
+        {{"--seed", "7x"}, "--seed wants a whole number 0 or more: 7x"},
+        {{"--minutes", "inf"}, "--minutes wants a number of game minutes above 0: inf"},
+        {{"--cache="}, "--cache wants a folder, or none"},
+        {{"--ads-config="}, "--ads-config wants a file path"},
+        {{"--headless", "--audio-out="}, "--audio-out wants a file path"},
+        {{"--quality", ""},
+         "--quality wants one of \"Very Low\", \"Low\", \"Medium\", \"High\", \"Very High\", "
+         "\"Ultra\": "},
+        {{"-h=1"}, "unknown option -h=1"},
+        {{"--Headless"}, "unknown option --Headless"},
+    };
+    for (const Case& c : cases) {
+        ParsedArgs b = parse(c.args);
+        EXPECT_EQ(b.action, Action::Error) << c.args[0];
+        EXPECT_EQ(b.error, c.error) << c.args[0];
+    }
+    // The advert SDK's own complaint follows the option's name.
+    ParsedArgs bad = parse({"--ads", "real"});
+    EXPECT_EQ(bad.action, Action::Error);
+    EXPECT_EQ(bad.error.rfind("--ads: ", 0), 0u) << bad.error;
+}
