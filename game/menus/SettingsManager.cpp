@@ -121,11 +121,8 @@ void SettingsManager::LoadSettings() {
     volumeSlider->setValue(sensitivity);
 
     bool blur = ReadSwitch(SettingMotionBlur);
-    _MotionBlur = &PPV->profile.motionBlur;
-    _MotionBlur->enabled = blur;
+    setMotionBlur(blur);
     _Toggle_MotionBlur->setIsOn(blur);
-    if (set2()) (_MotionBlur2 = &PPV2->profile.motionBlur)->enabled = blur;
-    if (set3()) (_MotionBlur3 = &PPV3->profile.motionBlur)->enabled = blur;
 
     // A first run starts on what the device affords, edges smoothed on all but the lowest
     // preset; a stored choice always wins.
@@ -137,10 +134,7 @@ void SettingsManager::LoadSettings() {
     _Toggle_AntiAnalis->setIsOn(antiAliasing);
 
     bool occlusion = ReadSwitch(SettingAmbientOcclusion);
-    _AmbientOcclusion = &PPV->profile.ambientOcclusion;
-    if (set2()) (_AmbientOcclusion2 = &PPV2->profile.ambientOcclusion)->enabled = occlusion;
-    if (set3()) (_AmbientOcclusion3 = &PPV3->profile.ambientOcclusion)->enabled = occlusion;
-    _AmbientOcclusion->enabled = occlusion;
+    setOcclusion(occlusion);
     _Toggle_AmbientOcclusion->setIsOn(occlusion);
 
     bool fps = ReadSwitch(SettingShowFps);
@@ -192,10 +186,7 @@ void SettingsManager::ChangeLevel(int value) {
 }
 
 void SettingsManager::OnMotionBlurChanged(bool on) {
-    _MotionBlur = &PPV->profile.motionBlur;
-    if (set2()) (_MotionBlur2 = &PPV2->profile.motionBlur)->enabled = on;
-    if (set3()) (_MotionBlur3 = &PPV3->profile.motionBlur)->enabled = on;
-    _MotionBlur->enabled = on;
+    setMotionBlur(on);
     storeSwitch(SettingMotionBlur, on);
     PlayerPrefs::Save();
 }
@@ -207,10 +198,7 @@ void SettingsManager::OnAntiAnalisChanged(bool on) {
 }
 
 void SettingsManager::OnAmbientOcclusionChanged(bool on) {
-    _AmbientOcclusion = &PPV->profile.ambientOcclusion;
-    if (set2()) (_AmbientOcclusion2 = &PPV2->profile.ambientOcclusion)->enabled = on;
-    if (set3()) (_AmbientOcclusion3 = &PPV3->profile.ambientOcclusion)->enabled = on;
-    _AmbientOcclusion->enabled = on;
+    setOcclusion(on);
     storeSwitch(SettingAmbientOcclusion, on);
     PlayerPrefs::Save();
 }
@@ -249,10 +237,27 @@ void SettingsManager::OnObjectivesChanged(int choice) {
 
 void SettingsManager::BackToMenu() { Application::Quit(); }
 
+template <class Effect>
+void SettingsManager::switchEffect(Effect PostProfile::*effect, std::array<Effect**, 3> kept,
+                                   bool on) {
+    PostProcessVolume* volumes[3] = {PPV, set2() ? PPV2 : nullptr, set3() ? PPV3 : nullptr};
+    for (size_t i = 0; i < 3; ++i)
+        if (volumes[i]) (*kept[i] = &(volumes[i]->profile.*effect))->enabled = on;
+}
+
+void SettingsManager::setMotionBlur(bool on) {
+    switchEffect(&PostProfile::motionBlur, {&_MotionBlur, &_MotionBlur2, &_MotionBlur3}, on);
+}
+
+void SettingsManager::setOcclusion(bool on) {
+    switchEffect(&PostProfile::ambientOcclusion,
+                 {&_AmbientOcclusion, &_AmbientOcclusion2, &_AmbientOcclusion3}, on);
+}
+
 void SettingsManager::setAntiAliasing(bool on) {
-    PPL->antialiasingMode = antiAliasingFor(on);
-    if (set2()) PPL2->antialiasingMode = antiAliasingFor(on);
-    if (set3()) PPL3->antialiasingMode = antiAliasingFor(on);
+    PostProcessLayer* layers[3] = {PPL, set2() ? PPL2 : nullptr, set3() ? PPL3 : nullptr};
+    for (PostProcessLayer* l : layers)
+        if (l) l->antialiasingMode = antiAliasingFor(on);
 }
 
 void SettingsManager::showFps(bool on) {

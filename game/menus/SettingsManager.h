@@ -3,6 +3,7 @@
 // store, saved as soon as it changes, and applied again whenever a scene with the screen starts.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,11 @@ class SettingsManager : public pf::Behaviour {
   private:
     bool set2() const { return PPV2 && PPL2; }
     bool set3() const { return PPV3 && PPL3; }
+    // An effect switch goes to every set in use; `kept` are where each set's effect is noted.
+    template <class Effect>
+    void switchEffect(Effect pf::PostProfile::*effect, std::array<Effect**, 3> kept, bool on);
+    void setMotionBlur(bool on);
+    void setOcclusion(bool on);
     void setAntiAliasing(bool on);
     void showFps(bool on);
 };

@@ -215,6 +215,28 @@ TEST(SettingsKeys, AntiAliasingReachesOnlyTheSetsInUse) {
     EXPECT_TRUE(ppv2->profile.motionBlur.enabled);
 }
 
+TEST(SettingsKeys, BlurAndOcclusionReachOnlyTheSetsInUse) {
+    // Set 2 has its volume and layer; set 3 only a volume, so it is not used.
+    Settings w;
+    GameObject* two = w.object("Two");
+    auto* ppv2 = w.add<PostProcessVolume>(two, "PostProcessVolume");
+    w.screen.manager->PPV2 = ppv2;
+    w.screen.manager->PPL2 = w.add<PostProcessLayer>(two, "PostProcessLayer");
+    auto* ppv3 = w.add<PostProcessVolume>(w.object("Three"), "PostProcessVolume");
+    w.screen.manager->PPV3 = ppv3;
+    w.frame();
+    for (bool on : {true, false, true}) {
+        w.screen.blur->setIsOn(on);
+        w.screen.occlusion->setIsOn(on);
+        for (PostProcessVolume* v : {w.screen.volume, ppv2}) {
+            EXPECT_EQ(v->profile.motionBlur.enabled, on) << v->gameObject().name;
+            EXPECT_EQ(v->profile.ambientOcclusion.enabled, on) << v->gameObject().name;
+        }
+        EXPECT_FALSE(ppv3->profile.motionBlur.enabled) << "untouched";
+        EXPECT_FALSE(ppv3->profile.ambientOcclusion.enabled) << "untouched";
+    }
+}
+
 TEST(SettingsKeys, AQualityFixedForTheRunDrawsWhateverTheSettingsChoose) {
     Settings w;
     w.engine.qualityOverride = 1;
