@@ -1,22 +1,14 @@
 #include "engine/audio/SoundCache.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "engine/audio/SoundClip.h"
-#include "engine/core/Files.h"
+#include "engine/core/CacheFile.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/TwoHashes.h"
 
 namespace pf {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -49,9 +41,7 @@ Key keyOf(std::string_view text) {
 }
 
 uint64_t sumOf(const float* samples, size_t count) {
-    TwoHashes h;
-    h.bytes(samples, count * sizeof(float));
-    return h.finishA() ^ h.finishB();
+    return CacheSum(samples, count * sizeof(float));
 }
 
 std::string& folderSetting() {
@@ -60,30 +50,20 @@ std::string& folderSetting() {
 }
 PF_PROCESS_RESET([] { folderSetting().clear(); });
 
-std::string hex(uint64_t v) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
-
-std::string fileOf(const Key& k) {
-    return (fs::path(folderSetting()) / ("sound-" + hex(k.key) + ".pcm")).string();
-}
+std::string fileOf(const Key& k) { return CacheFileName(folderSetting(), "sound", k.key, ".pcm"); }
 
 // The stored clip, or null (`why` says what was wrong with a file that was there).
 std::unique_ptr<SoundClip> load(std::string_view name, const Key& k, std::string& why) {
     const std::string path = fileOf(k);
-    std::string bytes, reason;
-    FileRead read = ReadRegularFile(path, bytes, reason);
-    if (read == FileRead::Missing) return nullptr;
     auto bad = [&](const std::string& what) {
         why = "the cached sound \"" + path + "\" " + what + "; it is rendered again";
         return nullptr;
     };
-    if (read != FileRead::Read) return bad("cannot be read (" + reason + ")");
     Header h{};
-    if (bytes.size() < sizeof h) return bad("is cut short");
-    std::memcpy(&h, bytes.data(), sizeof h);
+    std::string bytes, what;
+    CacheRead read = ReadCacheFile(path, &h, sizeof h, bytes, what);
+    if (read == CacheRead::Missing) return nullptr;
+    if (read == CacheRead::Spoiled) return bad(what);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return bad("is not a cached sound");
     if (h.key != k.key || h.check != k.check) return bad("was rendered from another definition");
     if (h.channels < 1 || h.channels > 2 || h.rate < 1 || h.samples == 0 ||
@@ -97,12 +77,6 @@ std::unique_ptr<SoundClip> load(std::string_view name, const Key& k, std::string
 }
 
 bool store(const SoundClip& clip, const Key& k, std::string& why) {
-    std::error_code ec;
-    fs::create_directories(folderSetting(), ec);
-    if (!fs::is_directory(folderSetting(), ec)) {
-        why = "the sound cache folder \"" + folderSetting() + "\" cannot be made";
-        return false;
-    }
     const size_t count = size_t(clip.samples()) * size_t(clip.channels());
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -112,24 +86,8 @@ bool store(const SoundClip& clip, const Key& k, std::string& why) {
     h.channels = uint32_t(clip.channels());
     h.samples = count;
     h.sampleSum = sumOf(clip.data(), count);
-    // A name of its own per writer, so runs rendering the same sound at once never mix.
-    static std::atomic<unsigned> serial{0};
-    const std::string path = fileOf(k);
-    const std::string temp =
-        path + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(&h, sizeof h, 1, f) == 1 &&
-              std::fwrite(clip.data(), sizeof(float), count, f) == count;
-    ok = f && std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        why = "the sound cache \"" + path + "\" cannot be written";
-    }
-    return ok;
+    return WriteCacheFile(folderSetting(), fileOf(k), &h, sizeof h, clip.data(),
+                          count * sizeof(float), "sound cache", why);
 }
 
 }  // namespace

@@ -1,20 +1,13 @@
 #include "engine/navigation/NavMeshCache.h"
 
 #include <DetourNavMesh.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "engine/core/Files.h"
+#include "engine/core/CacheFile.h"
 #include "engine/core/TwoHashes.h"
 
 namespace pf::navigation {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,20 +33,12 @@ static_assert(sizeof(BuildSettings) == 24 && sizeof(Header) == 88,
               "the cache header must have no padding");
 
 uint64_t sumOf(const std::vector<unsigned char>& tile) {
-    TwoHashes h;
-    h.bytes(tile.data(), tile.size());
-    return h.finishA() ^ h.finishB();
+    return CacheSum(tile.data(), tile.size());
 }
 
 std::string& folderSetting() {
     static std::string folder;
     return folder;
-}
-
-std::string hex(uint64_t v) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
 }
 
 }  // namespace
@@ -77,24 +62,22 @@ void NavMeshCache::setFolder(std::string folder) { folderSetting() = std::move(f
 const std::string& NavMeshCache::folder() { return folderSetting(); }
 
 std::string NavMeshCache::fileFor(const BakeInput& input) {
-    return (fs::path(folder()) / ("navmesh-" + hex(input.key) + ".tile")).string();
+    return CacheFileName(folder(), "navmesh", input.key, ".tile");
 }
 
 std::vector<unsigned char> NavMeshCache::load(const BakeInput& input, std::string& why) {
     why.clear();
     if (folder().empty()) return {};
     const std::string path = fileFor(input);
-    std::string bytes, reason;
-    FileRead read = ReadRegularFile(path, bytes, reason);
-    if (read == FileRead::Missing) return {};  // not baked yet: nothing to say
     auto bad = [&](const std::string& what) {
         why = "the cached nav mesh \"" + path + "\" " + what;
         return std::vector<unsigned char>();
     };
-    if (read != FileRead::Read) return bad("cannot be read (" + reason + ")");
     Header h{};
-    if (bytes.size() < sizeof h) return bad("is cut short");
-    std::memcpy(&h, bytes.data(), sizeof h);
+    std::string bytes, what;
+    CacheRead read = ReadCacheFile(path, &h, sizeof h, bytes, what);
+    if (read == CacheRead::Missing) return {};  // not baked yet: nothing to say
+    if (read == CacheRead::Spoiled) return bad(what);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat ||
         h.detourVersion != DT_NAVMESH_VERSION)
         return bad("is not a nav mesh of this version");
@@ -113,12 +96,6 @@ bool NavMeshCache::store(const BakeInput& input, const std::vector<unsigned char
                          std::string& why) {
     why.clear();
     if (folder().empty() || tile.empty()) return false;
-    std::error_code ec;
-    fs::create_directories(folder(), ec);
-    if (!fs::is_directory(folder(), ec)) {
-        why = "the nav mesh cache folder \"" + folder() + "\" cannot be made";
-        return false;
-    }
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.format = kFormat;
@@ -130,24 +107,8 @@ bool NavMeshCache::store(const BakeInput& input, const std::vector<unsigned char
     h.settings = input.settings;
     h.tileSize = tile.size();
     h.tileSum = sumOf(tile);
-    // A name of its own per writer, so runs baking the same scene at once never mix.
-    static std::atomic<unsigned> serial{0};
-    const std::string path = fileFor(input);
-    const std::string temp =
-        path + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(&h, sizeof h, 1, f) == 1 &&
-              std::fwrite(tile.data(), 1, tile.size(), f) == tile.size();
-    ok = f && std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        why = "the nav mesh cache \"" + path + "\" cannot be written";
-    }
-    return ok;
+    return WriteCacheFile(folder(), fileFor(input), &h, sizeof h, tile.data(), tile.size(),
+                          "nav mesh cache", why);
 }
 
 }  // namespace pf::navigation
