@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "engine/physics/Convert.h"
 
@@ -150,8 +149,8 @@ Vec3 CharacterControllerImpl::recover(const Pass& p, Vec3 pos) {
     return pos;
 }
 
-Vec3 CharacterControllerImpl::across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags,
-                                     const FirstCast* first, SideBand* band) const {
+Vec3 CharacterControllerImpl::walk(const Pass& p, Vec3 pos, const Vec3& motion, int& flags,
+                                   const FirstCast* first, SideBand* band) const {
     Vec3 planes[kSlideIterations];
     int count = 0;
     Vec3 remaining = motion;
@@ -217,8 +216,8 @@ bool CharacterControllerImpl::walkable(const Pass& p, const PhysicsWorld::SweepH
            top.normal.y >= minUp;
 }
 
-Vec3 CharacterControllerImpl::descend(const Pass& p, Vec3 pos, float distance, float probe,
-                                      const Vec3& heading, int& flags, Ground& ground) const {
+Vec3 CharacterControllerImpl::stepDown(const Pass& p, Vec3 pos, float distance, float probe,
+                                       const Vec3& heading, int& flags, Ground& ground) const {
     Vec3 remaining(0, -distance, 0);
     for (int i = 0; i < kSlideIterations; ++i) {
         float len = glm::length(remaining);
@@ -250,84 +249,65 @@ Vec3 CharacterControllerImpl::descend(const Pass& p, Vec3 pos, float distance, f
     return pos;
 }
 
-int CharacterControllerImpl::Move(const Vec3& motion) {
-    if (!finite(motion)) {
-        Debug::LogWarning("CharacterController on \"" + gameObject().path() + "\": motion " +
-                          text(motion) + " is not finite; it stays where it is");
-        velocity_ = Vec3(0);
-        return CollidedNone;
+CharacterControllerImpl::Intent CharacterControllerImpl::intentOf(const Vec3& motion,
+                                                                  const Pass& p) const {
+    Intent in;
+    in.flat = Vec3(motion.x, 0, motion.z);
+    in.flatLen = glm::length(in.flat);
+    in.heading = in.flatLen > kTiny ? in.flat / in.flatLen : Vec3(0);
+    in.rise = std::max(motion.y, 0.f);
+    in.fall = std::max(-motion.y, 0.f);
+    in.probe = motion.y <= 0 ? p.skin + kGroundProbe : 0;
+    in.stepping = grounded_ && motion.y <= 0 && in.flatLen > kTiny && stepOffset_ > 0;
+    return in;
+}
+
+float CharacterControllerImpl::stepUp(const Pass& p, Vec3& at, float up, int& flags) const {
+    if (up <= 0) return up;
+    float raised = up;
+    PhysicsWorld::SweepHit hit;
+    if (cast(p, at, {0, up, 0}, hit)) {
+        raised = std::clamp(hit.distance - p.skin, 0.f, up);
+        flags |= CollidedAbove;
     }
-    PhysicsWorld* world = body_.world();
-    if (!world) {
-        if (!inactiveWarned_)
-            Debug::LogWarning("CharacterController on \"" + gameObject().path() +
-                              "\" is disabled or inactive; Move does nothing");
-        inactiveWarned_ = true;
-        return CollidedNone;
-    }
-    inactiveWarned_ = false;
-    body_.sync();  // a script may have placed the object since
-    Pass p{*world, *static_cast<const btConvexShape*>(body_.shape()),
-           std::clamp(skinWidth_, 0.001f, body_.dims().radius * 0.5f), 0};
+    at.y += raised;
+    return raised;
+}
 
-    Vec3 start = toVec(body_.object().getWorldTransform().getOrigin());
-    Vec3 base = recover(p, start);
-    p.ground = base.y - body_.dims().height * 0.5f - p.skin;
-    Vec3 flat(motion.x, 0, motion.z);
-    float flatLen = glm::length(flat);
-    Vec3 heading = flatLen > kTiny ? flat / flatLen : Vec3(0);
-    float rise = std::max(motion.y, 0.f), fall = std::max(-motion.y, 0.f);
-    float probe = motion.y <= 0 ? p.skin + kGroundProbe : 0;
+CharacterControllerImpl::Walk CharacterControllerImpl::attempt(const Pass& p, const Intent& in,
+                                                               float lift, const FirstCast* first,
+                                                               SideBand* band) const {
+    Walk w;
+    w.end = p.base;
+    float raised = stepUp(p, w.end, in.rise + lift, w.flags);
+    float stepped = std::max(raised - in.rise, 0.f);
+    w.end = walk(p, w.end, in.flat, w.flags, first, band);
+    w.end = stepDown(p, w.end, stepped + in.fall, in.probe, in.heading, w.flags, w.ground);
+    return w;
+}
 
-    auto run = [&](float stepUp, Ground& ground, const FirstCast* first, SideBand* band = nullptr) {
-        Vec3 at = base;
-        int f = CollidedNone;
-        float up = rise + stepUp, raised = up;
-        if (up > 0) {
-            PhysicsWorld::SweepHit hit;
-            if (cast(p, at, {0, up, 0}, hit)) {
-                raised = std::clamp(hit.distance - p.skin, 0.f, up);
-                f |= CollidedAbove;
-            }
-            at.y += raised;
-        }
-        float stepped = std::max(raised - rise, 0.f);
-        at = across(p, at, flat, f, first, band);
-        at = descend(p, at, stepped + fall, probe, heading, f, ground);
-        return std::make_pair(at, f);
-    };
-
-    bool stepping = grounded_ && motion.y <= 0 && flatLen > kTiny && stepOffset_ > 0;
-    struct Walk {
-        Vec3 end{0};
-        int flags = CollidedNone;
-        Ground ground;
-    };
-    auto walk = [&](float stepUp, const FirstCast* first, SideBand* band = nullptr) {
-        Walk w;
-        std::tie(w.end, w.flags) = run(stepUp, w.ground, first, band);
-        return w;
-    };
+CharacterControllerImpl::Walk CharacterControllerImpl::chooseWalk(const Pass& p,
+                                                                  const Intent& in) const {
     FirstCast level;  // the straight sweep at floor height, shared by both walks
-    if (stepping) level.blocked = cast(p, base, flat, level.hit);
+    if (in.stepping) level.blocked = cast(p, p.base, in.flat, level.hit);
     // The walk at floor height, made at most once: the lift's checks below compare against it.
     Walk flatWalk;
     bool haveFlat = false;
     auto flatOnce = [&]() -> const Walk& {
-        if (!haveFlat) flatWalk = walk(0, &level);
+        if (!haveFlat) flatWalk = attempt(p, in, 0, &level);
         haveFlat = true;
         return flatWalk;
     };
     Walk chosen;
-    bool lift = stepping && level.blocked;
+    bool lift = in.stepping && level.blocked;
     if (lift) {
         // Met by the capsule's upright side at a height its lifted self covers too, a wall
         // stops the lifted walk just as it stops this one: walk at floor height, and lift only
         // if that walk met something lower down (a step) on its way.
         float half = body_.dims().height * 0.5f, r = body_.dims().radius;
-        SideBand band{base.y - half + r + stepOffset_ + 1e-3f, base.y + half - r - 1e-3f};
+        SideBand band{p.base.y - half + r + stepOffset_ + 1e-3f, p.base.y + half - r - 1e-3f};
         if (band.lo < band.hi) {
-            flatWalk = walk(0, &level, &band);
+            flatWalk = attempt(p, in, 0, &level, &band);
             haveFlat = true;
             if (band.all) {
                 chosen = flatWalk;
@@ -338,45 +318,76 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     if (!lift) {
         // Nothing in the way at floor height: lifted by the step it would only come back down
         // onto the same ground, so the lift is skipped.
-        if (stepping) {
-            chosen = flatOnce();
-        } else {
-            chosen = walk(0, nullptr);
-        }
+        chosen = in.stepping ? flatOnce() : attempt(p, in, 0, nullptr);
         // Unless ground reaches into the skin gap: the lift is what seats it on top of that.
-        if (stepping && chosen.ground.touched && chosen.ground.gap < p.skin - kSeated) lift = true;
+        if (in.stepping && chosen.ground.touched && chosen.ground.gap < p.skin - kSeated)
+            lift = true;
     }
-    if (lift) {
-        chosen = walk(stepOffset_, nullptr);
-        float climbed = chosen.end.y - base.y;
-        if (climbed > 1e-4f &&
-            ((chosen.ground.touched && !chosen.ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
-            // The step put it on ground too steep to stand on, or higher than a step may be:
-            // walk without stepping instead.
-            chosen = flatOnce();
-        } else if (chosen.flags & CollidedSides) {
-            // Lifted by the step it may have met a lintel that it clears on its own feet: walk
-            // at floor height if that gets it further.
-            const Walk& low = flatOnce();
-            auto progress = [&](const Vec3& at) {
-                return glm::length(Vec3(at.x - base.x, 0, at.z - base.z));
-            };
-            if (progress(low.end) > progress(chosen.end) + 1e-4f) chosen = low;
-        }
+    if (!lift) return chosen;
+    chosen = attempt(p, in, stepOffset_, nullptr);
+    float climbed = chosen.end.y - p.base.y;
+    if (climbed > 1e-4f &&
+        ((chosen.ground.touched && !chosen.ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
+        // The step put it on ground too steep to stand on, or higher than a step may be: walk
+        // without stepping instead.
+        return flatOnce();
     }
-    Vec3 end = chosen.end;
-    int flags = chosen.flags;
+    if (chosen.flags & CollidedSides) {
+        // Lifted by the step it may have met a lintel that it clears on its own feet: walk at
+        // floor height if that gets it further.
+        const Walk& low = flatOnce();
+        auto progress = [&](const Vec3& at) {
+            return glm::length(Vec3(at.x - p.base.x, 0, at.z - p.base.z));
+        };
+        if (progress(low.end) > progress(chosen.end) + 1e-4f) return low;
+    }
+    return chosen;
+}
 
-    Vec3 delta = end - start;
+PhysicsWorld* CharacterControllerImpl::readyToMove(const Vec3& motion) {
+    if (!finite(motion)) {
+        Debug::LogWarning("CharacterController on \"" + gameObject().path() + "\": motion " +
+                          text(motion) + " is not finite; it stays where it is");
+        velocity_ = Vec3(0);
+        return nullptr;
+    }
+    PhysicsWorld* world = body_.world();
+    if (!world) {
+        if (!inactiveWarned_)
+            Debug::LogWarning("CharacterController on \"" + gameObject().path() +
+                              "\" is disabled or inactive; Move does nothing");
+        inactiveWarned_ = true;
+        return nullptr;
+    }
+    inactiveWarned_ = false;
+    return world;
+}
+
+int CharacterControllerImpl::Move(const Vec3& motion) {
+    PhysicsWorld* world = readyToMove(motion);
+    if (!world) return CollidedNone;
+    body_.sync();  // a script may have placed the object since
+    Pass p{*world, *static_cast<const btConvexShape*>(body_.shape()),
+           std::clamp(skinWidth_, 0.001f, body_.dims().radius * 0.5f), 0, Vec3(0)};
+    Vec3 start = toVec(body_.object().getWorldTransform().getOrigin());
+    p.base = recover(p, start);
+    p.ground = p.base.y - body_.dims().height * 0.5f - p.skin;
+    Walk chosen = chooseWalk(p, intentOf(motion, p));
+    settle(*world, start, chosen);
+    return chosen.flags;
+}
+
+void CharacterControllerImpl::settle(const PhysicsWorld& world, const Vec3& start,
+                                     const Walk& chosen) {
+    Vec3 delta = chosen.end - start;
     transform().setPosition(transform().position() + delta);
     body_.sync(true);
-    flags_ = flags;
-    grounded_ = (flags & CollidedBelow) != 0;
+    flags_ = chosen.flags;
+    grounded_ = (chosen.flags & CollidedBelow) != 0;
     float dt = Time::deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
-    keepInLevel(*world, grounded_ && chosen.ground.walkable && chosen.ground.up >= kFirmUp,
+    keepInLevel(world, grounded_ && chosen.ground.walkable && chosen.ground.up >= kFirmUp,
                 glm::length(delta) > 1e-4f);
-    return flags;
 }
 
 void CharacterControllerImpl::keepInLevel(const PhysicsWorld& world, bool standing, bool moved) {

@@ -58,6 +58,16 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
         const btConvexShape& shape;
         float skin;
         float ground;  // height it stood on when the move began
+        Vec3 base;     // where the move begins, pushed out of shallow overlaps
+    };
+    // What a move asks for, split as the phases use it.
+    struct Intent {
+        Vec3 flat{0};  // the horizontal part
+        float flatLen = 0;
+        Vec3 heading{0};  // its direction, or zero
+        float rise = 0, fall = 0;
+        float probe = 0;        // how far below the end the ground is still looked for
+        bool stepping = false;  // walking on the ground: steps may be climbed
     };
     struct FirstCast {  // a sweep already made from the walk's start along its whole motion
         bool blocked = false;
@@ -69,15 +79,30 @@ class CharacterControllerImpl final : public CharacterController, public ShapeSo
         float lo = 0, hi = 0;
         bool all = true;
     };
-    bool cast(const Pass& p, const Vec3& from, const Vec3& motion,
-              PhysicsWorld::SweepHit& hit) const;
+    // One way of making the move: lifted by `lift` (the step), across, back down.
+    struct Walk {
+        Vec3 end{0};
+        int flags = CollidedNone;
+        Ground ground;
+    };
+    // The move's phases, in order: readyToMove, recover, then chooseWalk over attempts of
+    // stepUp, walk and stepDown, then settle.
+    PhysicsWorld* readyToMove(const Vec3& motion);
     Vec3 recover(const Pass& p, Vec3 pos);
-    Vec3 across(const Pass& p, Vec3 pos, const Vec3& motion, int& flags, const FirstCast* first,
-                SideBand* band = nullptr) const;
-    Vec3 descend(const Pass& p, Vec3 pos, float distance, float probe, const Vec3& heading,
-                 int& flags, Ground& ground) const;
+    Intent intentOf(const Vec3& motion, const Pass& p) const;
+    Walk chooseWalk(const Pass& p, const Intent& in) const;
+    Walk attempt(const Pass& p, const Intent& in, float lift, const FirstCast* first,
+                 SideBand* band = nullptr) const;
+    float stepUp(const Pass& p, Vec3& at, float up, int& flags) const;
+    Vec3 walk(const Pass& p, Vec3 pos, const Vec3& motion, int& flags, const FirstCast* first,
+              SideBand* band = nullptr) const;
+    Vec3 stepDown(const Pass& p, Vec3 pos, float distance, float probe, const Vec3& heading,
+                  int& flags, Ground& ground) const;
     bool walkable(const Pass& p, const PhysicsWorld::SweepHit& hit, const Vec3& pos,
                   const Vec3& heading) const;
+    void settle(const PhysicsWorld& world, const Vec3& start, const Walk& chosen);
+    bool cast(const Pass& p, const Vec3& from, const Vec3& motion,
+              PhysicsWorld::SweepHit& hit) const;
     float halfHeightWorld() const;
     float radiusWorld() const;
     void keepFeet(float newHeight, const Vec3& newCenter);
