@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "platform/registry.h"
 

@@ -14,6 +14,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchMain.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene_io/SceneCatalog.h"

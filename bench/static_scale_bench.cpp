@@ -16,6 +16,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchMain.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavigationWorld.h"

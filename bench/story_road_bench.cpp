@@ -18,6 +18,7 @@
 #include "app/runner/GameRun.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchMain.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
 #include "engine/scene_io/SceneCatalog.h"

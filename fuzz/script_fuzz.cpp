@@ -9,6 +9,7 @@
 
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "platform/graphics.h"
 #include "platform/registry.h"

@@ -17,8 +17,10 @@ namespace pf {
 class GameObject;
 class Component;
 class Collider;
-struct ClassInfo;
 class Scene;
+struct ClassInfo;       // the engine's table of a class (fields, steps); scripts never read it
+class EngineComponent;  // engine side: how an engine component joins and leaves its system
+class EngineAccess;     // engine side: the scene's one way to what objects keep for it
 
 // Position, rotation and scale relative to the parent; world values derived on demand.
 // Axes: +X right, +Y up, +Z forward; positive yaw turns right, positive pitch looks down.
@@ -60,7 +62,7 @@ class Transform {
 
   private:
     friend class GameObject;
-    friend class Scene;
+    friend class EngineAccess;
     // Tells the scene, once until it next hands out its moves, that this transform and those
     // under it moved: what follows a transform (a collider) looks only at the ones that did.
     void moved();
@@ -94,20 +96,17 @@ class Component {
     const std::shared_ptr<Life>& life() const { return life_; }
     template <class T>
     T* GetComponent() const;
+    // Its text field stored under `key` (not a list), or null when its class has none.
+    std::string* textField(std::string_view key);
 
   protected:
     Component() = default;
 
   private:
-    friend class GameObject;
-    friend class Scene;
-    // Engine components join and leave their system here (scripts use the Behaviour steps).
-    virtual void onAttached() {}                              // after fields are set, before Awake
-    virtual void onActivation(bool /*activeInHierarchy*/) {}  // its object went (in)active
-    virtual void onDetached() {}                              // destroyed or its scene unloading
-    virtual void onMoved() {}  // its transform or one above it moved since the last frame
+    friend class EngineAccess;
     GameObject* owner_ = nullptr;
     const ClassInfo* class_ = nullptr;
+    EngineComponent* engineSide_ = nullptr;  // set when it is an engine component
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
 };
 
@@ -155,7 +154,7 @@ class Behaviour : public Component {
     void StopAllCoroutines();
 
   private:
-    friend class Scene;
+    friend class EngineAccess;
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;
@@ -199,10 +198,9 @@ class GameObject {
     static GameObject* Find(std::string_view path);  // active object by name or path
 
   private:
-    friend class Scene;
+    friend class EngineAccess;
     friend class Transform;
     GameObject() = default;
-    Component* attach(std::unique_ptr<Component> c, const ClassInfo* info);
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

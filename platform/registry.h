@@ -1,7 +1,8 @@
-// The class table: every behaviour and engine component registers its scene-file name, its
+// Registering a class: every behaviour and engine component gives its scene-file name, its
 // stored fields (with defaults taken from a newly made object) and its public steps, in one
 // small table beside the class. Scene loading, delayed calls by name, animation events and
-// on-screen controls all go through it.
+// on-screen controls all go through that table, which the engine keeps to itself: a script
+// writes it here and never reads it back.
 //
 //   PF_REGISTER(SmartDoor, [](pf::ClassBuilder<SmartDoor>& c) {
 //       c.group("Door").field(PF_MEMBER(SmartDoor::DoorIsLocked));
@@ -45,17 +46,22 @@ enum class FieldType {
     AudioClip,  // AudioClip*, by clip name
 };
 
-struct FieldInfo {
-    std::string name;
-    std::string group;  // editing group title, "" for none
+// The bytes of a step's member pointer, so code can name a step by its member and the table
+// gives the name scene files use.
+using StepKey = std::array<unsigned char, sizeof(void (pf::Component::*)())>;
+
+// Which per-frame steps a class has: the frame calls a script only in the phases it uses.
+struct FrameSteps {
+    bool update = true, lateUpdate = true, gui = true;
+};
+
+namespace detail {
+// Where one stored value lives in an object, and its kind. Only the registering file knows the
+// member's type, so the builder makes this there and hands it to the class table.
+struct FieldStorage {
     FieldType type = FieldType::Int;
-    bool list = false;      // std::vector of `type`
-    bool optional = false;  // a reference that may stay empty
-    bool isStatic = false;  // class-wide: address ignores the object
-    bool secret = false;    // a key or the like: never written whole to the log
-    bool hasRange = false;
-    float min = 0, max = 0;
-    std::vector<std::string> enumNames;            // Enum: names in value order
+    bool list = false;                             // std::vector of `type`
+    bool isStatic = false;                         // class-wide: address ignores the object
     std::string refTypeName;                       // Component: C++ type name, for messages
     std::function<void*(pf::Component*)> address;  // the field's storage in an object
     // Component references (also list elements): type test, write and read of one slot.
@@ -68,39 +74,25 @@ struct FieldInfo {
     void* (*listAt)(void*, size_t) = nullptr;
 };
 
-// The bytes of a step's member pointer, so code can name a step by its member and the table
-// gives the name scene files use.
-using StepKey = std::array<unsigned char, sizeof(void (pf::Component::*)())>;
-
-struct StepInfo {
-    std::string name;
-    std::function<void(pf::Component*)> call;
-    StepKey key{};  // zero for steps registered without a member
-};
-
-// Which per-frame steps a class has: the frame calls a script only in the phases it uses.
-struct FrameSteps {
-    bool update = true, lateUpdate = true, gui = true;
-};
-
-struct ClassInfo {
-    std::string name;
-    int index = -1;  // dense, from 0 in the order tables are built: per-class tables use it
-    const std::type_info* type = nullptr;
-    std::vector<const std::type_info*> aliases;  // platform interfaces it implements
-    std::string baseName;                        // registered base whose table it extends
-    std::function<std::unique_ptr<pf::Component>()> create;
-    std::vector<FieldInfo> fields;
-    std::vector<StepInfo> steps;
-    bool singlePerObject = false;
-    FrameSteps frameSteps;  // set where the class registers; all of them when unknown
-    // Content check once a scene's fields and references are set: "" or the error to report.
-    std::function<std::string(pf::Component*)> check;
-
-    const FieldInfo* field(std::string_view n) const;
-    const StepInfo* step(std::string_view n) const;
-    const StepInfo* step(const StepKey& key) const;
-};
+// The class table's side of ClassBuilder: each adds to the table being built, or marks what was
+// added last. The table itself stays with the engine.
+void AddField(ClassInfo& c, std::string_view name, std::string_view group, FieldStorage storage);
+void MarkOptional(ClassInfo& c);
+void MarkSecret(ClassInfo& c);
+void SetRange(ClassInfo& c, float lo, float hi);
+void SetEnumNames(ClassInfo& c, std::vector<std::string> names);
+void AddStep(ClassInfo& c, std::string_view name, std::function<void(pf::Component*)> call,
+             const StepKey& key);
+void SetBase(ClassInfo& c, std::string_view baseName);
+void AddInterface(ClassInfo& c, const std::type_info& type);
+void SetCheck(ClassInfo& c, std::function<std::string(pf::Component*)> check);
+void MarkSingle(ClassInfo& c);
+// Records a class under its scene-file name; its table is built on first lookup, so the order
+// of static registrations does not matter. Always true (it initialises a static).
+bool RegisterClass(std::string_view name, const std::type_info& type, FrameSteps frameSteps,
+                   std::function<std::unique_ptr<pf::Component>()> create,
+                   std::function<void(ClassInfo&)> describe);
+}  // namespace detail
 
 namespace detail {
 template <class T>
@@ -164,7 +156,7 @@ constexpr FieldType PlainFieldType() {
 }
 
 template <class T>
-void describeValue(FieldInfo& f) {
+void describeValue(FieldStorage& f) {
     if constexpr (std::is_pointer_v<T> &&
                   std::is_base_of_v<pf::Component, std::remove_pointer_t<T>>) {
         using C = std::remove_pointer_t<T>;
@@ -216,14 +208,13 @@ class ClassBuilder {
         return *this;
     }
 
+    // A stored field under `name` (a key that is not the member's own name).
     template <class V>
     ClassBuilder& field(std::string_view name, V T::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.group = group_;
+        detail::FieldStorage f;
         f.address = [member](pf::Component* c) -> void* { return &(static_cast<T*>(c)->*member); };
         describeStorage<V>(f);
-        info_.fields.push_back(std::move(f));
+        detail::AddField(info_, name, group_, std::move(f));
         return *this;
     }
     // The same, keyed by the member's own name: field(PF_MEMBER(Door::speed)).
@@ -234,25 +225,21 @@ class ClassBuilder {
     // A field stored below a member (a profile's sub-field); `at` gives its storage.
     template <class V>
     ClassBuilder& fieldAt(std::string_view name, V* (*at)(T&)) {
-        FieldInfo f;
-        f.name = name;
-        f.group = group_;
+        detail::FieldStorage f;
         f.address = [at](pf::Component* c) -> void* { return at(*static_cast<T*>(c)); };
         detail::describeValue<V>(f);
-        info_.fields.push_back(std::move(f));
+        detail::AddField(info_, name, group_, std::move(f));
         return *this;
     }
     // A class-wide value (static member), readable and writable by name like a field; scene
     // files do not store it, as it outlives the scene.
     template <class V>
     ClassBuilder& staticField(std::string_view name, V* variable) {
-        FieldInfo f;
-        f.name = name;
-        f.group = group_;
+        detail::FieldStorage f;
         f.isStatic = true;
         f.address = [variable](pf::Component*) -> void* { return variable; };
         describeStorage<V>(f);
-        info_.fields.push_back(std::move(f));
+        detail::AddField(info_, name, group_, std::move(f));
         return *this;
     }
     template <class P>
@@ -260,29 +247,28 @@ class ClassBuilder {
         return staticField(named.name, named.member);
     }
     // Modifiers for the field just added.
-    ClassBuilder& optional() {
-        info_.fields.back().optional = true;
+    ClassBuilder& optional() {  // a reference that may stay empty
+        detail::MarkOptional(info_);
         return *this;
     }
-    ClassBuilder& secret() {
-        info_.fields.back().secret = true;
+    ClassBuilder& secret() {  // a key or the like: never written whole to the log
+        detail::MarkSecret(info_);
         return *this;
     }
     ClassBuilder& range(float lo, float hi) {
-        auto& f = info_.fields.back();
-        f.hasRange = true, f.min = lo, f.max = hi;
+        detail::SetRange(info_, lo, hi);
         return *this;
     }
-    ClassBuilder& enumNames(std::vector<std::string> names) {
-        info_.fields.back().enumNames = std::move(names);
+    ClassBuilder& enumNames(std::vector<std::string> names) {  // in value order
+        detail::SetEnumNames(info_, std::move(names));
         return *this;
     }
 
     // A public parameterless step callable by name.
     ClassBuilder& step(std::string_view name, void (T::*fn)()) {
-        info_.steps.push_back({std::string(name),
-                               [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); },
-                               detail::stepKey(fn)});
+        detail::AddStep(
+            info_, name, [fn](pf::Component* c) { (static_cast<T*>(c)->*fn)(); },
+            detail::stepKey(fn));
         return *this;
     }
     template <class P>
@@ -291,30 +277,30 @@ class ClassBuilder {
     }
     // This class extends the table of a registered base class (its fields come first).
     ClassBuilder& base(std::string_view baseName) {
-        info_.baseName = baseName;
+        detail::SetBase(info_, baseName);
         return *this;
     }
     // Scene files and code may also ask for it by this platform interface type.
     template <class I>
     ClassBuilder& implements() {
-        info_.aliases.push_back(&typeid(I));
+        detail::AddInterface(info_, typeid(I));
         return *this;
     }
     // Checked by the scene loader after every reference is set (bad content file, unknown step).
     ClassBuilder& check(std::string (*fn)(T&)) {
-        info_.check = [fn](pf::Component* c) { return fn(*static_cast<T*>(c)); };
+        detail::SetCheck(info_, [fn](pf::Component* c) { return fn(*static_cast<T*>(c)); });
         return *this;
     }
     // At most one of these on one scene object.
     ClassBuilder& single() {
-        info_.singlePerObject = true;
+        detail::MarkSingle(info_);
         return *this;
     }
 
   private:
     // The value kind of storage of type V; for a std::vector, its element kind and access.
     template <class V>
-    static void describeStorage(FieldInfo& f) {
+    static void describeStorage(detail::FieldStorage& f) {
         if constexpr (detail::IsVector<V>::value) {
             using E = typename detail::IsVector<V>::Elem;
             f.list = true;
@@ -330,16 +316,6 @@ class ClassBuilder {
     ClassInfo& info_;
     std::string group_;
 };
-
-namespace Registry {
-// Records a class; its table is built lazily on first lookup, so static order does not matter.
-bool add(std::string_view name, const std::type_info& type,
-         std::function<std::unique_ptr<pf::Component>()> create,
-         std::function<void(ClassInfo&)> describe);
-const ClassInfo* find(std::string_view name);       // null if unknown
-const ClassInfo* find(const std::type_info& type);  // by C++ type or implemented interface
-std::vector<const ClassInfo*> all();                // sorted by name
-}  // namespace Registry
 
 // A step named by its member, so a misspelt step fails to compile: Invoke(&Door::Close, 2).
 // The name still comes from the class table, where scene files find it too.
@@ -369,11 +345,11 @@ bool Behaviour::IsInvoking(void (T::*step)()) const {
 #define PF_CONCAT(a, b) PF_CONCAT2(a, b)
 // Registers class T under its own name with a describe function taking ClassBuilder<T>&.
 #define PF_REGISTER(T, ...) PF_REGISTER_AS(T, #T, __VA_ARGS__)
-#define PF_REGISTER_AS(T, NAME, ...)                                               \
-    static const bool PF_CONCAT(pfRegistered_, __LINE__) = ::pf::Registry::add(    \
-        NAME, typeid(T), [] { return std::unique_ptr<::pf::Component>(new T()); }, \
-        [](::pf::ClassInfo& info) {                                                \
-            info.frameSteps = ::pf::detail::FrameStepsOf<T>();                     \
-            ::pf::ClassBuilder<T> builder(info);                                   \
-            (__VA_ARGS__)(builder);                                                \
+#define PF_REGISTER_AS(T, NAME, ...)                                                    \
+    static const bool PF_CONCAT(pfRegistered_, __LINE__) = ::pf::detail::RegisterClass( \
+        NAME, typeid(T), ::pf::detail::FrameStepsOf<T>(),                               \
+        [] { return std::unique_ptr<::pf::Component>(new T()); },                       \
+        [](::pf::ClassInfo& info) {                                                     \
+            ::pf::ClassBuilder<T> builder(info);                                        \
+            (__VA_ARGS__)(builder);                                                     \
         })

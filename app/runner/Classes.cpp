@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/runner/Headless.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/scene_io/FieldText.h"
 #include "engine/scene_io/FieldValues.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/ClassTable.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene_io/FieldText.h"
 #include "engine/scene_io/Json.h"

@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "platform/ui.h"
 

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "engine/animation/Clip.h"
+#include "engine/core/ClassTable.h"
+#include "engine/core/EngineComponent.h"
 #include "platform/animation.h"
 #include "platform/registry.h"
 
 namespace pf {
 
-class AnimatorImpl : public Animator {
+class AnimatorImpl : public Animator, public EngineComponent {
   public:
     enum class UpdateMode : int { Normal, UnscaledTime };
 

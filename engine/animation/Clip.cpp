@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ClassTable.h"
 #include "platform/registry.h"
 
 namespace pf::anim {

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "engine/core/EngineComponent.h"
 #include "platform/audio.h"
 
 namespace pf {
 
 class AudioSystem;
 
-class AudioSourceImpl final : public AudioSource {
+class AudioSourceImpl final : public AudioSource, public EngineComponent {
   public:
     // Stored fields (scene files name them without the underscore).
     AudioClip* clip_ = nullptr;

@@ -3,12 +3,13 @@
 // follows it, handleRange base radii at most.
 #pragma once
 
+#include "engine/core/EngineComponent.h"
 #include "engine/ui/PointerTarget.h"
 #include "platform/components.h"
 
 namespace pf {
 
-class JoystickImpl : public Joystick, public ui::PointerTarget {
+class JoystickImpl : public Joystick, public EngineComponent, public ui::PointerTarget {
   public:
     float Horizontal() const override;
     float Vertical() const override;

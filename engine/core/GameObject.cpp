@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RoutineState.h"
-#include "platform/registry.h"
 
 namespace pf {
 
@@ -13,6 +13,12 @@ Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::className() const {
     static const std::string unknown = "?";
     return class_ ? class_->name : unknown;
+}
+
+std::string* Component::textField(std::string_view key) {
+    const FieldInfo* f = class_ ? class_->field(key) : nullptr;
+    if (!f || f->type != FieldType::Text || f->list) return nullptr;
+    return static_cast<std::string*>(f->address(this));
 }
 
 std::string GameObject::path() const {

@@ -1,10 +1,9 @@
-#include "platform/registry.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 
 namespace pf {
@@ -34,6 +33,65 @@ std::string_view detail::stepName(const std::type_info& type, const StepKey& key
     Debug::LogError(std::string("a step of ") + (info ? info->name : type.name()) +
                     " is not in its class table; register it with c.step");
     return {};
+}
+
+void detail::AddField(ClassInfo& c, std::string_view name, std::string_view group,
+                      FieldStorage storage) {
+    FieldInfo f;
+    static_cast<FieldStorage&>(f) = std::move(storage);
+    f.name = name;
+    f.group = group;
+    c.fields.push_back(std::move(f));
+}
+
+namespace {
+// The field a modifier (optional, range...) applies to: the one added last.
+FieldInfo& lastField(ClassInfo& c, const char* modifier) {
+    if (c.fields.empty()) {
+        std::fprintf(stderr, "fatal: class \"%s\": %s() before any field\n", c.name.c_str(),
+                     modifier);
+        std::abort();
+    }
+    return c.fields.back();
+}
+}  // namespace
+
+void detail::MarkOptional(ClassInfo& c) { lastField(c, "optional").optional = true; }
+
+void detail::MarkSecret(ClassInfo& c) { lastField(c, "secret").secret = true; }
+
+void detail::SetRange(ClassInfo& c, float lo, float hi) {
+    FieldInfo& f = lastField(c, "range");
+    f.hasRange = true, f.min = lo, f.max = hi;
+}
+
+void detail::SetEnumNames(ClassInfo& c, std::vector<std::string> names) {
+    lastField(c, "enumNames").enumNames = std::move(names);
+}
+
+void detail::AddStep(ClassInfo& c, std::string_view name, std::function<void(Component*)> call,
+                     const StepKey& key) {
+    c.steps.push_back({std::string(name), std::move(call), key});
+}
+
+void detail::SetBase(ClassInfo& c, std::string_view baseName) { c.baseName = baseName; }
+
+void detail::AddInterface(ClassInfo& c, const std::type_info& type) { c.aliases.push_back(&type); }
+
+void detail::SetCheck(ClassInfo& c, std::function<std::string(Component*)> check) {
+    c.check = std::move(check);
+}
+
+void detail::MarkSingle(ClassInfo& c) { c.singlePerObject = true; }
+
+bool detail::RegisterClass(std::string_view name, const std::type_info& type, FrameSteps frameSteps,
+                           std::function<std::unique_ptr<Component>()> create,
+                           std::function<void(ClassInfo&)> describe) {
+    return Registry::add(name, type, std::move(create),
+                         [frameSteps, describe = std::move(describe)](ClassInfo& info) {
+                             info.frameSteps = frameSteps;
+                             describe(info);
+                         });
 }
 
 namespace {

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineComponent.h"
 #include "engine/core/RoutineState.h"
-#include "platform/registry.h"
 
 namespace pf {
 
@@ -15,41 +16,43 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() { unload(); }
 
 GameObject* Scene::createObject(std::string_view name, Transform* parent) {
-    auto obj = std::unique_ptr<GameObject>(new GameObject());
+    auto obj = std::unique_ptr<GameObject>(newObject());
     GameObject* o = obj.get();
     o->name = name;
-    o->scene_ = this;
-    o->transform_.owner_ = o;
+    sceneSlot(*o) = this;
+    ownerSlot(o->transform()) = o;
     owned_.push_back(std::move(obj));
     order_.push_back(o);
     if (parent) {
-        o->transform_.parent_ = parent;
-        parent->children_.push_back(&o->transform_);
-        o->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+        parentSlot(o->transform()) = parent;
+        childList(*parent).push_back(&o->transform());
+        treeActive(*o) = parent->gameObject().activeInHierarchy();
     }
     return o;
 }
 
 Component* Scene::addComponent(GameObject& object, const ClassInfo& info) {
     if (info.singlePerObject)
-        for (auto& c : object.components_)
-            if (c->alive() && c->class_ == &info) {
+        for (auto& c : componentList(object))
+            if (c->alive() && classSlot(*c) == &info) {
                 Debug::LogError("object \"" + object.path() + "\" already has a " + info.name);
                 return nullptr;
             }
     std::unique_ptr<Component> made = info.create();
     Component* c = made.get();
-    c->owner_ = &object;
-    c->class_ = &info;
-    object.components_.push_back(std::move(made));
+    ownerSlot(*c) = &object;
+    classSlot(*c) = &info;
+    engineSide(*c) = dynamic_cast<EngineComponent*>(c);
+    componentList(object).push_back(std::move(made));
     auto* b = dynamic_cast<Behaviour*>(c);
     if (b) track(*b);
     if (awake_) {
-        c->onAttached();
+        if (EngineComponent* e = engineSide(*c)) e->onAttached();
         if (b && object.activeInHierarchy()) {
-            b->awoken_ = true;
+            awoken(*b) = true;
             b->Awake();
-            if (b->alive() && b->enabled_ && object.activeInHierarchy()) notifyEnabled(*b, true);
+            if (b->alive() && enabledFlag(*b) && object.activeInHierarchy())
+                notifyEnabled(*b, true);
         }
     }
     return c;
@@ -59,9 +62,9 @@ GameObject* Scene::findByPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view root = path.substr(0, slash);
     for (GameObject* o : order_) {
-        if (!o->alive() || o->transform_.parent_ || o->name != root) continue;
+        if (!o->alive() || parentSlot(o->transform()) || o->name != root) continue;
         if (slash == std::string_view::npos) return o;
-        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+        if (Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
     }
     return nullptr;
 }
@@ -77,14 +80,15 @@ GameObject* Scene::findActiveByPath(std::string_view path) const {
 }
 
 void Scene::wake(GameObject& object) {
-    for (size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->onAttached();
+    for (size_t i = 0; i < componentList(object).size(); ++i)
+        if (EngineComponent* e = engineSide(*componentList(object)[i])) e->onAttached();
     if (!object.activeInHierarchy()) return;
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
-        if (!b || b->awoken_ || !b->alive()) continue;
-        b->awoken_ = true;
+    for (size_t i = 0; i < componentList(object).size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(componentList(object)[i].get());
+        if (!b || awoken(*b) || !b->alive()) continue;
+        awoken(*b) = true;
         b->Awake();
-        if (b->alive() && b->enabled_ && object.activeInHierarchy()) notifyEnabled(*b, true);
+        if (b->alive() && enabledFlag(*b) && object.activeInHierarchy()) notifyEnabled(*b, true);
     }
 }
 
@@ -98,8 +102,8 @@ void Scene::awaken() {
 }
 
 void Scene::notifyEnabled(Behaviour& b, bool on) {
-    if (b.enabledCalled_ == on) return;
-    b.enabledCalled_ = on;
+    if (enabledCalled(b) == on) return;
+    enabledCalled(b) = on;
     if (on)
         b.OnEnable();
     else
@@ -107,39 +111,39 @@ void Scene::notifyEnabled(Behaviour& b, bool on) {
 }
 
 void Scene::setEnabled(Behaviour& b, bool on) {
-    if (b.enabled_ == on) return;
-    b.enabled_ = on;
+    if (enabledFlag(b) == on) return;
+    enabledFlag(b) = on;
     if (!awake_ || !b.gameObject().activeInHierarchy()) return;
-    if (on && !b.awoken_) {
-        b.awoken_ = true;
+    if (on && !awoken(b)) {
+        awoken(b) = true;
         b.Awake();
     }
     notifyEnabled(b, on);
 }
 
 void Scene::setActive(GameObject& object, bool on) {
-    object.activeSelf_ = on;
-    Transform* parent = object.transform_.parent_;
+    selfActive(object) = on;
+    Transform* parent = parentSlot(object.transform());
     propagateActive(object, parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
 void Scene::propagateActive(GameObject& object, bool parentActive) {
-    bool now = parentActive && object.activeSelf_;
-    bool was = object.activeInHierarchy_;
-    object.activeInHierarchy_ = now;
+    bool now = parentActive && selfActive(object);
+    bool was = treeActive(object);
+    treeActive(object) = now;
     if (now != was && awake_ && object.alive()) {
-        for (size_t i = 0; i < object.components_.size(); ++i) {
-            Component* c = object.components_[i].get();
+        for (size_t i = 0; i < componentList(object).size(); ++i) {
+            Component* c = componentList(object)[i].get();
             if (!c->alive()) continue;
-            c->onActivation(now);
+            if (EngineComponent* e = engineSide(*c)) e->onActivation(now);
             auto* b = dynamic_cast<Behaviour*>(c);
             if (!b) continue;
             if (now) {
-                if (!b->awoken_) {
-                    b->awoken_ = true;
+                if (!awoken(*b)) {
+                    awoken(*b) = true;
                     b->Awake();
                 }
-                if (b->enabled_ && object.activeInHierarchy_) notifyEnabled(*b, true);
+                if (enabledFlag(*b) && treeActive(object)) notifyEnabled(*b, true);
             } else {
                 // A deactivated object's routines end, as its steps no longer run.
                 stopRoutines(*b);
@@ -147,8 +151,8 @@ void Scene::propagateActive(GameObject& object, bool parentActive) {
             }
         }
     }
-    for (size_t i = 0; i < object.transform_.children_.size(); ++i)
-        propagateActive(object.transform_.children_[i]->gameObject(), now);
+    for (size_t i = 0; i < childList(object.transform()).size(); ++i)
+        propagateActive(childList(object.transform())[i]->gameObject(), now);
 }
 
 void Scene::track(Behaviour& b) {
@@ -169,21 +173,21 @@ void Scene::runStartAndUpdate() {
     bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = unstarted_[i];
-        if (!b->started_ && b->enabledCalled_) {
-            b->started_ = true;
+        if (!started(*b) && enabledCalled(*b)) {
+            started(*b) = true;
             anyStarted = true;
             b->Start();
         }
     }
     if (anyStarted)
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
-                                        [](Behaviour* b) { return b->started_; }),
+                                        [](Behaviour* b) { return started(*b); }),
                          unstarted_.end());
     // Only started scripts update, so one added by a Start above is not reached.
     n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = updaters_[i];
-        if (b->started_ && b->enabledCalled_) b->Update();
+        if (started(*b) && enabledCalled(*b)) b->Update();
     }
 }
 
@@ -191,7 +195,7 @@ void Scene::runLateUpdate() {
     size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = lateUpdaters_[i];
-        if (b->started_ && b->enabledCalled_) b->LateUpdate();
+        if (started(*b) && enabledCalled(*b)) b->LateUpdate();
     }
 }
 
@@ -199,7 +203,7 @@ void Scene::runGUI() {
     size_t n = guiUsers_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = guiUsers_[i];
-        if (b->started_ && b->enabledCalled_) b->OnGUI();
+        if (started(*b) && enabledCalled(*b)) b->OnGUI();
     }
 }
 
@@ -375,35 +379,35 @@ void Scene::destroyLater(Component* component) {
 
 void Scene::destroyNow(GameObject& object) {
     if (!object.alive()) return;
-    for (size_t i = 0; i < object.transform_.children_.size(); ++i)
-        destroyNow(object.transform_.children_[i]->gameObject());
-    for (auto& c : object.components_) {
+    for (size_t i = 0; i < childList(object.transform()).size(); ++i)
+        destroyNow(childList(object.transform())[i]->gameObject());
+    for (auto& c : componentList(object)) {
         if (!c->alive()) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             notifyEnabled(*b, false);
             stopRoutines(*b);
-            if (b->awoken_) b->OnDestroy();
+            if (awoken(*b)) b->OnDestroy();
         }
-        if (awake_) c->onDetached();
-        c->life_->alive = false;
+        if (EngineComponent* e = engineSide(*c); e && awake_) e->onDetached();
+        lifeOf(*c).alive = false;
     }
-    object.life_->alive = false;
+    lifeOf(object).alive = false;
 }
 
 void Scene::deliverMoves() {
     if (moved_.empty()) return;
     delivering_.swap(moved_);  // a move made while hearing of one is heard next frame
-    for (Transform* t : delivering_) t->movedNoted_ = false;
+    for (Transform* t : delivering_) movedNoted(*t) = false;
     for (Transform* t : delivering_) {
         under_.push_back(t);
         while (!under_.empty()) {
             Transform* at = under_.back();
             under_.pop_back();
-            GameObject& o = *at->owner_;
+            GameObject& o = *ownerSlot(*at);
             if (!o.alive()) continue;
-            for (auto& c : o.components_)
-                if (c->alive()) c->onMoved();
-            under_.insert(under_.end(), at->children_.begin(), at->children_.end());
+            for (auto& c : componentList(o))
+                if (EngineComponent* e = engineSide(*c); e && c->alive()) e->onMoved();
+            under_.insert(under_.end(), childList(*at).begin(), childList(*at).end());
         }
     }
     delivering_.clear();
@@ -417,19 +421,19 @@ void Scene::flushDestroys() {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             notifyEnabled(*b, false);
             stopRoutines(*b);
-            if (b->awoken_) b->OnDestroy();
+            if (awoken(*b)) b->OnDestroy();
         }
-        if (awake_) c->onDetached();
-        c->life_->alive = false;
+        if (EngineComponent* e = engineSide(*c); e && awake_) e->onDetached();
+        lifeOf(*c).alive = false;
     }
     pendingComponentDestroy_.clear();
     for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
         GameObject* o = pendingDestroy_[i];
         if (!o->alive()) continue;
         destroyNow(*o);
-        if (Transform* p = o->transform_.parent_) {
-            auto& sib = p->children_;
-            sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
+        if (Transform* p = parentSlot(o->transform())) {
+            auto& sib = childList(*p);
+            sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
         }
     }
     pendingDestroy_.clear();
@@ -454,22 +458,22 @@ void Scene::unload() {
     for (size_t i = order_.size(); i-- > 0;) {
         GameObject* o = order_[i];
         if (!o->alive()) continue;
-        for (auto& c : o->components_) {
+        for (auto& c : componentList(*o)) {
             if (!c->alive()) continue;
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 notifyEnabled(*b, false);
-                if (b->awoken_) b->OnDestroy();
+                if (awoken(*b)) b->OnDestroy();
             }
         }
     }
     for (size_t i = order_.size(); i-- > 0;) {
         GameObject* o = order_[i];
-        for (auto& c : o->components_) {
+        for (auto& c : componentList(*o)) {
             if (!c->alive()) continue;
-            if (awake_) c->onDetached();
-            c->life_->alive = false;
+            if (EngineComponent* e = engineSide(*c); e && awake_) e->onDetached();
+            lifeOf(*c).alive = false;
         }
-        o->life_->alive = false;
+        lifeOf(*o).alive = false;
     }
     // OnDisable/OnDestroy steps may have scheduled more; none of it may outlive the objects.
     stopAllRoutines();

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineAccess.h"
 #include "platform/engine.h"
 
 namespace pf {
 
 struct StepInfo;
 
-class Scene {
+class Scene : private EngineAccess {
   public:
     explicit Scene(std::string name);
     ~Scene();
@@ -67,7 +68,7 @@ class Scene {
     void noteMoved(Transform& t) { moved_.push_back(&t); }
     // A stored field of one of its components was written in code (an animation): heard as a
     // move, so a collider re-reads its size.
-    void noteChanged(GameObject& object) { object.transform_.moved(); }
+    void noteChanged(GameObject& object) { markMoved(object.transform()); }
     void deliverMoves();
 
     // Free everything now (OnDisable/OnDestroy in reverse order); used when unloading.

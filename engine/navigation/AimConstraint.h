@@ -5,13 +5,14 @@
 // new rest.
 #pragma once
 
+#include "engine/core/EngineComponent.h"
 #include "engine/core/System.h"
 #include "platform/animation.h"
 #include "platform/registry.h"
 
 namespace pf::navigation {
 
-class AimConstraintImpl final : public AimConstraint {
+class AimConstraintImpl final : public AimConstraint, public EngineComponent {
   public:
     Transform* source_ = nullptr;
     float weight_ = 1;

@@ -4,12 +4,13 @@
 // position (following the ground) and its turn into the transform every frame.
 #pragma once
 
+#include "engine/core/EngineComponent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "platform/navigation.h"
 
 namespace pf::navigation {
 
-class NavMeshAgentImpl final : public NavMeshAgent {
+class NavMeshAgentImpl final : public NavMeshAgent, public EngineComponent {
   public:
     float speed_ = 3.5f;
     float angularSpeed_ = 120;

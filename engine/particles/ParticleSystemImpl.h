@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/EngineComponent.h"
 #include "platform/particles.h"
 
 namespace pf {
@@ -20,7 +21,7 @@ struct Particle {
     float startAlpha = 1;
 };
 
-class ParticleSystemImpl final : public ParticleSystem {
+class ParticleSystemImpl final : public ParticleSystem, public EngineComponent {
   public:
     static constexpr int kMaxPool = 100000;
 

@@ -4,13 +4,16 @@
 // a wall. It never tunnels (every pass is a sweep) and stays upright whatever the transform.
 #pragma once
 
+#include "engine/core/EngineComponent.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/registry.h"
 
 namespace pf::physics {
 
-class CharacterControllerImpl final : public CharacterController, public ShapeSource {
+class CharacterControllerImpl final : public CharacterController,
+                                      public EngineComponent,
+                                      public ShapeSource {
   public:
     float height_ = 2;
     float radius_ = 0.5f;

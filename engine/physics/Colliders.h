@@ -4,13 +4,14 @@
 // earlyUpdate, and so is a change of size or centre made before its first one.
 #pragma once
 
+#include "engine/core/EngineComponent.h"
 #include "engine/physics/Body.h"
 #include "platform/registry.h"
 
 namespace pf::physics {
 
 template <class Interface>
-class ColliderBase : public Interface, public ShapeSource {
+class ColliderBase : public Interface, public EngineComponent, public ShapeSource {
   public:
     bool isTrigger_ = false;
     bool enabled_ = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/DrawingCamera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineComponent.h"
 #include "engine/core/ProcessState.h"
 #include "platform/graphics.h"
 #include "platform/registry.h"
@@ -42,12 +43,12 @@ void leave(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-class PostProcessVolumeImpl : public PostProcessVolume {
+class PostProcessVolumeImpl : public PostProcessVolume, public EngineComponent {
     void onAttached() override { volumes().push_back(this); }
     void onDetached() override { leave<PostProcessVolume>(volumes(), this); }
 };
 
-class PostProcessLayerImpl : public PostProcessLayer {
+class PostProcessLayerImpl : public PostProcessLayer, public EngineComponent {
     void onAttached() override { layers().push_back(this); }
     void onDetached() override { leave<PostProcessLayer>(layers(), this); }
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/DrawingCamera.h"
 
 namespace pf::render {

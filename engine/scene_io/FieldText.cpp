@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/ClassTable.h"
 #include "engine/scene_io/FieldValues.h"
 #include "engine/scene_io/Json.h"
 

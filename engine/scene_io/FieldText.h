@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Scene.h"
 #include "platform/registry.h"
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/ProcessState.h"
 #include "engine/scene_io/SceneLoader.h"
 

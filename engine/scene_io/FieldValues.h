@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ClassTable.h"
 #include "engine/scene_io/Json.h"
 #include "platform/registry.h"
 

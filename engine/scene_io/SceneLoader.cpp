@@ -5,6 +5,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Files.h"
 #include "engine/scene_io/FieldValues.h"
 #include "engine/scene_io/Json.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/StringTable.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineComponent.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/registry.h"
@@ -47,7 +48,7 @@ void showValue(Dropdown& d) {
     }
 }
 
-class CanvasImpl : public Canvas {
+class CanvasImpl : public Canvas, public EngineComponent {
     void onAttached() override {
         if (UiSystem* ui = UiSystem::current()) ui->addCanvas(this);
     }
@@ -57,18 +58,18 @@ class CanvasImpl : public Canvas {
 };
 
 // Scene values may come in any order; clamp and show them once all are set.
-class SliderImpl : public Slider {
+class SliderImpl : public Slider, public EngineComponent {
     void onAttached() override {
         setValueWithoutNotify(value());
         showValue(*this);
     }
 };
 
-class ToggleImpl : public Toggle {
+class ToggleImpl : public Toggle, public EngineComponent {
     void onAttached() override { showValue(*this); }
 };
 
-class DropdownImpl : public Dropdown {
+class DropdownImpl : public Dropdown, public EngineComponent {
     void onAttached() override {
         setValueWithoutNotify(value());
         showValue(*this);

@@ -24,10 +24,10 @@ std::string DialogueText::run(bool write) {
     for (const auto& [key, text] : *lines) {
         bool used = false;
         for (const auto& component : gameObject().components()) {
-            if (component.get() == this || !component->alive() || !component->classInfo()) continue;
-            const FieldInfo* field = component->classInfo()->field(key);
-            if (!field || field->type != FieldType::Text || field->list) continue;
-            if (write) *static_cast<std::string*>(field->address(component.get())) = text;
+            if (component.get() == this || !component->alive()) continue;
+            std::string* field = component->textField(key);
+            if (!field) continue;
+            if (write) *field = text;
             used = true;
         }
         if (!used)

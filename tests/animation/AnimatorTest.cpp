@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorImpl.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "platform/registry.h"

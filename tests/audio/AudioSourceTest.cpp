@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/core/ClassTable.h"
 #include "platform/registry.h"
 #include "tests/audio/AudioFixture.h"
 

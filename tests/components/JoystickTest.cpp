@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/components/JoystickImpl.h"
+#include "engine/core/ClassTable.h"
 #include "platform/components.h"
 #include "tests/ui/UiFixture.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassTable.h"
 #include "game/conversation/ConversationBeat.h"
 #include "game/conversation/DevConversation.h"
 #include "tests/conversation/Yard.h"

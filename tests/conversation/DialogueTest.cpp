@@ -1,6 +1,7 @@
 // Dialogue files: their format, their errors, and DialogueText filling the scripts beside it.
 #include <string>
 
+#include "engine/core/ClassTable.h"
 #include "game/conversation/DevConversation.h"
 #include "game/conversation/DialogueFile.h"
 #include "game/conversation/DialogueText.h"

@@ -1,6 +1,7 @@
 // The single gated line that the stove, the bread table and the eating seat say.
 #include <string>
 
+#include "engine/core/ClassTable.h"
 #include "game/conversation/SkipGate.h"
 #include "tests/conversation/Yard.h"
 

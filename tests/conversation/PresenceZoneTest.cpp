@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ClassTable.h"
 #include "game/conversation/PresenceZone.h"
 #include "game/conversation/Trigger.h"
 #include "tests/conversation/Yard.h"

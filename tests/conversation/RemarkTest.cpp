@@ -2,6 +2,7 @@
 // again; the differences of each member; and the fish zone.
 #include <string>
 
+#include "engine/core/ClassTable.h"
 #include "game/conversation/BoxTrigger.h"
 #include "game/conversation/FishCollider.h"
 #include "game/conversation/FishWhentSleep.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassTable.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 #include "tests/support/GameWorld.h"

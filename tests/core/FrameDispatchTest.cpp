@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "platform/registry.h"
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/scene_io/SceneLoader.h"

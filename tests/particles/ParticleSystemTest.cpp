@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystemImpl.h"
 #include "engine/particles/ParticleSystems.h"

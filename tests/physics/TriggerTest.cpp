@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassTable.h"
 #include "platform/registry.h"
 #include "tests/physics/PhysicsScene.h"
 

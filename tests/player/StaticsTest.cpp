@@ -1,5 +1,6 @@
 // The player's class-wide values: one registered controller, SpeedM back to 1 in every new
 // scene, CamSpeedM carried over.
+#include "engine/core/ClassTable.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/player/Accessibility.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/postfx/PostFx.h"
 #include "platform/graphics.h"

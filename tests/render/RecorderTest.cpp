@@ -6,6 +6,7 @@
 
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/InputRecorder.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Scene.h"
 #include "platform/graphics.h"
 #include "platform/registry.h"

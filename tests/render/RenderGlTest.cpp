@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystemImpl.h"
 #include "engine/postfx/PostFx.h"

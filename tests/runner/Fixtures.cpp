@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/runner/Options.h"
+#include "engine/core/ClassTable.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/physics.h"

@@ -10,6 +10,7 @@
 #include "Fixtures.h"
 #include "app/runner/Headless.h"
 #include "app/runner/Monkey.h"
+#include "engine/core/ClassTable.h"
 #include "platform/components.h"
 #include "platform/input.h"
 #include "platform/registry.h"

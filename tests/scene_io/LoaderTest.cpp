@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ClassTable.h"
 #include "engine/scene_io/SceneCatalog.h"
 #include "platform/graphics.h"
 #include "tests/scene_io/TestClasses.h"

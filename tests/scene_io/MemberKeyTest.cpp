@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "platform/registry.h"
