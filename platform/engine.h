@@ -248,6 +248,9 @@ int frameCount();                // frames since start, survives loads
 
 namespace SceneManager {
 void LoadScene(std::string_view name);  // takes effect at the end of this frame
+// Skips what the scene is showing (a cutscene): from the end of this frame it runs on unseen
+// and unheard, as if watched, until it loads the next scene or `maxSeconds` have passed.
+void SkipAhead(float maxSeconds);
 std::string activeSceneName();
 // The story's scenes in the order a player meets them (empty when the run has no story list).
 const std::vector<std::string>& storyOrder();

@@ -52,7 +52,7 @@ class Image : public Graphic {
   public:
     enum class Shape : int { Rectangle, Ellipse, Ring };
     std::string texture;
-    float fillAmount = 1;  // 0..1, horizontal fill
+    float fillAmount = 1;  // 0..1: horizontal fill; a ring, the arc clockwise from the top
     Shape shape = Shape::Rectangle;
     float thickness = 2;  // a ring's line, reference pixels (at least one screen pixel)
 };

@@ -297,6 +297,7 @@ void AdsService::show(Kind kind, std::string_view adUnitId) {
     }
     s = State::Showing;
     showing_ = {kind, std::string(adUnitId), now()};
+    if (Engine* engine = Engine::currentOrNull()) engine->holdClock(true);  // from the next frame
     Debug::Log(std::string("[ads] ") + kindName(kind) + " shown " + MaskedForLog(adUnitId));
     post(1, 0, kind, Event::Displayed, adUnitId);
     if (kind == Kind::Rewarded) post(1, 0, kind, Event::RevenuePaid, adUnitId);
@@ -334,6 +335,9 @@ void AdsService::earlyUpdate() {
         queue_.erase(it);
         deliver(p);
     }
+    // A full-screen advert stops the game as a phone's own advert view does: the story does
+    // not run on (a timed sequence, a chase) behind it, and its sound waits with it.
+    if (Engine* engine = Engine::currentOrNull()) engine->holdClock(showing() != nullptr);
 }
 
 void AdsService::deliver(const Pending& p) {

@@ -217,6 +217,9 @@ int AudioSystem::activeVoices() const {
 
 bool AudioSystem::holds(const Voice& v) const {
     if (!v.owner) return false;
+    // A full-screen advert holds every sound of the game, the menus' own too.
+    const Engine* e = Engine::currentOrNull();
+    if (e && e->clockHeld()) return true;
     return v.owner->paused() || (listenerPaused && !v.owner->ignoreListenerPause_);
 }
 
@@ -261,7 +264,9 @@ void AudioSystem::placeListener() {
     }
     alListenerfv(AL_POSITION, position);
     alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, sane(listenerVolume, 0, 1, 1) * kMasterGain);
+    // Nothing of a skipped cutscene is heard.
+    const bool quiet = e && e->skipping();
+    alListenerf(AL_GAIN, quiet ? 0.f : sane(listenerVolume, 0, 1, 1) * kMasterGain);
 }
 
 bool AudioSystem::heard() const {

@@ -112,8 +112,27 @@ bool Engine::loadSceneNow(const std::string& name) {
 void Engine::requestLoad(std::string_view name) { pendingLoad_ = name; }
 
 void Engine::step(float dt) {
+    frame(dt);
+    if (skipFor_ > 0) runSkip(dt);
+}
+
+void Engine::runSkip(float dt) {
+    float left = skipFor_;
+    skipFor_ = 0;
+    const float each = std::max(dt, 1.f / 60);
+    const Scene* from = scene_.get();
+    skipping_ = true;
+    while (left > 0 && scene_.get() == from && !quit_) {
+        frame(each);
+        left -= each;
+    }
+    skipping_ = false;
+    skipFor_ = 0;  // a skip asked for on the way counts for nothing
+}
+
+void Engine::frame(float dt) {
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    time_.deltaTime = clockHeld_ ? 0 : dt * time_.timeScale;
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
     time_.frameCount++;

@@ -63,6 +63,16 @@ class Engine {
     // One frame of `dt` real seconds.
     void step(float dt);
 
+    // A skipped cutscene: at the end of this frame the scene runs on, frame after frame at
+    // this frame's step (1/60 s at least) and without drawing or sound, until it loads another
+    // scene or `maxSeconds` of real time have passed; so it lands where watching it would.
+    void requestSkip(float maxSeconds) { skipFor_ = maxSeconds; }
+    bool skipping() const { return skipping_; }
+    // A full-screen advert holds the game clock and its sound; the game's own time scale
+    // (a pause) is kept as it is.
+    void holdClock(bool held) { clockHeld_ = held; }
+    bool clockHeld() const { return clockHeld_; }
+
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     // The soak run plays on past the game's own quit.
@@ -82,6 +92,8 @@ class Engine {
 
   private:
     void replaceScene(std::unique_ptr<Scene> next);
+    void frame(float dt);
+    void runSkip(float dt);
 
     Log log_;
     TimeState time_;
@@ -94,6 +106,9 @@ class Engine {
     std::string pendingLoad_;
     std::string fatal_;
     bool quit_ = false;
+    float skipFor_ = 0;
+    bool skipping_ = false;
+    bool clockHeld_ = false;
 };
 
 }  // namespace pf

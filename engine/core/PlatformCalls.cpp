@@ -36,6 +36,7 @@ int frameCount() { return Engine::current().time().frameCount; }
 
 namespace SceneManager {
 void LoadScene(std::string_view name) { Engine::current().requestLoad(name); }
+void SkipAhead(float maxSeconds) { Engine::current().requestSkip(maxSeconds); }
 std::string activeSceneName() { return Engine::current().scene().name(); }
 const std::vector<std::string>& storyOrder() { return Engine::current().story(); }
 }  // namespace SceneManager

@@ -108,7 +108,7 @@ bool Renderer::startGpu() {
 
 void Renderer::endOfFrame() {
     Engine* engine = Engine::currentOrNull();
-    if (!engine || !startGpu()) return;
+    if (!engine || engine->skipping() || !startGpu()) return;  // a skip is not shown
     const int w = std::max(1, engine->screenWidth), h = std::max(1, engine->screenHeight);
 
     render::RenderSettings q = quality();

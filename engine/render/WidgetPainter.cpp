@@ -17,6 +17,9 @@ namespace pf::render {
 
 namespace {
 
+constexpr float kPi = 3.14159265f;
+constexpr float kHalfPi = kPi / 2;
+
 // Latin, Latin-1 and the typographic punctuation dialogue uses (quotes, dashes, ellipsis).
 const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0};
 // Baked sizes; text is drawn from the nearest one at or above its size, scaled down.
@@ -191,7 +194,16 @@ void WidgetPainter::shape(const ui::DrawItem& d, float screenHeight) {
         return;
     }
     const float line = std::max(1.f, d.thickness);
-    dl->AddCircle(centre, radius - line * 0.5f, colour, 32, line);
+    const float fill = std::clamp(d.fillAmount, 0.f, 1.f);
+    if (fill >= 1) {
+        dl->AddCircle(centre, radius - line * 0.5f, colour, 32, line);
+        return;
+    }
+    // A part-filled ring runs clockwise from the top, as a hold's progress does.
+    const float top = -kHalfPi;
+    dl->PathArcTo(centre, radius - line * 0.5f, top, top + fill * 2 * kPi,
+                  std::max(2, int(32 * fill)));
+    dl->PathStroke(colour, 0, line);
 }
 
 void WidgetPainter::draw(const std::vector<ui::DrawItem>& items, int width, int height, float dt) {

@@ -21,7 +21,7 @@ struct DrawItem {
     Color color;               // alpha is the effective alpha (colour x canvas groups)
     float alpha = 1;           // the effective alpha alone
     std::string_view texture;  // Panel: content texture name; empty = flat colour
-    float fillAmount = 1;      // Panel: 0..1 of the width, from the left
+    float fillAmount = 1;      // Panel: 0..1 of the width from the left; a ring's arc
     Image::Shape shape = Image::Shape::Rectangle;  // Panel: what fills the rectangle
     float thickness = 1;                           // Panel: a ring's line, screen pixels
     std::string_view text;                         // Text

@@ -20,7 +20,8 @@ void SayAsPlayer(const std::string& line, pf::GameObject* subtitle, pf::GameObje
 
 // A prompt volume's trigger steps. Arrive: the "Player" collider came in and the script allows
 // it: `inside` set, prompt shown saying `action` ("Talk"; true when it did). Leave: `inside`
-// cleared and the prompt hidden, unless onlyPlayer and it was not the player (true when it did).
+// cleared and the prompt hidden, unless onlyPlayer and it was not the player (true when it did),
+// or another zone the player is in offered the prompt since.
 bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt,
             std::string_view action);
 bool Leave(pf::Collider& other, bool onlyPlayer, bool& inside, pf::GameObject* prompt);
