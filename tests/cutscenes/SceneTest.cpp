@@ -22,14 +22,14 @@
 #include "game/threats/enemy.h"
 #include "platform/animation.h"
 #include "platform/particles.h"
-#include "tests/support/StoryScene.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
 namespace {
 
-struct Played : StoryScene {
-    explicit Played(const std::string& scene) : StoryScene(scene) {}
+struct Played : ContentScene {
+    explicit Played(const std::string& scene) : ContentScene(scene) {}
     // Frames of 1/60 s until the scene changes (or `limit` seconds pass); the seconds it took.
     float playUntilItLeaves(float limit) {
         const std::string from = engine.scene().name();

@@ -7,7 +7,7 @@
 #include "game/cutscenes/EndTrigger.h"
 #include "game/cutscenes/wakeUpManager.h"
 #include "tests/cutscenes/Cutscenes.h"
-#include "tests/support/StoryScene.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
@@ -112,7 +112,7 @@ TEST(EndOfTheChase, EveryEntryOfThePlayerAsksForTheFirstEnding) {
 }
 
 TEST(WakeUp, TheWakeUpRoomOpensAsleepAndHandsTheRigOverAfterElevenAndAHalfSeconds) {
-    StoryScene s("WakeUpRoom");
+    ContentScene s("WakeUpRoom");
     ASSERT_TRUE(s.problems.empty()) << s.problems.front();
     GameObject* rig = s.find("Player");
     GameObject* cam = s.find("SleepingCam");

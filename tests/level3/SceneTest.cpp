@@ -7,12 +7,12 @@
 
 #include "game/player/Collider1.h"
 #include "tests/level3/Level3.h"
-#include "tests/support/SceneFile.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
 TEST(Level3Scene, LoadsWiredForTheSecondVisit) {
-    SceneFile l("level3.json");
+    ContentScene l("level3.json", 5);
     ASSERT_TRUE(l.error.empty()) << l.error;
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
     Scene& s = l.engine.scene();
@@ -56,7 +56,7 @@ TEST(Level3Scene, LoadsWiredForTheSecondVisit) {
 TEST(Level3Scene, BothRestaurantScenesHideTheKitchenBehindTheSameDoor) {
     for (const char* file : {"SampleScene.json", "level3.json"}) {
         SCOPED_TRACE(file);
-        SceneFile l(file);
+        ContentScene l(file, 5);
         ASSERT_TRUE(l.error.empty()) << l.error;
         EXPECT_TRUE(l.problems.empty()) << l.problems.front();
         auto* opz = l.first<KitchenOptimization>();

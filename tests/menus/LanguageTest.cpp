@@ -3,7 +3,6 @@
 // first visit, the pause menu, the settings and the end screens.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -11,9 +10,6 @@
 #include <vector>
 
 #include "engine/core/ClassTable.h"
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
 #include "game/conversation/DialogueFile.h"
 #include "game/conversation/DialogueText.h"
@@ -21,8 +17,8 @@
 #include "game/player/InputHint.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
-#include "platform/statics.h"
 #include "tests/menus/Menus.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
@@ -126,26 +122,6 @@ TEST(SettingsLanguage, TheCaptionsSwitchAndTheObjectiveChoiceStoreAndApply) {
 
 namespace {
 
-// A scene of the content, loaded and woken, in German.
-struct Shown {
-    Engine engine;
-    std::vector<std::string> problems;
-    std::string error;
-    explicit Shown(const std::string& file) {
-        pf::Statics::resetAll();
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems.emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        SceneLoader loader("content");
-        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
-        if (scene) engine.setScene(std::move(scene));
-    }
-    ~Shown() { pf::Statics::resetAll(); }
-};
-
 // Every text a player can read in a scene: widget texts and drop-down options, the lines the
 // scripts say (their Text01, Text02, ... and every line of the dialogue they are given), the
 // prompts' and hints' words and what the doors' probe names.
@@ -201,7 +177,7 @@ TEST(GermanWords, EveryTextOfTheMenusAndTheFirstVisitHasItsLine) {
     size_t looked = 0;
     for (const char* file : {"MainMenu.json", "StartStoryB.json", "SampleScene.json",
                              "EndUiAnimations.json", "LastGameUI.json"}) {
-        Shown s(file);
+        ContentScene s(file);
         ASSERT_TRUE(s.error.empty()) << s.error;
         s.engine.step(1.f / 60);  // scripts woken, their lines given
         // After the settings screen applied the (empty) store; the next frame draws in German.

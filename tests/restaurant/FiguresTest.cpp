@@ -8,7 +8,7 @@
 
 #include "platform/graphics.h"
 #include "platform/physics.h"
-#include "tests/support/SceneFile.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
@@ -44,7 +44,7 @@ TEST(Figures, EachIsBuiltOfShapesAndMovesAtRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.figure);
-        SceneFile l(c.scene, 1);
+        ContentScene l(c.scene, 1);
         ASSERT_TRUE(l.error.empty()) << l.error;
         GameObject* figure = l.engine.scene().findByPath(c.figure);
         ASSERT_NE(figure, nullptr);
@@ -66,7 +66,7 @@ TEST(Figures, EachIsBuiltOfShapesAndMovesAtRest) {
 }
 
 TEST(Figures, TheDeadFishFloatsBellyUpAtTheTopOfTheTankLit) {
-    SceneFile l("SampleScene.json", 1);
+    ContentScene l("SampleScene.json", 1);
     ASSERT_TRUE(l.error.empty()) << l.error;
     Scene& s = l.engine.scene();
     GameObject* dead = s.findByPath("Tank/DeadFish");
@@ -114,7 +114,7 @@ TEST(Figures, TheWindowOnTheStreetKeepsTheDiningRoomClosed) {
     // Rays from inside the dining room out east, through the window and on either side of it,
     // at the height of the feet, the waist, the head and above: each stops in the east wall
     // (x 8.0 to 8.2, the glass in its middle), none reaches the street.
-    SceneFile l("SampleScene.json", 1);
+    ContentScene l("SampleScene.json", 1);
     ASSERT_TRUE(l.error.empty()) << l.error;
     for (float z : {-8.5f, -6.5f, -4.8f, -3.0f, 0.5f})
         for (float y : {0.3f, 1.2f, 1.9f, 3.2f}) {

@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
-#include "engine/scene_io/SceneLoader.h"
 #include "game/conversation/FishCollider.h"
 #include "game/conversation/PlayerWantToExit.h"
 #include "game/conversation/SpeakerPanel.h"
@@ -22,17 +18,14 @@
 #include "game/player/FirstPersonController.h"
 #include "platform/graphics.h"
 #include "platform/physics.h"
-#include "platform/statics.h"
 #include "platform/ui.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
 namespace {
 
-struct Visit {
-    Engine engine;
-    std::vector<std::string> problems;
-    std::string error;
+struct Visit : ContentScene {
     InputSystem* input = nullptr;
     TableCollider* counter = nullptr;
     SitDownTrigger* seat = nullptr;
@@ -41,19 +34,9 @@ struct Visit {
     Collider* player = nullptr;
 
     Visit() {
-        pf::Statics::resetAll();
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems.emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
         input = engine.service<InputSystem>();
         input->setScreenSize(1280, 720);
-        SceneLoader loader("content");
-        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/SampleScene.json", error);
-        if (!scene) return;
-        engine.setScene(std::move(scene));
+        if (!open("SampleScene.json")) return;
         frames(2);
         Scene& s = engine.scene();
         counter = s.findFirst<TableCollider>();
@@ -62,7 +45,6 @@ struct Visit {
         fish = s.findFirst<FishCollider>();
         player = s.findByPath("Player")->GetComponent<Collider>();
     }
-    ~Visit() { pf::Statics::resetAll(); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.step(1.f / 60);

@@ -2,14 +2,10 @@
 // are wired the way the visit needs; the bubble script refuses an object without an emitter.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneLoader.h"
 #include "game/conversation/FishCollider.h"
 #include "game/conversation/PlayerWantToExit.h"
 #include "game/cutscenes/BubbleParticles.h"
@@ -17,7 +13,7 @@
 #include "game/levels/restaurant/SitDownTrigger.h"
 #include "game/levels/restaurant/TableCollider.h"
 #include "game/player/FirstPersonController.h"
-#include "platform/statics.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
@@ -30,29 +26,10 @@ T* first(Scene& scene) {
     return nullptr;
 }
 
-struct Loaded {
-    Engine engine;
-    std::vector<std::string> problems;
-    std::string error;
-    explicit Loaded(const std::string& file) {
-        pf::Statics::resetAll();
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems.emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        SceneLoader loader("content");
-        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
-        if (scene) engine.setScene(std::move(scene));
-    }
-    ~Loaded() { pf::Statics::resetAll(); }
-};
-
 }  // namespace
 
 TEST(RestaurantScene, LoadsWiredForTheVisit) {
-    Loaded l("SampleScene.json");
+    ContentScene l("SampleScene.json");
     ASSERT_TRUE(l.error.empty()) << l.error;
     for (int i = 0; i < 5; ++i) l.engine.step(1.f / 60);
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
@@ -87,7 +64,7 @@ TEST(RestaurantScene, LoadsWiredForTheVisit) {
 }
 
 TEST(RestaurantScene, TheWarehouseRoomIsSomewhereToArrive) {
-    Loaded l("Warehouse.json");
+    ContentScene l("Warehouse.json");
     ASSERT_TRUE(l.error.empty()) << l.error;
     for (int i = 0; i < 5; ++i) l.engine.step(1.f / 60);
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();

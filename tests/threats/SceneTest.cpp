@@ -20,13 +20,13 @@
 #include "game/threats/TriggerForStartChase.h"
 #include "game/threats/enemy.h"
 #include "platform/ui.h"
-#include "tests/support/StoryScene.h"
+#include "tests/support/ContentScene.h"
 
 using namespace pf;
 
 namespace {
-struct Loaded : StoryScene {
-    explicit Loaded(const std::string& scene) : StoryScene(scene, 5) {}
+struct Loaded : ContentScene {
+    explicit Loaded(const std::string& scene) : ContentScene(scene, 5) {}
 };
 }  // namespace
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "game/player/Collider1.h"
-#include "tests/support/SceneFile.h"
+#include "tests/support/ContentScene.h"
 #include "tests/warehouse/Warehouse.h"
 
 using namespace pf;
 
 TEST(WarehouseScene, LoadsWiredForThePattyRun) {
-    SceneFile l("Warehouse.json");
+    ContentScene l("Warehouse.json", 5);
     ASSERT_TRUE(l.error.empty()) << l.error;
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
     Scene& s = l.engine.scene();

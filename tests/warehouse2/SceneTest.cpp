@@ -2,15 +2,11 @@
 // every talk has its words, and the rooms, doors and keypads are wired the way the story needs.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneLoader.h"
-#include "platform/statics.h"
+#include "tests/support/ContentScene.h"
 #include "tests/warehouse2/Warehouse2.h"
 
 using namespace pf;
@@ -25,29 +21,10 @@ std::vector<T*> all(Scene& scene) {
     return out;
 }
 
-struct Loaded {
-    Engine engine;
-    std::vector<std::string> problems, log;
-    std::string error;
-    explicit Loaded(const std::string& file) {
-        pf::Statics::resetAll();
-        setContentRoot("content");
-        engine.log().setFile(nullptr);
-        engine.log().addObserver([this](LogLevel level, std::string_view line) {
-            (level != LogLevel::Info ? problems : log).emplace_back(line);
-        });
-        engine.installServices({"Renderer"});
-        SceneLoader loader("content");
-        std::unique_ptr<Scene> scene = loader.loadFile("content/scenes/" + file, error);
-        if (scene) engine.setScene(std::move(scene));
-    }
-    ~Loaded() { pf::Statics::resetAll(); }
-};
-
 }  // namespace
 
 TEST(Warehouse2Scene, LoadsWiredForTheRescueAndTheSafe) {
-    Loaded l("Warehouse2.json");
+    ContentScene l("Warehouse2.json");
     ASSERT_TRUE(l.error.empty()) << l.error;
     for (int i = 0; i < 5; ++i) l.engine.step(1.f / 60);
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
@@ -118,7 +95,7 @@ TEST(Warehouse2Scene, LoadsWiredForTheRescueAndTheSafe) {
 }
 
 TEST(Warehouse2Scene, TheLoadingBayIsSomewhereToArrive) {
-    Loaded l("Warehouse3.json");
+    ContentScene l("Warehouse3.json");
     ASSERT_TRUE(l.error.empty()) << l.error;
     for (int i = 0; i < 5; ++i) l.engine.step(1.f / 60);
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
@@ -130,7 +107,7 @@ TEST(Warehouse2Scene, TheLoadingBayIsSomewhereToArrive) {
 // Zones that each offer the shared E prompt lie further apart than a player is wide: one E (or
 // one tap of the prompt) works one thing, and no zone's exit hides the prompt another offers.
 TEST(Warehouse2Scene, ThePromptsZonesLieApart) {
-    Loaded l("Warehouse2.json");
+    ContentScene l("Warehouse2.json");
     ASSERT_TRUE(l.error.empty()) << l.error;
     Scene& s = l.engine.scene();
     auto* mover = FirstPersonController::Instance->GetComponent<CharacterController>();
