@@ -97,7 +97,9 @@ BENCHMARK(BM_CapsuleMove)->RangeMultiplier(10)->Range(100, 10000)->Complexity(be
 
 // The queries of one move and one frame of a walking mover: in the open, pressed head-on
 // against a wall, sliding along a wall it meets at 30 degrees, and up a ramp into a wall at its
-// top. Arg: 0 open, 1 head-on, 2 sliding, 3 ramp.
+// top. Arg: 0 open, 1 head-on, 2 sliding, 3 ramp. metres_per_move says whether it gets anywhere:
+// on this 400 m floor the mover meeting the wall at 30 degrees stops there instead of sliding
+// (it slides on smaller floors; kept as it is, so the fault stays in view).
 void BM_MoverQueries(benchmark::State& state) {
     Engine engine;
     engine.log().setFile(nullptr);
@@ -141,10 +143,13 @@ void BM_MoverQueries(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i) frame();  // on the floor, at the wall
     long moves = 0;
+    double walked = 0;
     physics::PhysicsWorld::Stats before = world->stats();
     for (auto _ : state) {
+        Vec3 was = p->transform().position();
         frame();
         ++moves;
+        walked += glm::length(p->transform().position() - was);
         if (p->transform().position().x > 150 || p->transform().position().z > 150) {
             state.PauseTiming();
             p->transform().setPosition(Vec3(0, p->transform().position().y, 0));
@@ -154,7 +159,10 @@ void BM_MoverQueries(benchmark::State& state) {
     physics::PhysicsWorld::Stats after = world->stats();
     double n = double(moves);
     state.counters["sweeps_per_move"] = double(after.sweeps - before.sweeps) / n;
+    state.counters["metres_per_move"] = walked / n;
     state.counters["rays_per_move"] = double(after.rays - before.rays) / n;
+    state.counters["proven_clear_per_move"] = double(after.provenClear - before.provenClear) / n;
+    state.counters["nearby_tests_per_move"] = double(after.nearbyTests - before.nearbyTests) / n;
     state.counters["contact_tests_per_frame"] =
         double(after.contactTests - before.contactTests) / n;
     const char* labels[] = {"open", "head-on", "sliding", "ramp"};

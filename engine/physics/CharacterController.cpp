@@ -280,9 +280,16 @@ CharacterControllerImpl::Walk CharacterControllerImpl::attempt(const Pass& p, co
     Walk w;
     w.end = p.base;
     float raised = stepUp(p, w.end, in.rise + lift, w.flags);
-    float stepped = std::max(raised - in.rise, 0.f);
+    w.stepped = std::max(raised - in.rise, 0.f);
     w.end = walk(p, w.end, in.flat, w.flags, first, band);
-    w.end = stepDown(p, w.end, stepped + in.fall, in.probe, in.heading, w.flags, w.ground);
+    return w;
+}
+
+const CharacterControllerImpl::Walk& CharacterControllerImpl::land(const Pass& p, const Intent& in,
+                                                                   Walk& w) const {
+    if (!w.landed)
+        w.end = stepDown(p, w.end, w.stepped + in.fall, in.probe, in.heading, w.flags, w.ground);
+    w.landed = true;
     return w;
 }
 
@@ -290,13 +297,14 @@ CharacterControllerImpl::Walk CharacterControllerImpl::chooseWalk(const Pass& p,
                                                                   const Intent& in) const {
     FirstCast level;  // the straight sweep at floor height, shared by both walks
     if (in.stepping) level.blocked = cast(p, p.base, in.flat, level.hit);
-    // The walk at floor height, made at most once: the lift's checks below compare against it.
+    // The walk at floor height, made at most once and brought down only when it is wanted:
+    // the lift's checks below compare against it.
     Walk flatWalk;
     bool haveFlat = false;
     auto flatOnce = [&]() -> const Walk& {
         if (!haveFlat) flatWalk = attempt(p, in, 0, &level);
         haveFlat = true;
-        return flatWalk;
+        return land(p, in, flatWalk);
     };
     Walk chosen;
     bool lift = in.stepping && level.blocked;
@@ -310,7 +318,7 @@ CharacterControllerImpl::Walk CharacterControllerImpl::chooseWalk(const Pass& p,
             flatWalk = attempt(p, in, 0, &level, &band);
             haveFlat = true;
             if (band.all) {
-                chosen = flatWalk;
+                chosen = flatOnce();
                 lift = false;
             }
         }
@@ -318,13 +326,19 @@ CharacterControllerImpl::Walk CharacterControllerImpl::chooseWalk(const Pass& p,
     if (!lift) {
         // Nothing in the way at floor height: lifted by the step it would only come back down
         // onto the same ground, so the lift is skipped.
-        chosen = in.stepping ? flatOnce() : attempt(p, in, 0, nullptr);
+        if (in.stepping) {
+            chosen = flatOnce();
+        } else {
+            chosen = attempt(p, in, 0, nullptr);
+            land(p, in, chosen);
+        }
         // Unless ground reaches into the skin gap: the lift is what seats it on top of that.
         if (in.stepping && chosen.ground.touched && chosen.ground.gap < p.skin - kSeated)
             lift = true;
     }
     if (!lift) return chosen;
     chosen = attempt(p, in, stepOffset_, nullptr);
+    land(p, in, chosen);
     float climbed = chosen.end.y - p.base.y;
     if (climbed > 1e-4f &&
         ((chosen.ground.touched && !chosen.ground.walkable) || climbed > stepOffset_ + 1e-3f)) {
@@ -370,11 +384,59 @@ int CharacterControllerImpl::Move(const Vec3& motion) {
     Pass p{*world, *static_cast<const btConvexShape*>(body_.shape()),
            std::clamp(skinWidth_, 0.001f, body_.dims().radius * 0.5f), 0, Vec3(0)};
     Vec3 start = toVec(body_.object().getWorldTransform().getOrigin());
-    p.base = recover(p, start);
-    p.ground = p.base.y - body_.dims().height * 0.5f - p.skin;
-    Walk chosen = chooseWalk(p, intentOf(motion, p));
+    Walk chosen;
+    if (stillHolds(p, start, motion)) {
+        chosen = still_.result;
+    } else {
+        p.base = recover(p, start);
+        p.ground = p.base.y - body_.dims().height * 0.5f - p.skin;
+        chosen = chooseWalk(p, intentOf(motion, p));
+        keepStill(p, start, motion, chosen);
+    }
     settle(*world, start, chosen);
     return chosen.flags;
+}
+
+void CharacterControllerImpl::reach(const Pass& p, const Vec3& start, const Vec3& motion, Vec3& lo,
+                                    Vec3& hi) const {
+    // Everything a move from `start` may ask about: its own bounds, grown by how far the walk,
+    // the step up and down, the slide down a slope and the look over a step's edge can go.
+    float r = body_.dims().radius, half = body_.dims().height * 0.5f;
+    float far = glm::length(Vec3(motion.x, 0, motion.z)) + std::fabs(motion.y) + 2 * stepOffset_ +
+                p.skin + kGroundProbe + 2 * kEdgeProbe + 0.05f;
+    lo = start - Vec3(r, half, r) - Vec3(far);
+    hi = start + Vec3(r, half, r) + Vec3(far);
+}
+
+bool CharacterControllerImpl::stillHolds(const Pass& p, const Vec3& start, const Vec3& motion) {
+    const Still& s = still_;
+    if (!s.valid || s.start != start || s.motion != motion || s.grounded != grounded_ ||
+        s.stepOffset != stepOffset_ || s.slopeLimit != slopeLimit_ || s.skin != p.skin ||
+        !(s.dims == body_.dims()))
+        return false;
+    Vec3 lo, hi;
+    reach(p, start, motion, lo, hi);
+    p.world.solidsNear(body_, lo, hi, nearbyNow_);
+    return nearbyNow_ == s.nearby;
+}
+
+void CharacterControllerImpl::keepStill(const Pass& p, const Vec3& start, const Vec3& motion,
+                                        const Walk& chosen) {
+    // Only a move that ended where it began is asked again from the same place; one that began
+    // inside a solid or was pushed out of one has more to it than its answer.
+    still_.valid = chosen.end == start && p.base == start && !insideWarned_;
+    if (!still_.valid) return;
+    still_.start = start;
+    still_.motion = motion;
+    still_.grounded = grounded_;
+    still_.stepOffset = stepOffset_;
+    still_.slopeLimit = slopeLimit_;
+    still_.skin = p.skin;
+    still_.dims = body_.dims();
+    still_.result = chosen;
+    Vec3 lo, hi;
+    reach(p, start, motion, lo, hi);
+    p.world.solidsNear(body_, lo, hi, still_.nearby);
 }
 
 void CharacterControllerImpl::settle(const PhysicsWorld& world, const Vec3& start,

@@ -82,20 +82,24 @@ class CharacterControllerImpl final : public CharacterController,
         float lo = 0, hi = 0;
         bool all = true;
     };
-    // One way of making the move: lifted by `lift` (the step), across, back down.
+    // One way of making the move: lifted by `lift` (the step), across, then (once landed)
+    // back down.
     struct Walk {
         Vec3 end{0};
         int flags = CollidedNone;
         Ground ground;
+        float stepped = 0;  // how far the step lifted it
+        bool landed = false;
     };
     // The move's phases, in order: readyToMove, recover, then chooseWalk over attempts of
-    // stepUp, walk and stepDown, then settle.
+    // stepUp and walk, each landed by stepDown, then settle.
     PhysicsWorld* readyToMove(const Vec3& motion);
     Vec3 recover(const Pass& p, Vec3 pos);
     Intent intentOf(const Vec3& motion, const Pass& p) const;
     Walk chooseWalk(const Pass& p, const Intent& in) const;
     Walk attempt(const Pass& p, const Intent& in, float lift, const FirstCast* first,
                  SideBand* band = nullptr) const;
+    const Walk& land(const Pass& p, const Intent& in, Walk& w) const;
     float stepUp(const Pass& p, Vec3& at, float up, int& flags) const;
     Vec3 walk(const Pass& p, Vec3 pos, const Vec3& motion, int& flags, const FirstCast* first,
               SideBand* band = nullptr) const;
@@ -104,6 +108,21 @@ class CharacterControllerImpl final : public CharacterController,
     bool walkable(const Pass& p, const PhysicsWorld::SweepHit& hit, const Vec3& pos,
                   const Vec3& heading) const;
     void settle(const PhysicsWorld& world, const Vec3& start, const Walk& chosen);
+    // A move that left it where it began, with what it asked for and the solids around it:
+    // asked again from there with nothing around changed, it has the same answer (a player
+    // pushing into a wall, a corner or a step too tall makes no query at all).
+    struct Still {
+        bool valid = false;
+        Vec3 start{0}, motion{0};
+        bool grounded = false;
+        float stepOffset = 0, slopeLimit = 0, skin = 0;
+        WorldDims dims;
+        Walk result;
+        std::vector<PhysicsWorld::Nearby> nearby;
+    };
+    void reach(const Pass& p, const Vec3& start, const Vec3& motion, Vec3& lo, Vec3& hi) const;
+    bool stillHolds(const Pass& p, const Vec3& start, const Vec3& motion);
+    void keepStill(const Pass& p, const Vec3& start, const Vec3& motion, const Walk& chosen);
     bool cast(const Pass& p, const Vec3& from, const Vec3& motion,
               PhysicsWorld::SweepHit& hit) const;
     float halfHeightWorld() const;
@@ -125,6 +144,8 @@ class CharacterControllerImpl final : public CharacterController,
     int stuckMoves_ = 0;
     bool putBackStuck_ = false;  // put back for being stuck, and not stood clear since
     std::vector<PhysicsWorld::Contact> contacts_;
+    Still still_;
+    std::vector<PhysicsWorld::Nearby> nearbyNow_;
 };
 
 }  // namespace pf::physics

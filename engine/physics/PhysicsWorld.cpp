@@ -244,12 +244,108 @@ bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
     return cb.found;
 }
 
+namespace {
+
+// A box keeps an upright capsule out of itself through one of its faces: the capsule lies
+// wholly on the outer side of that face's plane, by at least `gap`, at both ends of a straight
+// move (and so all along it: both the capsule and the half-space are convex).
+constexpr float kDrift = 1e-5f;
+
+bool faceSeparates(const btBoxShape& box, const btTransform& pose, const btVector3& a,
+                   const btVector3& b, float radius, float halfSegment, float gap) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = pose.getBasis();
+    for (int axis = 0; axis < 3; ++axis) {
+        btVector3 n = basis.getColumn(axis);
+        // The capsule's nearest point to a plane of normal n is an end of its segment.
+        float reach = float(btFabs(n.y())) * halfSegment + radius + gap;
+        float at = float(n.dot(pose.getOrigin()));
+        float da = float(n.dot(a)) - at, db = float(n.dot(b)) - at;
+        float face = float(half[axis]);
+        // Touching a face is enough where the move runs along it (within a slide's rounding)
+        // or away from it, and stays outside.
+        float touch = reach - gap;
+        if ((da >= face + reach && db >= face + reach) ||
+            (da <= -face - reach && db <= -face - reach) ||
+            (da >= face + touch && db >= face + touch && db - da >= -kDrift) ||
+            (da <= -face - touch && db <= -face - touch && db - da <= kDrift))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::provenClear(const btConvexShape& shape, const Vec3& from, const Vec3& to,
+                               const Body& self) const {
+    // Clear of a face by more than a sweep's own precision: the sweep could not report it.
+    constexpr float kGap = 2e-3f;
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    if (capsule.getUpAxis() != 1) return false;
+    const float radius = float(capsule.getRadius()), halfSegment = float(capsule.getHalfHeight());
+    const btVector3 a = toBt(from), b = toBt(to);
+    const btVector3 reach(radius + kGap, halfSegment + radius + kGap, radius + kGap);
+    struct Candidates : btBroadphaseAabbCallback {
+        const Body* self;
+        btVector3 a, b;
+        float radius, halfSegment;
+        bool clear = true;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const Body* body = bodyOf(proxy);
+            if (!clear || !body || body->trigger() || related(*self, *body)) return clear;
+            const btCollisionObject& o =
+                *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const btCollisionShape* s = o.getCollisionShape();
+            clear = s->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                    faceSeparates(*static_cast<const btBoxShape*>(s), o.getWorldTransform(), a, b,
+                                  radius, halfSegment, kGap);
+            return clear;  // one solid it may meet is enough: the sweep decides
+        }
+    } candidates;
+    candidates.self = &self;
+    candidates.a = a;
+    candidates.b = b;
+    candidates.radius = radius;
+    candidates.halfSegment = halfSegment;
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    broadphase_->aabbTest(lo - reach, hi + reach, candidates);
+    return candidates.clear;
+}
+
+void PhysicsWorld::solidsNear(const Body& self, const Vec3& lo, const Vec3& hi,
+                              std::vector<Nearby>& out) const {
+    settle();
+    struct Collect : btBroadphaseAabbCallback {
+        const Body* self;
+        std::vector<Nearby>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            Body* b = bodyOf(proxy);
+            if (b && !b->trigger() && !related(*self, *b))
+                out->push_back({b, b->id(), b->object().getWorldTransform(), b->desc(), b->dims()});
+            return true;
+        }
+    } collect;
+    collect.self = &self;
+    collect.out = &out;
+    out.clear();
+    ++stats_.nearbyTests;
+    broadphase_->aabbTest(toBt(lo), toBt(hi), collect);
+    std::sort(out.begin(), out.end(), [](const Nearby& a, const Nearby& b) { return a.id < b.id; });
+}
+
 bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to,
                          const Body& self, SweepHit& hit) const {
     Vec3 motion = to - from;
     float len = glm::length(motion);
     if (len < 1e-7f) return false;
     settle();
+    if (provenClear(shape, from, to, self)) {
+        ++stats_.provenClear;
+        return false;
+    }
     btTransform a(btQuaternion::getIdentity(), toBt(from)),
         b(btQuaternion::getIdentity(), toBt(to));
     SolidSweep cb(a.getOrigin(), b.getOrigin(), self);

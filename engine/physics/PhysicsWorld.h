@@ -43,6 +43,22 @@ class PhysicsWorld final : public System {
     bool raySolid(const Vec3& from, const Vec3& to, const Body& self, SweepHit& hit) const;
     // The lowest point of every solid collider but `self`'s; +infinity when there is none.
     float lowestSolid(const Body& self) const;
+    // A solid as queries saw it: the same list of these around a place means the same answers.
+    struct Nearby {
+        const Body* body = nullptr;
+        uint64_t id = 0;
+        btTransform pose;
+        ShapeDesc desc;
+        WorldDims dims;
+        bool operator==(const Nearby& o) const {
+            return body == o.body && id == o.id && pose == o.pose && desc == o.desc &&
+                   dims == o.dims;
+        }
+    };
+    // Every solid but `self`'s (and what it carries) whose bounds reach the box from `lo` to
+    // `hi`, in registration order.
+    void solidsNear(const Body& self, const Vec3& lo, const Vec3& hi,
+                    std::vector<Nearby>& out) const;
     using Contact = physics::Contact;
     // Solid colliders overlapping `self` at its current pose.
     void penetrations(Body& self, std::vector<Contact>& out) const;
@@ -72,6 +88,8 @@ class PhysicsWorld final : public System {
         long rays = 0;          // ray casts
         long contactTests = 0;  // overlap tests of one object or sphere against the world
         long syncs = 0;         // colliders looked at for a move at the start of a frame
+        long provenClear = 0;   // sweeps answered "nothing in the way" without sweeping
+        long nearbyTests = 0;   // lists of the solids around a place
     };
     const Stats& stats() const { return stats_; }
 
@@ -85,6 +103,11 @@ class PhysicsWorld final : public System {
     };
     void syncMoved();     // the bodies whose transforms moved, and those new since last frame
     void settle() const;  // puts colliders added while a scene loads into Bullet
+    // An upright capsule's straight move from `from` to `to` meets no solid but `self`'s: every
+    // solid whose bounds reach the path is a box with a face the capsule stays outside of.
+    // False when that is not certain (a sweep then decides).
+    bool provenClear(const btConvexShape& shape, const Vec3& from, const Vec3& to,
+                     const Body& self) const;
     void updateTriggers();
     void deliver(const Pair& pair, bool enter, bool toInactive);
     void clearPairs();

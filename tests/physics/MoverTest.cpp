@@ -201,9 +201,75 @@ TEST(Mover, WalkingTable) {
         s.start();
         Walker w{*cc};
         w.walk(s, {0, 0, 0}, 10);  // settle onto the ground
-        w.feet.clear(), w.grounded.clear();
+        w.feet.clear(), w.grounded.clear(), w.sweeps.clear();
         w.walk(s, c.velocity, c.frames);
         c.check(w, s);
+        EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
+        // At most two shape sweeps a move over the whole walk, and none of its last moves (once
+        // sliding, climbing or pushing into what stops it) makes more than two.
+        long total = 0;
+        for (long n : w.sweeps) total += n;
+        EXPECT_LE(double(total) / double(w.sweeps.size()), 2.0);
+        for (size_t i = w.sweeps.size() - 10; i < w.sweeps.size(); ++i)
+            ASSERT_LE(w.sweeps[i], 2) << "move " << i;
+    }
+}
+
+// Pushing into a wall ends where the move began: asked again with nothing around it changed,
+// the move sweeps nothing; a change near it is seen at once, one far off costs nothing.
+TEST(Mover, PushingIntoAWallSweepsNothingUntilSomethingNearItChanges) {
+    using Box = physics::BoxColliderImpl;
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsScene&, Box& wall, Box& far)> change;
+        bool looksAgain;  // the next move sweeps
+        bool walksOn;     // and then gets past where the wall stood
+    };
+    const Case cases[] = {
+        {"nothing changes", [](PhysicsScene&, Box&, Box&) {}, false, false},
+        {"a crate far off is moved",
+         [](PhysicsScene&, Box&, Box& far) {
+             far.transform().setPosition({-20, 0.5f, 20});
+         },
+         false, false},
+        {"the wall is moved away",
+         [](PhysicsScene&, Box& wall, Box&) {
+             wall.transform().setPosition({0, 1.5f, 30});
+         },
+         true, true},
+        {"the wall turns into a trigger",
+         [](PhysicsScene&, Box& wall, Box&) { wall.isTrigger_ = true; }, true, true},
+        {"the wall is switched off", [](PhysicsScene&, Box& wall, Box&) { wall.setEnabled(false); },
+         true, true},
+        {"a crate is put down beside it",
+         [](PhysicsScene& s, Box&, Box&) {
+             s.box("Crate", {1, 0.25f, 2.3f}, {0.6f, 0.5f, 0.6f});
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.floor();
+        Box* wall = s.box("Wall", {0, 1.5f, 3}, {10, 3, 0.2f});
+        Box* far = s.box("Far", {-20, 0.5f, -20}, {1, 1, 1});
+        auto* cc = s.mover({0, 0, 0});
+        s.start();
+        Walker w{*cc};
+        w.walk(s, {0, 0, 3}, 90);  // against the wall
+        Vec3 pressed = cc->feet();
+        w.sweeps.clear();
+        w.walk(s, {0, 0, 3}, 10);
+        for (long n : w.sweeps) ASSERT_EQ(n, 0);
+        expectNear(cc->feet(), pressed, 0, "pressed");
+        c.change(s, *wall, *far);
+        s.frame();  // the change reaches the collision world
+        w.sweeps.clear();
+        w.step(s, {0, 0, 3});
+        EXPECT_EQ(w.sweeps.back() > 0, c.looksAgain);
+        w.walk(s, {0, 0, 3}, 60);
+        EXPECT_EQ(cc->feet().z > 3.2f, c.walksOn) << cc->feet().z;
+        EXPECT_TRUE(cc->isGrounded());
         EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
     }
 }

@@ -87,11 +87,14 @@ struct Walker {
     std::vector<Vec3> feet;
     std::vector<bool> grounded;
     std::vector<int> flags;
+    std::vector<long> sweeps;  // shape sweeps each move made
 
     void step(PhysicsScene& s, const Vec3& horizontal, float jump = 0) {
         if (jump > 0 && cc.isGrounded()) vy = jump;
         if (!cc.isGrounded()) vy -= gravity * kDt;
+        long before = s.world().stats().sweeps;
         flags.push_back(cc.Move(Vec3(horizontal.x, vy, horizontal.z) * kDt));
+        sweeps.push_back(s.world().stats().sweeps - before);
         feet.push_back(cc.feet());
         grounded.push_back(cc.isGrounded());
         s.frame();

@@ -1,6 +1,9 @@
 // Ray casts with distance, layer mask and trigger option; sphere checks; camera rays.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/physics/Convert.h"
 #include "platform/graphics.h"
 #include "platform/registry.h"
 #include "tests/physics/PhysicsScene.h"
@@ -255,6 +258,58 @@ TEST(Raycast, SeesTheLoadingScenesCollidersFromAwake) {
     WakeProbe::seen = -1;
     s.start();
     EXPECT_NEAR(WakeProbe::seen, 5.5f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// A sweep of the player's capsule answered "nothing in the way" without Bullet's sweep is one
+// Bullet's own sweep finds nothing on either: a wall at an angle, a ramp and a floor, swept
+// past, along, away from and into, from near and from touching.
+TEST(Sweep, AnsweredWithoutSweepingOnlyWhereBulletFindsNothing) {
+    PhysicsScene s;
+    s.floor();
+    s.box("Wall", {0, 1.5f, 3}, {8, 3, 0.2f}, {0, 30, 0});
+    s.box("Ramp", {6, 0, 0}, {4, 1, 6}, {-20, 0, 0});
+    auto* cc = s.mover({40, 0, 40});  // the sweeps' own body, far from everything
+    s.start();
+    s.frame();
+    physics::PhysicsWorld& world = s.world();
+    const physics::Body* self = nullptr;
+    for (const physics::Body* b : world.bodies())
+        if (&b->collider() == cc) self = b;
+    ASSERT_NE(self, nullptr);
+    btCapsuleShape capsule(0.5f, 1);
+    int proven = 0, swept = 0;
+    for (float x = -2; x <= 8; x += 0.37f)
+        for (float z = 0.5f; z <= 4; z += 0.29f)
+            for (float y : {1.0f, 1.002f, 1.01f, 1.3f})
+                for (int d = 0; d < 8; ++d) {
+                    float a = float(d) * 0.785398f;
+                    Vec3 from(x, y, z);
+                    Vec3 to = from + Vec3(std::sin(a) * 0.3f, d % 3 == 0 ? -0.1f : 0.f,
+                                          std::cos(a) * 0.3f);
+                    long before = world.stats().provenClear;
+                    physics::PhysicsWorld::SweepHit hit;
+                    bool blocked = world.sweep(capsule, from, to, *self, hit);
+                    if (world.stats().provenClear == before) {
+                        ++swept;
+                        continue;
+                    }
+                    ++proven;
+                    ASSERT_FALSE(blocked);
+                    btTransform t0(btQuaternion::getIdentity(), btVector3(from.x, from.y, from.z));
+                    btTransform t1(btQuaternion::getIdentity(), btVector3(to.x, to.y, to.z));
+                    btCollisionWorld::ClosestConvexResultCallback raw(t0.getOrigin(),
+                                                                      t1.getOrigin());
+                    world.bullet().convexSweepTest(&capsule, t0, t1, raw, 0);
+                    ASSERT_FALSE(raw.hasHit())
+                        << "from " << physics::text(from) << " to " << physics::text(to);
+                }
+    // Both kinds are met, so neither side of the answer goes untested.
+    EXPECT_GT(proven, 500);
+    EXPECT_GT(swept, 500);
 }
 
 }  // namespace
