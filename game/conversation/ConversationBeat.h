@@ -150,6 +150,11 @@ class ConversationBeat : public SkipGate {
     virtual bool mayPrompt() const { return !IsDone; }
     virtual void onOpened() {}
 
+    // E talks now: the beat is idle, may open, and has something to say at its first row.
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override { return subN == 0 && mayOpen() && entryAt(1); }
+    const std::string& offeredAction() const override { return promptAction; }
+
     // The machine's own sequences, for scripts whose steps show or close by hand.
     void sayLine(Speaker who, const std::string& text);
     void closeBeat(bool hideSpeakers);

@@ -17,15 +17,19 @@
 //       PresenceZone::describeZone(c, true);
 //       c.field(PF_MEMBER(Collider2CheckIfAllDone::_checkIfEverythingIsDone));
 //   });
+//
+// The prompt shows while the player is inside and the linked script would answer E now
+// (answers(): a door already opened from here does not until he leaves).
 #pragma once
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 
-class PresenceZone : public pf::Behaviour {
+class PresenceZone : public PromptZone {
   public:
     bool IsInside = false;
     pf::GameObject* E_UI = nullptr;     // the zone's prompt, if it has one
@@ -47,4 +51,10 @@ class PresenceZone : public pf::Behaviour {
   protected:
     bool hidePromptAtStart = true;  // a zone whose prompt starts as the scene left it clears it
     virtual void rearm() {}         // the linked script, on every exit
+    virtual bool answers() const { return true; }  // the linked script would act on E now
+
+    // A zone whose E_UI starts as the scene left it shows a sign there, not a prompt for E.
+    pf::GameObject* offeredPrompt() const override { return hidePromptAtStart ? E_UI : nullptr; }
+    bool offersPrompt() const override { return IsInside && answers(); }
+    const std::string& offeredAction() const override { return promptAction; }
 };

@@ -20,14 +20,17 @@ void Remark::sayRemark() {
     panels::Show(DorvyTextGB, saidByDorvane);
     panels::Say(saidByDorvane ? DorvyText : PlayerText, line());
     FirstPersonController::SpeedM = 0;
+    saying_ = true;
 }
 
-// Also when the line is not up: the remark is spent and the prompt stays until the player leaves.
+// Also when the line is not up: the remark is spent, and its prompt goes, until the player
+// leaves and comes back.
 void Remark::dismissRemark() {
     if (!IsInside) return;
     panels::Show(Subtitle, false);
     FirstPersonController::SpeedM = 1;
     IsInside = false;
+    saying_ = false;
 }
 
 void Remark::OnTriggerEnter(Collider& other) {
@@ -35,5 +38,5 @@ void Remark::OnTriggerEnter(Collider& other) {
 }
 
 void Remark::OnTriggerExit(Collider& other) {
-    panels::Leave(other, exitNeedsPlayerTag, IsInside, E);
+    if (panels::Leave(other, exitNeedsPlayerTag, IsInside, E)) saying_ = false;
 }

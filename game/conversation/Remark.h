@@ -1,7 +1,8 @@
 // A one-line remark: walking into the volume shows the prompt E; E shows one line in the
 // subtitle panel and freezes the player; Space hides it and releases the player. There is no
 // gate and no cursor. Space also spends the remark (IsInside clear) until the player leaves
-// the volume and walks in again.
+// the volume and walks in again. The prompt shows while E would show the line: not while it is
+// up, and not once Space has spent the remark.
 //
 // Each remark script derives from Remark, sets its differences in the constructor and
 // registers its fields with describeRemark:
@@ -12,12 +13,13 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 
-class Remark : public pf::Behaviour {
+class Remark : public PromptZone {
   public:
     std::string Text01;  // the line, where it is the scene's to give
     pf::GameObject* E = nullptr;
@@ -66,4 +68,11 @@ class Remark : public pf::Behaviour {
     bool enterNeedsOutside = false;   // entry also needs IsInside clear
     bool exitNeedsPlayerTag = false;  // exit tests the tag "Player" first
     virtual const std::string& line() const { return Text01; }
+
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override { return IsInside && !saying_; }
+    const std::string& offeredAction() const override { return promptAction; }
+
+  private:
+    bool saying_ = false;  // this remark's line is up
 };

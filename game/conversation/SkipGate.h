@@ -15,11 +15,12 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 
-class SkipGate : public pf::Behaviour {
+class SkipGate : public PromptZone {
   public:
     // Long enough that one press cannot pass two lines, short enough not to drag.
     static constexpr float kGateDelay = 0.4f;

@@ -12,4 +12,5 @@ class Collider1 : public PresenceZone {
 
   protected:
     void rearm() override;
+    bool answers() const override;
 };

@@ -27,6 +27,29 @@ void InputHint::Offer(GameObject* prompt, std::string_view action) {
     prompt->SetActive(true);
 }
 
+void InputHint::keep(const void* zone, bool offering, const std::string& word) {
+    ZoneWord* mine = nullptr;
+    for (ZoneWord& o : offers_)
+        if (o.zone == zone) mine = &o;
+    if (!mine) mine = &offers_.emplace_back(ZoneWord{zone, &word, 0, false});
+    if (offering && !mine->on) mine->since = ++offerCount_;
+    mine->on = offering;
+    mine->action = &word;
+    const ZoneWord* newest = nullptr;
+    for (const ZoneWord& o : offers_)
+        if (o.on && (!newest || o.since > newest->since)) newest = &o;
+    GameObject& prompt = gameObject();
+    if (!newest) {
+        if (prompt.activeSelf()) prompt.SetActive(false);
+        return;
+    }
+    if (action != *newest->action) {
+        action = *newest->action;
+        if (prompt.activeSelf()) refresh();
+    }
+    if (!prompt.activeSelf()) prompt.SetActive(true);  // worded as it shows
+}
+
 std::string InputHint::wording(InputDevice device) const {
     std::string s;
     wordInto(s, device);

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -27,6 +28,9 @@ class InputHint : public pf::Behaviour {
 
     // Shows `prompt` and, if it carries a hint, tells it what it does now.
     static void Offer(pf::GameObject* prompt, std::string_view action);
+    // A zone's word on this prompt: whether it offers it now, and what it does. The prompt
+    // shows while a zone offers it, worded by the one that came to offer it last.
+    void keep(const void* zone, bool offering, const std::string& action);
 
     void OnEnable() override;  // right as it shows, before anything draws it
     void LateUpdate() override;
@@ -37,7 +41,15 @@ class InputHint : public pf::Behaviour {
     void wordInto(std::string& out, pf::InputDevice device) const;
 
   private:
+    struct ZoneWord {
+        const void* zone;
+        const std::string* action;  // the zone's own word, read only while it offers
+        unsigned since;             // when it came to offer
+        bool on;
+    };
     void refresh();
+    std::vector<ZoneWord> offers_;  // every zone that has said a word on this prompt
+    unsigned offerCount_ = 0;
     pf::InputDevice shownFor_ = pf::InputDevice::KeyboardMouse;
     std::string shownAction_, shownKey_, shownLanguage_;
     std::string words_;  // the wording being made, kept so a prompt shown again allocates nothing

@@ -472,8 +472,11 @@ TEST(Beat, NothingToSayInTheVariantDoesNotFreezeThePlayer) {
     t.yard.press(Key::E);
     EXPECT_EQ(t.beat->subN, 0);
     EXPECT_EQ(FirstPersonController::SpeedM, 1);
-    EXPECT_TRUE(t.yard.ui.E->activeSelf()) << "still armed";
+    EXPECT_FALSE(t.yard.ui.E->activeSelf()) << "E would do nothing: no prompt";
     EXPECT_FALSE(t.beat->IsDone);
+    t.beat->SpeackN = 1;
+    t.yard.frame();
+    EXPECT_TRUE(t.yard.ui.E->activeSelf()) << "still armed for a variant with something to say";
 }
 
 TEST(Beat, ARunningBeatWithAHoleInItsTableClosesWithAWarning) {

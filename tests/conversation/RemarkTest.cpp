@@ -81,17 +81,24 @@ TEST(Remark, EdgeCasesOfTheKeys) {
             EXPECT_FALSE(r->IsInside);
         }
         {
-            // Space with no line up: spent, and the prompt stays although E does nothing.
+            // Space with no line up: spent, and the prompt goes with it, since E does nothing
+            // until the player walks in again.
             Yard yard;
             Remark* r = place(yard, m);
             r->OnTriggerEnter(*yard.player);
+            yard.frame();
+            EXPECT_TRUE(yard.ui.E->activeSelf());
             FirstPersonController::SpeedM = 0;
             yard.press(Key::Space);
             EXPECT_EQ(FirstPersonController::SpeedM, 1);
             EXPECT_FALSE(r->IsInside);
-            EXPECT_TRUE(yard.ui.E->activeSelf());
+            EXPECT_FALSE(yard.ui.E->activeSelf());
             yard.press(Key::E);
             EXPECT_EQ(yard.shown(), "");
+            r->OnTriggerExit(*yard.player);
+            r->OnTriggerEnter(*yard.player);
+            yard.frame();
+            EXPECT_TRUE(yard.ui.E->activeSelf()) << "back on the way in";
         }
         {
             // E again while the line is up shows it again and keeps the player frozen.

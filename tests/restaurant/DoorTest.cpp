@@ -71,7 +71,7 @@ TEST(BackDoor, LoadsTheWarehouseOneSecondLaterWithThePlayerFree) {
     openDoorZone(r);
     r.door->OnTriggerEnter(*r.player);
     r.press(Key::E);
-    EXPECT_TRUE(r.ui.E->activeSelf());  // the fade covers the prompt
+    EXPECT_FALSE(r.ui.E->activeSelf()) << "the door is on its way: nothing more to open";
     // Walking out of the volume during the fade changes nothing.
     r.door->OnTriggerExit(*r.player);
     r.wait(0.98f);

@@ -60,12 +60,16 @@ TEST(Patty, IsTakenOnlyFromInsideItsVolume) {
     }
 }
 
-TEST(Patty, OnceTakenThePromptStaysUntilTheStepOffAndNothingMoreHappens) {
+// Taken, the patty offers nothing more: its prompt goes at once, though the player still
+// stands by the table (facing away from it or not), and nothing more happens there.
+TEST(Patty, OnceTakenThePromptGoesAndNothingMoreHappens) {
     FirstWarehouse w;
     w.frame();
     w.patty->OnTriggerEnter(*w.player);
+    w.frame();
+    EXPECT_TRUE(w.ui.E->activeSelf()) << "E takes it, whichever way the player looks";
     w.press(Key::E);
-    EXPECT_TRUE(w.ui.E->activeSelf());
+    EXPECT_FALSE(w.ui.E->activeSelf());
     w.press(Key::E);
     w.patty->pickupPatty();
     w.frame();

@@ -50,14 +50,13 @@ TEST(ValetDoor, AnswersEOnlyInsideAndUnlocked) {
         v.frame();
         if (c.enter) v.door->OnTriggerEnter(*v.player);
         if (c.leave) v.door->OnTriggerExit(*v.player);
-        bool promptBefore = v.prompt->activeSelf();
         v.press(Key::E);
         EXPECT_EQ(v.engine.scene().name(), c.scene);
         EXPECT_EQ(v.count("DoorIsLocked"), c.lockedLines);
         if (std::string(c.scene) == "Warehouse2") {
             EXPECT_EQ(v.door->IsDone, c.done);
-            // A locked door changes nothing it shows.
-            EXPECT_EQ(v.prompt->activeSelf(), promptBefore);
+            // A locked door does not give, so it offers no prompt either.
+            EXPECT_FALSE(v.prompt->activeSelf());
         }
     }
 }
@@ -73,7 +72,10 @@ TEST(ValetDoor, LockedAnswersEveryPressAndOpensOnceUnlocked) {
     }
     EXPECT_EQ(v.count("DoorIsLocked"), 3);
     EXPECT_EQ(v.engine.scene().name(), "Warehouse2");
+    EXPECT_FALSE(v.prompt->activeSelf()) << "locked, it offers nothing";
     v.door->DoorIsLocked = false;  // as another script of the scene may do
+    v.frame();
+    EXPECT_TRUE(v.prompt->activeSelf()) << "unlocked, the player standing there is offered it";
     v.press(Key::E);
     EXPECT_EQ(v.engine.scene().name(), "Warehouse3");
 }

@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
-class DoorTrigger : public pf::Behaviour {
+class DoorTrigger : public PromptZone {
   public:
     static constexpr float kFadeSeconds = 1.f;  // the load follows the fade, whatever it shows
 
@@ -23,4 +24,11 @@ class DoorTrigger : public pf::Behaviour {
 
     void unloackDoor();    // E, or the on-screen control
     void GoToWarehouse();  // run by name after the fade
+  protected:
+    // Once E has started the fade there is nothing more to open.
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override {
+        return IsClose && !IsInvoking(&DoorTrigger::GoToWarehouse);
+    }
+    const std::string& offeredAction() const override { return promptAction; }
 };

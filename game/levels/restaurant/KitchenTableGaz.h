@@ -48,4 +48,11 @@ class KitchenTableGaz : public SkipGate {
 
   private:
     void say(const std::string& line);
+
+  protected:
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override {
+        return IsInside && !IsDone && !IsDoneCompleatly && !Subtitle->activeSelf();
+    }
+    const std::string& offeredAction() const override { return promptAction; }
 };

@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
-class PattyPickUp : public pf::Behaviour {
+class PattyPickUp : public PromptZone {
   public:
     pf::GameObject* Highlighter = nullptr;      // the lit patty waiting on its table
     pf::GameObject* DoorHighlighter = nullptr;  // the way out, once it is taken
@@ -29,4 +30,10 @@ class PattyPickUp : public pf::Behaviour {
 
   private:
     void pickUp();
+
+  protected:
+    // Taken, the patty offers nothing more, though the player still stands by its table.
+    pf::GameObject* offeredPrompt() const override { return E_UI; }
+    bool offersPrompt() const override { return IsInside && !HasPatty; }
+    const std::string& offeredAction() const override { return promptAction; }
 };

@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
 class TableCollider;
 
-class SitDownTrigger : public pf::Behaviour {
+class SitDownTrigger : public PromptZone {
   public:
     // The blink covers each change of view; the fish dies this long after the first sitting.
     static constexpr float kBlink = 0.13f;
@@ -58,4 +59,11 @@ class SitDownTrigger : public pf::Behaviour {
     void SpawnTumbrel();
     void TumbrelCanGo();
     void PlayerCanStandUpp();
+
+  protected:
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override {
+        return IsClose && !IsSit && !IsInvoking(&SitDownTrigger::SitDown);
+    }
+    const std::string& offeredAction() const override { return promptAction; }
 };

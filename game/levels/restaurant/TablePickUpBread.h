@@ -45,4 +45,11 @@ class TablePickUpBread : public SkipGate {
 
   private:
     void say(const std::string& line);
+
+  protected:
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override {
+        return IsInside && !IsDone && !IsDoneCompleatly && !Subtitle->activeSelf();
+    }
+    const std::string& offeredAction() const override { return promptAction; }
 };

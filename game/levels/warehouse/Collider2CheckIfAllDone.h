@@ -11,4 +11,5 @@ class Collider2CheckIfAllDone : public PresenceZone {
 
   protected:
     void rearm() override;
+    bool answers() const override;
 };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -12,7 +13,7 @@
 
 class PattyPickUp;
 
-class ExitWarehouse : public pf::Behaviour {
+class ExitWarehouse : public PromptZone {
   public:
     static constexpr float kFadeSeconds = 1.f;
 
@@ -37,4 +38,8 @@ class ExitWarehouse : public pf::Behaviour {
     void exitDoor();          // E, or the on-screen control
     void skip();              // the on-screen skip
     void ExitingWarehouse();  // run by name after the fade
+  protected:
+    pf::GameObject* offeredPrompt() const override { return E_UI; }
+    bool offersPrompt() const override { return IsInside && !isDone; }
+    const std::string& offeredAction() const override { return promptAction; }
 };

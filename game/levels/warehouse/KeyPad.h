@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -19,7 +20,7 @@
 class SmartDoor;
 class Thankyou;
 
-class KeyPad : public pf::Behaviour {
+class KeyPad : public PromptZone {
   public:
     static constexpr float kWheelStep = -36.f;  // one digit; ten steps turn a wheel once round
 
@@ -68,4 +69,13 @@ class KeyPad : public pf::Behaviour {
     void turnWheels();
     void turnWheel(pf::GameObject* wheel, int& digit, pf::Key key, bool& request);
     void sayLine();
+
+  protected:
+    // E says the lock's line (and on a phone brings up its step buttons) until it opens; not while
+    // the line is up, and never in pursuit, where the wheels answer their keys.
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override {
+        return !pursuitMode() && IsInside && !IsDone && !Subtitle->activeSelf();
+    }
+    const std::string& offeredAction() const override { return promptAction; }
 };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -12,7 +13,7 @@
 
 class TriggerGrivel;
 
-class PickUpTool : public pf::Behaviour {
+class PickUpTool : public PromptZone {
   public:
     std::string Text01;
     TriggerGrivel* _TriggerGrivel = nullptr;
@@ -37,4 +38,9 @@ class PickUpTool : public pf::Behaviour {
 
     void pickmyTool();
     void skipit() { skippit = true; }
+
+  protected:
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override { return IsInside && !IsDone; }
+    const std::string& offeredAction() const override { return promptAction; }
 };

@@ -55,4 +55,9 @@ class SitDownTriggerLevel3 : public SkipGate {
     void eatingTimer();
     void eatingInput();
     void standUp();
+
+  protected:
+    pf::GameObject* offeredPrompt() const override { return E; }
+    bool offersPrompt() const override { return IsClose && !IsSit && !Eated; }
+    const std::string& offeredAction() const override { return promptAction; }
 };

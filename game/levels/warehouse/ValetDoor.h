@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "game/player/PromptZone.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
-class ValetDoor : public pf::Behaviour {
+class ValetDoor : public PromptZone {
   public:
     pf::GameObject* E_UI = nullptr;
     std::string promptAction = "Open";  // the prompt's word for what E does here
@@ -22,4 +23,9 @@ class ValetDoor : public pf::Behaviour {
     void OnTriggerExit(pf::Collider& other) override;
 
     void Interact();  // goes through, whatever the lock says (for a scene control)
+  protected:
+    // A locked valet door does not give, so it offers nothing.
+    pf::GameObject* offeredPrompt() const override { return E_UI; }
+    bool offersPrompt() const override { return IsInside && !IsDone && !DoorIsLocked; }
+    const std::string& offeredAction() const override { return promptAction; }
 };

@@ -12,4 +12,5 @@ class collider3ExitingDoor : public PresenceZone {
 
   protected:
     void rearm() override;
+    bool answers() const override;
 };

@@ -3,7 +3,6 @@
 #include "game/conversation/Panels.h"
 #include "game/conversation/Trigger.h"
 #include "game/player/FirstPersonController.h"
-#include "game/player/InputHint.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 
@@ -20,17 +19,6 @@ void computerRoomSystem::Start() {
 }
 
 void computerRoomSystem::Update() {
-    // The prompt shows whenever the player stands at the computer, even after another zone's
-    // exit hid the shared prompt; after use it is left alone.
-    if (_Trigger->IsInside) {
-        if (!isDone && (!spamStoper || !E->activeSelf())) {
-            spamStoper = true;
-            InputHint::Offer(E, promptAction);
-        }
-    } else if (spamStoper && !isDone) {
-        spamStoper = false;
-        panels::Show(E, false);
-    }
     if (Input::GetKeyDown(Key::E) && _Trigger->IsInside && !isDone) Interact();
 }
 
@@ -43,6 +31,13 @@ void computerRoomSystem::Interact() {
     panels::Show(PC_UI, true);
     isDone = true;
 }
+
+void computerRoomSystem::LateUpdate() {
+    PromptZone::LateUpdate();
+    spamStoper = offering();
+}
+
+bool computerRoomSystem::offersPrompt() const { return _Trigger->IsInside && !isDone; }
 
 PF_REGISTER(computerRoomSystem, [](ClassBuilder<computerRoomSystem>& c) {
     c.field(PF_MEMBER(computerRoomSystem::promptAction));
