@@ -1,14 +1,10 @@
-// The player's remark at the boxes. Unlike the other remarks, only the player walking out
-// disarms it (another collider leaving does not), and walking in again while armed changes
-// nothing.
+// The player's remark at the boxes. Unlike the other remarks, walking in again while armed
+// changes nothing.
 #pragma once
 
 #include "game/conversation/Remark.h"
 
 class BoxTrigger : public Remark {
   public:
-    BoxTrigger() {
-        enterNeedsOutside = true;
-        exitNeedsPlayerTag = true;
-    }
+    BoxTrigger() { enterNeedsOutside = true; }
 };

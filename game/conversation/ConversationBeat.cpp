@@ -195,6 +195,4 @@ void ConversationBeat::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, mayPrompt(), IsInside, E, promptAction);
 }
 
-void ConversationBeat::OnTriggerExit(Collider& other) {
-    panels::Leave(other, exitNeedsPlayerTag, IsInside, E);
-}
+void ConversationBeat::OnTriggerExit(Collider& other) { panels::Leave(other, IsInside, E); }

@@ -22,7 +22,6 @@
 //               ...
 //           };
 //           leaving(3, [this] { /* at the advance from cursor 3, before cursor 4 */ });
-//           exitNeedsPlayerTag = true;
 //       }
 //       void startInteracting() { openBeat(); }
 //       void HollambyPattySelected() { jumpTo(3); }              // the order menu's control
@@ -51,8 +50,8 @@
 // Per frame (Update): the E key opens the beat when mayOpen(); then the step machine. Scripts
 // with steps of their own that come first override Update and call ConversationBeat::Update().
 // Trigger entry by the "Player" collider shows E and sets IsInside when mayPrompt(); exit clears
-// IsInside and hides E (after a "Player" tag test only if exitNeedsPlayerTag). Leaving the
-// volume never stops or resets a running beat.
+// IsInside and hides E when it is the player's (another collider leaving changes nothing).
+// Leaving the volume never stops or resets a running beat.
 //
 // Two guards the story does not spell out: a beat with nothing to say at cursor 1 for its
 // current variant does not open (the player is never frozen with nothing on screen), and a
@@ -143,7 +142,6 @@ class ConversationBeat : public SkipGate {
     void leaving(int cursor, std::function<void()> effects);
 
     std::vector<Entry> table;
-    bool exitNeedsPlayerTag = false;
 
     // The script's conditions and opening effects.
     virtual bool mayOpen() const { return IsInside && !IsDone; }

@@ -19,10 +19,10 @@ void SayAsPlayer(const std::string& line, pf::GameObject* subtitle, pf::GameObje
                  pf::Text* label, pf::GameObject* otherPanel, pf::GameObject* prompt);
 
 // A prompt volume's trigger steps. Arrive: the "Player" collider came in and the script allows
-// it: `inside` set, prompt shown saying `action` ("Talk"; true when it did). Leave: `inside`
-// cleared and the prompt hidden, unless onlyPlayer and it was not the player (true when it did),
-// or another zone the player is in offered the prompt since.
+// it: `inside` set, prompt shown saying `action` ("Talk"; true when it did). Leave: the "Player"
+// collider went: `inside` cleared and the prompt hidden (true when it did). Anything else
+// leaving (the captive following, a crate) changes nothing for a player still standing there.
 bool Arrive(pf::Collider& other, bool allowed, bool& inside, pf::GameObject* prompt,
             std::string_view action);
-bool Leave(pf::Collider& other, bool onlyPlayer, bool& inside, pf::GameObject* prompt);
+bool Leave(pf::Collider& other, bool& inside, pf::GameObject* prompt);
 }  // namespace panels

@@ -12,8 +12,8 @@ void PresenceZone::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, true, IsInside, E_UI, promptAction);
 }
 
-// Any collider leaving counts, not only the player.
+// Only the player's leaving counts: the captive following him out must not make the door he
+// stands at deaf.
 void PresenceZone::OnTriggerExit(Collider& other) {
-    panels::Leave(other, false, IsInside, E_UI);
-    rearm();
+    if (panels::Leave(other, IsInside, E_UI)) rearm();
 }

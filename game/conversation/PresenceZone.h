@@ -1,6 +1,6 @@
 // A presence zone: a trigger volume that only records whether the player is inside, for other
-// scripts to read through IsInside. The "Player" collider entering sets it; anything leaving
-// clears it (no tag test: a crate sliding out counts too), and so does the player object being
+// scripts to read through IsInside. The "Player" collider entering sets it and leaving clears
+// it (a crate or the captive leaving changes nothing), and so does the player object being
 // deactivated or destroyed inside, since the volume then reports it as gone.
 //
 // A zone may also show a prompt while the player is inside (E_UI, hidden at the start unless

@@ -38,5 +38,5 @@ void Remark::OnTriggerEnter(Collider& other) {
 }
 
 void Remark::OnTriggerExit(Collider& other) {
-    if (panels::Leave(other, exitNeedsPlayerTag, IsInside, E)) saying_ = false;
+    if (panels::Leave(other, IsInside, E)) saying_ = false;
 }

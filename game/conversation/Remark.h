@@ -65,8 +65,7 @@ class Remark : public PromptZone {
 
   protected:
     bool saidByDorvane = false;
-    bool enterNeedsOutside = false;   // entry also needs IsInside clear
-    bool exitNeedsPlayerTag = false;  // exit tests the tag "Player" first
+    bool enterNeedsOutside = false;  // entry also needs IsInside clear
     virtual const std::string& line() const { return Text01; }
 
     pf::GameObject* offeredPrompt() const override { return E; }

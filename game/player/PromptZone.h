@@ -27,6 +27,10 @@ class PromptZone : public pf::Behaviour {
     void OnDisable() override;
 
     bool offering() const { return offering_; }
+    pf::GameObject* prompt() const { return offeredPrompt(); }  // null: it offers none
+    // The trigger volume the player stands in to be offered it: the script's own object, unless
+    // it reads another's.
+    virtual const pf::GameObject& volume() const { return gameObject(); }
 
   protected:
     virtual pf::GameObject* offeredPrompt() const { return nullptr; }  // none: offers nothing

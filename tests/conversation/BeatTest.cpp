@@ -32,7 +32,6 @@ class TestBeat : public ConversationBeat {
     void onOpened() override { ++opened; }
 
     using ConversationBeat::Close;
-    using ConversationBeat::exitNeedsPlayerTag;
     using ConversationBeat::leaving;
     using ConversationBeat::Line;
     using ConversationBeat::RepeatingLine;
@@ -301,25 +300,24 @@ TEST(Beat, LeavingTheVolumeMidBeatChangesNothing) {
 }
 
 TEST(Beat, TriggerVolumeRules) {
+    // Only the player's leaving counts: the captive or a crate walking out of the volume leaves
+    // the talk armed, and its prompt up, for a player still standing there.
     struct Case {
         const char* name;
-        bool exitNeedsTag;
         bool crateLeaves;  // else the player leaves
         bool insideAfter;
     };
     const Case cases[] = {
-        {"player leaves", false, false, false},
-        {"anything leaving counts", false, true, false},
-        {"player tag tested on exit", true, true, true},
-        {"player tag tested, player leaves", true, false, false},
+        {"player leaves", false, false},
+        {"something else leaves", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Talk t;
-        t.beat->exitNeedsPlayerTag = c.exitNeedsTag;
         EXPECT_TRUE(t.beat->IsInside);
         EXPECT_TRUE(t.yard.ui.E->activeSelf());
         t.beat->OnTriggerExit(c.crateLeaves ? *t.yard.crate : *t.yard.player);
+        t.yard.frame();
         EXPECT_EQ(t.beat->IsInside, c.insideAfter);
         EXPECT_EQ(t.yard.ui.E->activeSelf(), c.insideAfter);
     }

@@ -33,9 +33,9 @@ TEST(PresenceZone, IsInsideFollowsWhatEntersAndLeaves) {
         bool inside;
     };
     const Case cases[] = {
-        {"Trigger", "", false},        {"Trigger", "p", true},          {"Trigger", "pP", false},
-        {"Trigger", "c", false},       {"Trigger", "pC", false},        {"Trigger", "pPp", true},
-        {"DoorOptTrigger", "p", true}, {"DoorOptTrigger", "pC", false},
+        {"Trigger", "", false},        {"Trigger", "p", true},         {"Trigger", "pP", false},
+        {"Trigger", "c", false},       {"Trigger", "pC", true},        {"Trigger", "pPp", true},
+        {"DoorOptTrigger", "p", true}, {"DoorOptTrigger", "pC", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.className << " " << c.steps);
@@ -79,9 +79,15 @@ TEST(PresenceZone, PromptAndLink) {
     EXPECT_TRUE(yard.ui.E->activeSelf());
     EXPECT_TRUE(doorIsDone) << "entering re-arms nothing";
     zone->OnTriggerExit(*yard.crate);
+    yard.frame();
+    EXPECT_TRUE(zone->IsInside) << "a crate sliding out is not the player leaving";
+    EXPECT_TRUE(yard.ui.E->activeSelf());
+    EXPECT_TRUE(doorIsDone);
+    zone->OnTriggerExit(*yard.player);
+    yard.frame();
     EXPECT_FALSE(zone->IsInside);
     EXPECT_FALSE(yard.ui.E->activeSelf());
-    EXPECT_FALSE(doorIsDone) << "any exit re-arms the link";
+    EXPECT_FALSE(doorIsDone) << "the player's leaving re-arms the link";
     // A zone that keeps its prompt as the scene left it.
     Yard other;
     auto* keeps = other.add<LinkedZone>(other.object("Zone"), "LinkedZone");

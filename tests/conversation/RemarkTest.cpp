@@ -114,20 +114,21 @@ TEST(Remark, EdgeCasesOfTheKeys) {
     }
 }
 
-TEST(Remark, WhoseLeavingDisarmsIt) {
+TEST(Remark, OnlyThePlayerLeavingDisarmsIt) {
     for (const Member& m : kMembers) {
         SCOPED_TRACE(m.className);
-        bool box = std::string(m.className) == "BoxTrigger";
         Yard yard;
         Remark* r = place(yard, m);
         r->OnTriggerEnter(*yard.player);
         r->OnTriggerEnter(*yard.crate);
         r->OnTriggerExit(*yard.crate);
-        // Any collider leaving counts, except at the boxes, which test for the player.
-        EXPECT_EQ(r->IsInside, box);
-        EXPECT_EQ(yard.ui.E->activeSelf(), box);
+        yard.frame();
+        EXPECT_TRUE(r->IsInside);
+        EXPECT_TRUE(yard.ui.E->activeSelf());
         r->OnTriggerExit(*yard.player);
+        yard.frame();
         EXPECT_FALSE(r->IsInside);
+        EXPECT_FALSE(yard.ui.E->activeSelf());
     }
 }
 

@@ -154,16 +154,18 @@ TEST(Cooking, TheBellEndsALineStillShowingButLeavesItsGate) {
     EXPECT_FALSE(w.stove->IsInside);
 }
 
-TEST(Cooking, LeavingClearsTheVisitWhoeverLeaves) {
+// Only the player stepping off counts: a crate sliding out leaves the visit as it was.
+TEST(Cooking, LeavingClearsTheVisitWhenThePlayerLeaves) {
     struct Case {
         const char* who;
         FakeCollider* Level3::*leaver;
         bool atStove;
+        bool cleared;
     };
-    const Case cases[] = {{"player, stove", &Level3::player, true},
-                          {"crate, stove", &Level3::crate, true},
-                          {"player, bread", &Level3::player, false},
-                          {"crate, bread", &Level3::crate, false}};
+    const Case cases[] = {{"player, stove", &Level3::player, true, true},
+                          {"crate, stove", &Level3::crate, true, false},
+                          {"player, bread", &Level3::player, false, true},
+                          {"crate, bread", &Level3::crate, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who);
         Level3 w;
@@ -171,17 +173,18 @@ TEST(Cooking, LeavingClearsTheVisitWhoeverLeaves) {
         if (c.atStove) {
             w.useStove();  // the patty goes on: IsDone, still inside
             w.stove->OnTriggerExit(*(w.*c.leaver));
-            EXPECT_FALSE(w.stove->IsInside);
-            EXPECT_FALSE(w.stove->IsDone);
+            EXPECT_EQ(w.stove->IsInside, !c.cleared);
+            EXPECT_EQ(w.stove->IsDone, !c.cleared);
         } else {
             w.useBread();  // the raw-patty line
             w.bread->OnTriggerExit(*(w.*c.leaver));
-            EXPECT_FALSE(w.bread->IsInside);
+            EXPECT_EQ(w.bread->IsInside, !c.cleared);
             EXPECT_FALSE(w.bread->IsDone);
             // The line goes with the player, even before its gate opened.
-            EXPECT_FALSE(w.ui.Subtitle->activeSelf());
+            EXPECT_EQ(w.ui.Subtitle->activeSelf(), !c.cleared);
         }
-        EXPECT_FALSE(w.ui.E->activeSelf());
+        w.frame();
+        EXPECT_FALSE(w.ui.E->activeSelf()) << "gone, cooking, or under the line";
     }
 }
 

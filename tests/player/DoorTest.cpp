@@ -289,22 +289,24 @@ TEST(SmartDoor, CloseDoorTogglesAndOpenCloseOnlyAct) {
     EXPECT_EQ(w.openSound->plays, 2);
 }
 
-TEST(DoorZones, LeavingReArmsAndAnyColliderCounts) {
+TEST(DoorZones, LeavingReArmsAndOnlyThePlayerCounts) {
     DoorWorld w;
     w.start();
     w.sd->IsDone = true;
     w.enter();
     w.leave();  // no E pressed
     EXPECT_FALSE(w.sd->IsDone);
-    // Only the player's tag lets one in; anything leaving lets the zone forget the player.
+    // Only the player's tag lets one in or out: someone else leaving (the captive following)
+    // leaves the door answering the player who stands there.
     w.zone->OnTriggerEnter(*w.strangerCollider);
     EXPECT_FALSE(w.zone->IsInside);
     w.enter();
     w.zone->OnTriggerExit(*w.strangerCollider);
-    EXPECT_FALSE(w.zone->IsInside);
-    EXPECT_FALSE(w.prompt->activeSelf());
+    w.frame();
+    EXPECT_TRUE(w.zone->IsInside);
+    EXPECT_TRUE(w.prompt->activeSelf());
     w.pressE();
-    EXPECT_FALSE(w.sd->isOpen);
+    EXPECT_TRUE(w.sd->isOpen);
 }
 
 TEST(DoorZones, SaySomethingZoneShowsItsPromptAndReArmsItsDoor) {
@@ -326,6 +328,8 @@ TEST(DoorZones, SaySomethingZoneShowsItsPromptAndReArmsItsDoor) {
     EXPECT_FALSE(w.sd->isOpen);
     w.sd->IsDone = true;
     say->OnTriggerExit(*w.strangerCollider);
+    EXPECT_TRUE(say->IsInside) << "only the player's leaving counts";
+    say->OnTriggerExit(*w.whoCollider);
     EXPECT_FALSE(say->IsInside);
     EXPECT_FALSE(otherPrompt->activeSelf());
     EXPECT_FALSE(w.sd->IsDone);

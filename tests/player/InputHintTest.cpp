@@ -93,13 +93,13 @@ TEST(InputHint, TheZoneThatShowsThePromptSaysWhatItDoes) {
     EXPECT_TRUE(panels::Arrive(*body, true, inside, w.prompt, "Sit"));
     EXPECT_TRUE(w.prompt->activeSelf());
     EXPECT_EQ(w.label->text, "E  Sit");
-    EXPECT_TRUE(panels::Leave(*body, true, inside, w.prompt));
+    EXPECT_TRUE(panels::Leave(*body, inside, w.prompt));
     EXPECT_FALSE(w.prompt->activeSelf());
     w.use(InputDevice::Gamepad);
     EXPECT_TRUE(panels::Arrive(*body, true, inside, w.prompt, "Talk"));
     EXPECT_EQ(w.label->text, "A  Talk");
     // Not allowed: nothing shown, the words stay.
-    panels::Leave(*body, true, inside, w.prompt);
+    panels::Leave(*body, inside, w.prompt);
     EXPECT_FALSE(panels::Arrive(*body, false, inside, w.prompt, "Open"));
     EXPECT_FALSE(w.prompt->activeSelf());
     EXPECT_EQ(w.label->text, "A  Talk");

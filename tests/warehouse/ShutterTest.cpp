@@ -44,7 +44,7 @@ TEST(Shutter, AnswersAgainOnlyAfterTheZoneIsLeft) {
     const Case cases[] = {
         {"still standing there", false, &FirstWarehouse::player, 1},
         {"left and came back", true, &FirstWarehouse::player, 2},
-        {"a crate slid out", true, &FirstWarehouse::crate, 2},
+        {"a crate slid out, the player stayed", true, &FirstWarehouse::crate, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -56,7 +56,7 @@ TEST(Shutter, AnswersAgainOnlyAfterTheZoneIsLeft) {
         w.press(Key::Space);
         if (c.leaveAndReturn) {
             w.shutterZone->OnTriggerExit(*(w.*c.leaver));
-            EXPECT_FALSE(w.shutter->IsDone);
+            EXPECT_EQ(w.shutter->IsDone, c.plays == 1) << "only the player's leaving re-arms it";
             w.shutterZone->OnTriggerEnter(*w.player);
         }
         w.press(Key::E);

@@ -91,10 +91,15 @@ TEST(ValetDoor, OthersDoNotOpenItButLeavingRearmsIt) {
     v.door->IsDone = true;  // used on this visit
     v.press(Key::E);
     EXPECT_EQ(v.engine.scene().name(), "Warehouse2");
-    // The crate sliding out clears the door as if the player had left.
+    // The crate sliding out changes nothing for the player still there; his own leaving
+    // re-arms the door.
     v.door->OnTriggerExit(*v.crate);
+    EXPECT_TRUE(v.door->IsInside);
+    EXPECT_TRUE(v.door->IsDone);
+    v.door->OnTriggerExit(*v.player);
     EXPECT_FALSE(v.door->IsInside);
     EXPECT_FALSE(v.door->IsDone);
+    v.frame();
     EXPECT_FALSE(v.prompt->activeSelf());
 }
 

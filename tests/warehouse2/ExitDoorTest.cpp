@@ -116,13 +116,14 @@ TEST(ExitDoor, ClosesBehindThePlayerOnceHeHasLeftItsZone) {
     EXPECT_FALSE(w.exitDoor->isOpen);
     EXPECT_EQ(w.exitDoor->targetYRotation, 0);
     EXPECT_EQ(w.exitOpening->plays, 2);
-    // Something else leaving the zone counts as the player leaving.
+    // Something else leaving the zone (the captive following) leaves it open for the player
+    // still in the doorway.
     atDoor(w);
     w.press(Key::E);
     w.exitZone->OnTriggerExit(*w.crate);
-    EXPECT_FALSE(w.exitZone->IsInside);
+    EXPECT_TRUE(w.exitZone->IsInside);
     w.frame();
-    EXPECT_FALSE(w.exitDoor->isOpen);
+    EXPECT_TRUE(w.exitDoor->isOpen);
 }
 
 TEST(ExitDoor, ItsStepsCheckTheirOwnGuardsForAnOnScreenControl) {

@@ -220,7 +220,11 @@ TEST(KeyPad, WalkingUpAndAwayInEachMode) {
         EXPECT_EQ(w.ui.E->activeSelf(), c.prompt);
         EXPECT_EQ(w.keypad->bbuttins->activeSelf(), c.buttons);
         EXPECT_EQ(w.computerDoor->DoorIsLocked, c.mode != Mode::Safe);
-        w.keypad->OnTriggerExit(*w.crate);  // anything leaving counts
+        w.keypad->OnTriggerExit(*w.crate);  // not the player: nothing changes
+        EXPECT_TRUE(w.keypad->IsInside);
+        EXPECT_EQ(w.keypad->bbuttins->activeSelf(), c.buttons);
+        w.keypad->OnTriggerExit(*w.player);
+        w.frame();
         EXPECT_FALSE(w.ui.E->activeSelf());
         // Left up, the buttons would cover the run control on a phone.
         EXPECT_FALSE(w.keypad->bbuttins->activeSelf());

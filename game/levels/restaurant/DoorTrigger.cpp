@@ -32,7 +32,7 @@ void DoorTrigger::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, true, IsClose, E, promptAction);
 }
 
-void DoorTrigger::OnTriggerExit(Collider& other) { panels::Leave(other, true, IsClose, E); }
+void DoorTrigger::OnTriggerExit(Collider& other) { panels::Leave(other, IsClose, E); }
 
 PF_REGISTER(DoorTrigger, [](ClassBuilder<DoorTrigger>& c) {
     c.field(PF_MEMBER(DoorTrigger::promptAction));

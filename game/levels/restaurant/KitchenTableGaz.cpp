@@ -80,10 +80,9 @@ void KitchenTableGaz::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, !IsDone && !IsDoneCompleatly, IsInside, E, promptAction);
 }
 
-// Anything leaving counts.
+// The player stepping off re-arms the stove.
 void KitchenTableGaz::OnTriggerExit(Collider& other) {
-    panels::Leave(other, false, IsInside, E);
-    IsDone = false;
+    if (panels::Leave(other, IsInside, E)) IsDone = false;
 }
 
 PF_REGISTER(KitchenTableGaz, [](ClassBuilder<KitchenTableGaz>& c) {

@@ -39,7 +39,7 @@ void PattyPickUp::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, !HasPatty, IsInside, E_UI, promptAction);
 }
 
-void PattyPickUp::OnTriggerExit(Collider& other) { panels::Leave(other, false, IsInside, E_UI); }
+void PattyPickUp::OnTriggerExit(Collider& other) { panels::Leave(other, IsInside, E_UI); }
 
 PF_REGISTER(PattyPickUp, [](ClassBuilder<PattyPickUp>& c) {
     c.field(PF_MEMBER(PattyPickUp::promptAction));

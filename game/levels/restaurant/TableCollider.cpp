@@ -55,7 +55,6 @@ TableCollider::TableCollider() {
     };
     // Passing Dorvane's line at 4 gives the stick back (in the order talk, as it closes).
     leaving(4, [] { showJoystick(); });
-    exitNeedsPlayerTag = true;
 }
 
 void TableCollider::Start() {

@@ -63,9 +63,9 @@ void TablePickUpBread::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, !IsDone && !IsDoneCompleatly, IsInside, E, promptAction);
 }
 
-// Anything leaving counts, and takes a waiting line with it.
+// The player stepping off re-arms the table and takes a waiting line with him.
 void TablePickUpBread::OnTriggerExit(Collider& other) {
-    panels::Leave(other, false, IsInside, E);
+    if (!panels::Leave(other, IsInside, E)) return;
     IsDone = false;
     Show(Subtitle, false);
 }

@@ -58,7 +58,7 @@ void ExitWarehouse::OnTriggerEnter(Collider& other) {
 }
 
 void ExitWarehouse::OnTriggerExit(Collider& other) {
-    panels::Leave(other, false, IsInside, E_UI);
+    if (!panels::Leave(other, IsInside, E_UI)) return;
     Show(Subtitle, false);
     isDone = false;
 }

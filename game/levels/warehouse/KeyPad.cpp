@@ -112,7 +112,8 @@ void KeyPad::OnTriggerEnter(Collider& other) {
 // In pursuit mode the player never counts as gone: the wheels keep answering their keys.
 // The step buttons go with him, though: left up they cover the run control, and a tap made
 // away from the lock would turn a wheel on his return.
-void KeyPad::OnTriggerExit(Collider&) {
+void KeyPad::OnTriggerExit(Collider& other) {
+    if (!other.CompareTag("Player")) return;
     if (!pursuitMode()) IsInside = false;
     panels::Show(E, false);
     panels::Show(bbuttins, false);

@@ -43,7 +43,7 @@ void PickUpTool::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, !IsInside && !IsDone, IsInside, E, promptAction);
 }
 
-void PickUpTool::OnTriggerExit(Collider& other) { panels::Leave(other, true, IsInside, E); }
+void PickUpTool::OnTriggerExit(Collider& other) { panels::Leave(other, IsInside, E); }
 
 PF_REGISTER(PickUpTool, [](ClassBuilder<PickUpTool>& c) {
     c.field(PF_MEMBER(PickUpTool::promptAction));

@@ -120,9 +120,7 @@ void SitDownTriggerLevel3::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, !IsClose && _TableCollider->PlayerCanSit, IsClose, E, promptAction);
 }
 
-void SitDownTriggerLevel3::OnTriggerExit(Collider& other) {
-    panels::Leave(other, true, IsClose, E);
-}
+void SitDownTriggerLevel3::OnTriggerExit(Collider& other) { panels::Leave(other, IsClose, E); }
 
 PF_REGISTER(SitDownTriggerLevel3, [](ClassBuilder<SitDownTriggerLevel3>& c) {
     c.field(PF_MEMBER(SitDownTriggerLevel3::promptAction));

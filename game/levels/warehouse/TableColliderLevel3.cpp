@@ -41,7 +41,6 @@ TableColliderLevel3::TableColliderLevel3() {
         Line(10, {2}, Player, Text14).after(maySit),
         Close(11, {2}).hidingSpeakers().after([this] { endingB(); }),
     };
-    exitNeedsPlayerTag = true;
 }
 
 bool TableColliderLevel3::burger() const { return _TablePickUpBread->BurgerIsCompleated; }

@@ -25,10 +25,9 @@ void ValetDoor::OnTriggerEnter(Collider& other) {
     panels::Arrive(other, true, IsInside, E_UI, promptAction);
 }
 
-// Anything leaving counts, and re-arms the door.
+// The player leaving re-arms the door.
 void ValetDoor::OnTriggerExit(Collider& other) {
-    panels::Leave(other, false, IsInside, E_UI);
-    IsDone = false;
+    if (panels::Leave(other, IsInside, E_UI)) IsDone = false;
 }
 
 PF_REGISTER(ValetDoor, [](ClassBuilder<ValetDoor>& c) {

@@ -37,6 +37,8 @@ void computerRoomSystem::LateUpdate() {
     spamStoper = offering();
 }
 
+const GameObject& computerRoomSystem::volume() const { return _Trigger->gameObject(); }
+
 bool computerRoomSystem::offersPrompt() const { return _Trigger->IsInside && !isDone; }
 
 PF_REGISTER(computerRoomSystem, [](ClassBuilder<computerRoomSystem>& c) {

@@ -24,6 +24,7 @@ class computerRoomSystem : public PromptZone {
     void LateUpdate() override;
 
     void Interact();
+    const pf::GameObject& volume() const override;
 
   protected:
     // The computer answers once; used, it offers nothing more.

@@ -16,6 +16,8 @@ exitingTheWearhouse::exitingTheWearhouse() {
 // The door's own volume is its zone's, not a trigger of its own.
 bool exitingTheWearhouse::mayOpen() const { return _Collider1->IsInside && !IsDone; }
 
+const GameObject& exitingTheWearhouse::volume() const { return _Collider1->gameObject(); }
+
 void exitingTheWearhouse::onOpened() {
     LockedDoorSound->Play();
     IsDone = true;

@@ -17,6 +17,7 @@ class exitingTheWearhouse : public ConversationBeat {
     collider3ExitingDoor* _Collider1 = nullptr;
 
     exitingTheWearhouse();
+    const pf::GameObject& volume() const override;
 
   protected:
     bool mayOpen() const override;
