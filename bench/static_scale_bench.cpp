@@ -120,10 +120,11 @@ void BM_StaticLoad(benchmark::State& state) {
     state.counters["colliders"] = double(colliders);
     state.counters["bakes_per_load"] = double(bakes) / n;
     state.counters["cache_reads_per_load"] = double(reads) / n;
-    // One tile holds at most 65,535 vertices: the largest grids bake nothing (said in the
-    // counter, and then there is no cache to read either).
+    // Every size gets its nav mesh (the largest grids are baked as tiles).
     state.counters["has_nav_mesh"] = double(meshes) / n;
-    if (cached && agent && meshes > 0 && reads != int(state.iterations()))
+    if (agent && meshes != int(state.iterations()))
+        bench::failRun("StaticLoad" + std::to_string(crates), "a walker's scene has no nav mesh");
+    if (cached && agent && reads != int(state.iterations()))
         bench::failRun("StaticLoad" + std::to_string(crates), "a warm cache was not read");
 }
 
@@ -134,6 +135,8 @@ void BM_StaticFrame(benchmark::State& state) {
     auto engine = makeEngine(makeScene(crates, agent));
     if (!engine->loadSceneNow("Bench")) return bench::fail(state, engine->fatalError());
     NavMeshAgent* walker = nullptr;
+    if (agent && !engine->service<navigation::NavigationWorld>()->hasNavMesh())
+        return bench::fail(state, "the walker's scene has no nav mesh");
     if (agent) {
         GameObject* o = engine->scene().findByPath("Walker");
         walker = o ? o->GetComponent<NavMeshAgent>() : nullptr;

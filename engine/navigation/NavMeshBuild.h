@@ -1,4 +1,4 @@
-// Builds a single-tile Detour nav mesh from world triangles with Recast.
+// Builds a Detour nav mesh from world triangles with Recast: one tile, or tiles for a large level.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,16 @@ std::vector<unsigned char> BakeNavMeshTile(const std::vector<float>& verts,
                                            const BuildSettings& settings, std::string& error);
 // A nav mesh over a copy of a packed tile; null with `error` set when Detour refuses it.
 NavMeshPtr NavMeshFromTile(const std::vector<unsigned char>& tile, std::string& error);
+// The walkable surface as Detour data: one packed tile where the grid and its vertices fit in
+// one, else a set of square tiles of `tileCells` cells a side (0: chosen by the grid's size).
+// What the disk cache keeps. Empty with `error` set as for BakeNavMeshTile.
+std::vector<unsigned char> BakeNavMeshData(const std::vector<float>& verts,
+                                           const std::vector<int>& tris,
+                                           const BuildSettings& settings, std::string& error,
+                                           int tileCells = 0);
+// A nav mesh over a copy of what BakeNavMeshData made; null with `error` set when Detour refuses
+// it or a set of tiles is malformed.
+NavMeshPtr NavMeshFromData(const std::vector<unsigned char>& data, std::string& error);
 // Both at once. Null with `error` set when nothing walkable comes out or the input is unusable.
 NavMeshPtr BuildNavMesh(const std::vector<float>& verts, const std::vector<int>& tris,
                         const BuildSettings& settings, std::string& error);

@@ -1,10 +1,11 @@
 // Baked nav meshes kept on disk between runs, so a scene's walkable surface is baked once per
 // shape of its geometry, not at every load. A file is named by the key of what fed its bake
 // (the walkable triangles and the agent settings) and holds that key, a second check of the
-// input made another way, the input's sizes and settings, and a checksum of the packed tile.
-// Everything is checked when read; a file that is missing, stale, truncated or spoiled is
-// simply not used (the caller bakes again and stores the new tile over it). Files are written
-// whole to a temporary name and renamed, so two runs sharing the folder never see half a file.
+// input made another way, the input's sizes and settings, and a checksum of the packed tile (or set
+// of tiles, for a large level). Everything is checked when read; a file that is missing, stale,
+// truncated or spoiled is simply not used (the caller bakes again and stores the new tile over it).
+// Files are written whole to a temporary name and renamed, so two runs sharing the folder never see
+// half a file.
 #pragma once
 
 #include <cstdint>

@@ -120,8 +120,8 @@ void NavigationWorld::bake() {
     if (!mesh_) {
         std::string error;
         ++builds_;
-        std::vector<unsigned char> tile = BakeNavMeshTile(verts_, tris_, settings_, error);
-        if (!tile.empty()) mesh_ = NavMeshFromTile(tile, error);
+        std::vector<unsigned char> tile = BakeNavMeshData(verts_, tris_, settings_, error);
+        if (!tile.empty()) mesh_ = NavMeshFromData(tile, error);
         if (!mesh_ && (wantsMesh_ || !agents_.empty()))
             Debug::LogWarning("nav mesh of scene \"" + sceneName_ + "\": " + error +
                               "; its agents stay where they are");
@@ -139,7 +139,7 @@ NavMeshPtr NavigationWorld::fromDisk() {
     std::vector<unsigned char> tile = NavMeshCache::load(input_, why);
     NavMeshPtr mesh;
     if (!tile.empty()) {
-        mesh = NavMeshFromTile(tile, why);
+        mesh = NavMeshFromData(tile, why);
         if (!mesh) why = "the cached nav mesh \"" + NavMeshCache::fileFor(input_) + "\": " + why;
     }
     // Said, not warned: a stale or spoiled file costs one bake and is replaced.
