@@ -1,4 +1,6 @@
 // Jump, gravity and the timed crouch with its guards.
+#include <algorithm>
+
 #include "tests/player/World.h"
 
 using namespace pf;
@@ -35,8 +37,9 @@ TEST(Jump, OnlyFromTheGroundAndEvenWhenFrozen) {
         FirstPersonController::SpeedM = c.speedM;
         rig.fpc->moveDirection.y = -2;
         press(Key::Space);
-        // Gravity acts only off the ground, after the jump step.
-        float want = c.jumps ? 8.f : -2 - 30 * kDt;
+        // Gravity acts only off the ground, after the jump step: a frame in the air adds half
+        // a metre a second downwards.
+        float want = c.jumps ? 8.f : -2.5f;
         EXPECT_NEAR(rig.fpc->moveDirection.y, want, 1e-4f);
         EXPECT_NEAR(rig.mover->moves.back().y, want * kDt, 1e-5f);
         EXPECT_EQ(rig.jump->plays, c.jumps ? 1 : 0);
@@ -60,7 +63,7 @@ TEST(Gravity, FallsWhileAirborneAndKeepsTheSpeedOnLanding) {
     w.start();
     rig.mover->grounded = false;
     w.frame(30);
-    EXPECT_NEAR(rig.fpc->moveDirection.y, -30 * 30 * kDt, 1e-3f);
+    EXPECT_NEAR(rig.fpc->moveDirection.y, -15, 1e-3f);  // half a second in the air: 15 m/s down
     // Landing does not clear the downward speed: the mover keeps pressing into the ground.
     rig.mover->grounded = true;
     w.frame(10);
@@ -69,7 +72,61 @@ TEST(Gravity, FallsWhileAirborneAndKeepsTheSpeedOnLanding) {
     // Off the next ledge the fall starts from what is left over.
     rig.mover->grounded = false;
     w.frame();
-    EXPECT_NEAR(rig.fpc->moveDirection.y, -15 - 30 * kDt, 1e-3f);
+    EXPECT_NEAR(rig.fpc->moveDirection.y, -15.5f, 1e-3f);
+}
+
+// The real capsule over a floor whose top is at y = 0; it stands a skin's width above it.
+struct Floored {
+    World w;
+    Rig rig;
+    explicit Floored(float feet) {
+        GameObject* floor = w.object("Floor", {0, -0.5f, 0});
+        floor->transform().setLocalScale({40, 1, 40});
+        w.add<Collider>(floor, "BoxCollider");
+        rig = Rig::build(w, {0, feet + 1, 0}, true);  // the capsule is 2 high about its centre
+        rig.fpc->canInteract = false;
+        w.start();
+    }
+    float feet() const { return rig.player->transform().position().y - 1; }
+    // Frames until the capsule stands on something again, and the highest its feet rose above
+    // `from` meanwhile.
+    int framesToLand(float from, float& peak) {
+        int frames = 0;
+        peak = 0;
+        do {
+            w.frame();
+            ++frames;
+            peak = std::max(peak, feet() - from);
+        } while (!rig.capsule->isGrounded() && frames < 120);
+        return frames;
+    }
+};
+
+TEST(Gravity, AStandingJumpClearsAMetreAndIsDownInJustOverHalfASecond) {
+    Floored f(0.05f);
+    f.w.frame(30);
+    ASSERT_TRUE(f.rig.capsule->isGrounded());
+    const float ground = f.feet();
+    f.w.input->keyDown(Key::Space);
+    f.w.frame();
+    f.w.input->keyUp(Key::Space);
+    float peak = 0;
+    int frames = 1 + f.framesToLand(ground, peak);
+    EXPECT_GT(peak, 1.0f) << "clears a one-metre crate";
+    EXPECT_LT(peak, 1.2f);
+    EXPECT_GE(frames, 31) << "frames off the ground";
+    EXPECT_LE(frames, 35) << "frames off the ground";
+    EXPECT_NEAR(f.feet(), ground, 0.05f) << "back on the floor";
+}
+
+TEST(Gravity, AThreeMetreDropLandsInUnderHalfASecond) {
+    Floored f(3);
+    float peak = 0;
+    int frames = f.framesToLand(f.feet(), peak);
+    EXPECT_NEAR(f.feet(), 0, 0.1f);
+    EXPECT_EQ(peak, 0) << "straight down";
+    EXPECT_GE(frames, 24) << "a fall, not a teleport";
+    EXPECT_LE(frames, 28) << "under half a second";
 }
 
 TEST(Gravity, StillFallsWhenFrozen) {
@@ -80,7 +137,7 @@ TEST(Gravity, StillFallsWhenFrozen) {
     FirstPersonController::SpeedM = 0;
     rig.mover->grounded = false;
     w.frame(6);
-    EXPECT_NEAR(rig.fpc->moveDirection.y, -30 * 6 * kDt, 1e-4f);
+    EXPECT_NEAR(rig.fpc->moveDirection.y, -3, 1e-4f);  // a tenth of a second: 3 m/s down
 }
 
 TEST(Crouch, ChangesHeightAndCentreOverTheCrouchTime) {

@@ -10,9 +10,9 @@
 using namespace pf;
 
 namespace {
-// One unit of "Mouse X/Y" is 10 pixels of motion; with a mouse it turns 2 x 100 / 60 degrees
-// (a third of a degree a pixel at the default look speed) at any frame rate.
-constexpr float kDegPerUnit = 2 * 100.f / 60;
+// One unit of "Mouse X/Y" is 10 pixels of motion; at the default look speed a pixel turns the
+// view a third of a degree (a 270-pixel drag, a quarter turn) at any frame rate.
+constexpr float kDegPerUnit = 10.f / 3;
 // A finger turns 240 degrees for a drag the screen's height (720 px in these tests).
 constexpr float kFingerDegPerPixel = 240.f / 720;
 
@@ -94,6 +94,23 @@ TEST(Look, APixelTurnsAsFarAtAnyFrameRateDraggedOrCaptured) {
         EXPECT_NEAR(rig.fpc->rotationX, -3, 1e-3f);
         w.input->setMouseCaptured(false);
     }
+}
+
+TEST(Look, A270PixelDragAcrossFramesIsAQuarterTurn) {
+    World w;
+    Rig rig = Rig::build(w);
+    rig.fpc->canInteract = false;
+    w.start();
+    w.input->setScreenSize(1280, 720);
+    w.input->pointerMove({700, 300});
+    w.input->pointerDown(0);
+    w.frame();
+    for (int x = 710; x <= 970; x += 10) {  // 10 px a frame for 27 frames
+        w.input->pointerMove({float(x), 300});
+        w.frame();
+    }
+    EXPECT_NEAR(yawOf(rig.player), 90, 0.01f);
+    EXPECT_NEAR(rig.fpc->rotationX, 0, 1e-4f) << "a level drag does not tilt the view";
 }
 
 TEST(Look, TheWayThePointerCameBeforeThePressTurnsNothing) {
