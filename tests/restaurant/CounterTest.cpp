@@ -303,3 +303,36 @@ TEST(Counter, KeepsTheCursorFreeEveryFrameMenuIncluded) {
     EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
     EXPECT_TRUE(Cursor::visible());
 }
+
+// "E Talk" is up at the counter exactly while E would start a talk: not once the talk is over
+// with the player still at the counter's edge, back when the seat re-arms it while he stands
+// there, and not for a player who walked in while it was closed (the counter answers him only
+// once he has stepped out and in again).
+TEST(Counter, ItsPromptIsUpExactlyWhileETalks) {
+    struct Case {
+        const char* how;
+        bool closedOnEntry;  // the talk was over as he walked in
+        bool rearmed;        // the seat has cleared IsDone since (variant 3)
+        bool prompt;
+    };
+    const Case cases[] = {
+        {"talked out, still at the edge", false, false, false},
+        {"re-armed while he stands there", false, true, true},
+        {"walked in while closed, then re-armed", true, true, false},
+        {"walked in while closed", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Restaurant r;
+        r.frame();
+        r.counter->SpeackN = 3;
+        r.counter->IsDone = c.closedOnEntry;
+        r.counter->OnTriggerEnter(*r.player);
+        r.frame();
+        r.counter->IsDone = !c.rearmed;  // the talk has been told, or the seat re-armed it
+        r.frame();
+        EXPECT_EQ(r.ui.E->activeSelf(), c.prompt);
+        r.press(Key::E);
+        EXPECT_EQ(r.counter->subN, c.prompt ? 1 : 0) << "E does what the prompt says";
+    }
+}
