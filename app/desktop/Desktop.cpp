@@ -9,6 +9,7 @@
 
 #include "app/runner/Adverts.h"
 #include "app/runner/GameRun.h"
+#include "app/runner/ScriptRecorder.h"
 #include "engine/ads/AdsService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -17,7 +18,6 @@
 #include "engine/postfx/PostFx.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlWindow.h"
-#include "engine/render/InputRecorder.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -105,7 +105,7 @@ class DesktopRun {
     Engine* engine_ = nullptr;
     Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SdlInput> input_;
-    render::InputRecorder recorder_;
+    ScriptRecorder recorder_;
     render::FrameStats stats_;
     bool scriptPlaying_ = false;
     bool relative_ = false, grabbed_ = false;

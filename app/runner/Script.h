@@ -74,7 +74,8 @@ enum class Op {
     ExpectShown,  // target: words drawn on screen this frame, as the player reads them
     Dump,
     SceneLoad,
-    TimeScale
+    TimeScale,
+    Count  // not a command: how many kinds there are
 };
 
 enum class Compare { Eq, Ne, Lt, Le, Gt, Ge };
@@ -107,6 +108,9 @@ struct ParseError {
 bool ParseScript(std::string_view text, Script& out, ParseError& error);
 // Reads and parses a file.
 bool LoadScript(const std::string& path, Script& out, ParseError& error);
+// The command as a script line ("key down W", "expect scene \"Yard\""), written by its
+// command's row: parsed back, it gives the same command.
+std::string FormatCommand(const Command& c);
 
 const char* CompareText(Compare c);  // "=="
 

@@ -6,6 +6,7 @@
 
 #include "app/runner/Script.h"
 #include "app/runner/ScriptPlayer.h"
+#include "app/runner/ScriptRecorder.h"
 #include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -229,7 +230,7 @@ TEST_F(SdlInputTest, LockedCursorGivesMotionOnly) {
 
 TEST_F(SdlInputTest, ControllerEventsFeedThePadAndAreRecorded) {
     std::string path = tempPath("padrecording");
-    InputRecorder r;
+    app::ScriptRecorder r;
     std::string error;
     ASSERT_TRUE(r.open(path, "game --headless --script x", error)) << error;
     SdlInput sdl(*input, &r);
@@ -292,7 +293,7 @@ TEST_F(SdlInputTest, ControllerEventsFeedThePadAndAreRecorded) {
 
 TEST(InputRecorder, WritesTheRunnersScriptWithWaitsMergedAndLoosePressesReleased) {
     std::string path = tempPath("recording");
-    InputRecorder r;
+    app::ScriptRecorder r;
     std::string error;
     ASSERT_TRUE(r.open(path, "game --headless --script x", error)) << error;
     r.keyDown(Key::W);
@@ -330,7 +331,7 @@ TEST(InputRecorder, WritesTheRunnersScriptWithWaitsMergedAndLoosePressesReleased
 }
 
 TEST(InputRecorder, ReportsAFileItCannotWrite) {
-    InputRecorder r;
+    app::ScriptRecorder r;
     std::string error;
     EXPECT_FALSE(r.open("/nonexistent-folder/x/recording.txt", "", error));
     EXPECT_NE(error.find("/nonexistent-folder/x/recording.txt"), std::string::npos);
@@ -374,7 +375,7 @@ TEST(RecordAndReplay, ARecordedSessionReplaysHeadlessToTheSameState) {
         auto* input = engine.service<InputSystem>();
         input->setScreenSize(640, 360);
         RecordProbe* probe = buildProbeScene(engine);
-        InputRecorder recorder;
+        app::ScriptRecorder recorder;
         std::string error;
         ASSERT_TRUE(recorder.open(path, "replay", error));
         SdlInput sdl(*input, &recorder);

@@ -227,4 +227,12 @@ RunResult RunWith(app::Options o) {
     return r;
 }
 
+app::Command ParseOne(const std::string& line) {
+    app::Script s;
+    app::ParseError e;
+    EXPECT_TRUE(app::ParseScript(line, s, e)) << line << ": " << e.message;
+    EXPECT_EQ(s.commands.size(), 1u) << line;
+    return s.commands.empty() ? app::Command{} : s.commands[0];
+}
+
 }  // namespace runnertest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/runner/Headless.h"
+#include "app/runner/Script.h"
 #include "engine/core/Engine.h"
 #include "platform/components.h"
 
@@ -69,6 +70,8 @@ RunResult RunScript(const std::string& script, const std::string& scene = "Yard"
 // Runs headless with these options on the tiny scenes, the log in a temporary file.
 RunResult RunWith(app::Options options);
 std::string TempPath(const std::string& leaf);
+// The one command a line holds; a test failure when it is bad or holds none.
+app::Command ParseOne(const std::string& line);
 std::string ReadFile(const std::string& path);
 
 }  // namespace runnertest

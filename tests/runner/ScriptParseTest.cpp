@@ -5,23 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "Fixtures.h"
 #include "app/runner/Script.h"
 
 using namespace app;
 using pf::Key;
+using runnertest::ParseOne;
 namespace fs = std::filesystem;
-
-namespace {
-
-Command parseOne(const std::string& line) {
-    Script s;
-    ParseError e;
-    EXPECT_TRUE(ParseScript(line, s, e)) << line << ": " << e.message;
-    EXPECT_EQ(s.commands.size(), 1u) << line;
-    return s.commands.empty() ? Command{} : s.commands[0];
-}
-
-}  // namespace
 
 TEST(ScriptParse, EveryCommand) {
     struct Case {
@@ -144,7 +134,7 @@ TEST(ScriptParse, EveryCommand) {
         {"expect log \"say \\\"hi\\\"\"", Op::ExpectLog, "say \"hi\""},
     };
     for (const Case& c : cases) {
-        Command got = parseOne(c.line);
+        Command got = ParseOne(c.line);
         EXPECT_EQ(got.op, c.op) << c.line;
         EXPECT_EQ(got.target, c.target) << c.line;
         EXPECT_EQ(got.key, c.key) << c.line;
@@ -159,7 +149,7 @@ TEST(ScriptParse, EveryCommand) {
         EXPECT_EQ(got.value, c.value) << c.line;
         EXPECT_EQ(got.compare, c.compare) << c.line;
     }
-    Command ts = parseOne("timescale 0");
+    Command ts = ParseOne("timescale 0");
     EXPECT_EQ(ts.op, Op::TimeScale);
     EXPECT_EQ(ts.amount, 0.f);
 }
