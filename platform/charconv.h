@@ -16,10 +16,14 @@
 
 namespace pf {
 
+// Writes `value` into [first, last): the end of the text, or errc::value_too_large (and last)
+// when it does not fit. Nothing is written past last; no terminating zero.
 template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
 std::to_chars_result toChars(char* first, char* last, T value) {
     return std::to_chars(first, last, value);
 }
+// Reads a number from the start of [first, last): where it stopped, or errc::invalid_argument
+// (nothing read) or errc::result_out_of_range; `value` is left as it was on failure.
 template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
 std::from_chars_result fromChars(const char* first, const char* last, T& value) {
     return std::from_chars(first, last, value);
@@ -27,6 +31,7 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
 
 namespace charconv_detail {
 
+// Copies `text` in whole, or reports value_too_large when it does not fit.
 inline std::to_chars_result put(char* first, char* last, const std::string& text) {
     if (last - first < std::ptrdiff_t(text.size())) return {last, std::errc::value_too_large};
     std::memcpy(first, text.data(), text.size());
@@ -111,6 +116,8 @@ std::from_chars_result read(const char* first, const char* last, F& value) {
 
 }  // namespace charconv_detail
 
+// The floating-point forms: the shortest text that reads back exactly, and reading as the
+// standard does (no leading '+' or spaces, "inf" and "nan" accepted), with the results above.
 #if defined(__cpp_lib_to_chars)
 
 inline std::to_chars_result toChars(char* first, char* last, float value) {

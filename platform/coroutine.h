@@ -2,6 +2,7 @@
 // library has it, else its earlier <experimental/coroutine> (the browser compiler's library).
 #pragma once
 
+// pf::coro::coroutine_handle and pf::coro::suspend_always, whichever library gives them.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace pf::coro {

@@ -99,7 +99,7 @@ enum class PadButton : int {
     Back,
     Count
 };
-enum class PadStick : int { Left, Right };
+enum class PadStick : int { Left, Right };  // left walks, right looks
 
 std::string_view PadButtonName(PadButton b);         // "A", "B", "X", "Y", "LB", ... "Start"
 PadButton PadButtonFromName(std::string_view name);  // Count when unknown
@@ -107,13 +107,15 @@ PadButton PadButtonFromName(std::string_view name);  // Count when unknown
 // Which hands are on the game: the last device that pressed, moved or touched something.
 enum class InputDevice : int { KeyboardMouse, Touch, Gamepad };
 
+// One finger on a touch screen, as this frame saw it.
 struct Touch {
-    int fingerId = 0;
+    int fingerId = 0;       // the same for one finger from Began to Ended
     Vec2 position{0};       // pixels, origin bottom-left
     Vec2 deltaPosition{0};  // pixels moved since last frame
     enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
 };
 
+// Free; held by the window for mouse look; kept inside the window.
 enum class CursorLockMode { None, Locked, Confined };
 
 namespace Input {
@@ -124,12 +126,12 @@ bool anyKeyDown();         // any key or button went down this frame
 // "Horizontal"/"Vertical": -1..1 easing at 3 units/s; "Mouse X/Y": pointer pixels this frame x 0.1
 float GetAxis(std::string_view name);
 float GetAxisRaw(std::string_view name);  // unsmoothed
-bool GetMouseButton(int button);          // 0 = primary pointer / first finger
-bool GetMouseButtonDown(int button);
-bool GetMouseButtonUp(int button);
-Vec2 mousePosition();       // pixels, origin bottom-left; first finger on touch
-int touchCount();           // fingers this frame, including those that just Ended
-Touch GetTouch(int index);  // 0 <= index < touchCount()
+bool GetMouseButton(int button);          // 0 = primary pointer / first finger; 0..2, else false
+bool GetMouseButtonDown(int button);      // went down this frame
+bool GetMouseButtonUp(int button);        // went up this frame
+Vec2 mousePosition();                     // pixels, origin bottom-left; first finger on touch
+int touchCount();                         // fingers this frame, including those that just Ended
+Touch GetTouch(int index);                // 0 <= index < touchCount(); outside that, an empty Touch
 
 // Key bindings. The game always asks for its own keys (E, Space, LeftShift...); the player may
 // have moved any of them to another key. The bindings are a swap table: moving E to F puts
@@ -156,8 +158,8 @@ void resetBindings();     // every key back on itself; the stored bindings are r
 // Listening for a new key: while on, the next key pressed (not the primary pointer) goes to
 // nothing in the game; heardKey() names it for that one frame and listening ends.
 void listenForKey(bool on);
-bool listening();
-Key heardKey();  // Key::None in frames that heard nothing
+bool listening();  // on, and no key heard yet
+Key heardKey();    // Key::None in frames that heard nothing
 
 InputDevice device();  // the device last used; Touch from the start on a phone
 // The name of the control that works game key `key` on the device in use: the bound key's
@@ -168,22 +170,22 @@ std::string_view controlLabel(Key gameKey);
 // the player, for a look that turns only while the left button is held on the right half.
 // Stored as "True"/"False"; capture is allowed unless it reads "False" (in any case).
 inline constexpr std::string_view kMouseCaptureKey = "MouseCapture";
-bool mouseCaptureAllowed();
+bool mouseCaptureAllowed();  // as the preference reads now
 // The game says, each frame it is so, that the player's look does not turn now (a talk or a
 // cutscene holds the view): the desktop lets go of a captured mouse for that time.
 void reportLookFrozen();
 }  // namespace Input
 
 namespace Screen {
-int width();  // pixels
-int height();
+int width();   // pixels of the window (or the headless run's screen)
+int height();  // the same, upward
 }  // namespace Screen
 
 namespace Cursor {
 void setLockState(CursorLockMode mode);  // survives scene loads
-CursorLockMode lockState();
-void setVisible(bool visible);  // survives scene loads
-bool visible();
+CursorLockMode lockState();              // as last set
+void setVisible(bool visible);           // survives scene loads
+bool visible();                          // as last set
 }  // namespace Cursor
 
 }  // namespace pf

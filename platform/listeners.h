@@ -9,18 +9,21 @@
 
 namespace pf {
 
+// Callbacks in the order added, each with an id that removes it. Copyable: a copy holds the
+// same listeners (the functions are copied, so they share whatever they captured).
 template <class... Args>
 class ListenerList {
   public:
     using Fn = std::function<void(Args...)>;
 
-    ListenerList() = default;
+    ListenerList() = default;  // empty
     // A copy holds the listeners as they stand once any run under way has settled.
     ListenerList(const ListenerList& other) : nextId_(other.nextId_) {
         for (const Item& i : other.items_)
             if (i.id != 0) items_.push_back(i);
         items_.insert(items_.end(), other.added_.begin(), other.added_.end());
     }
+    // Replaces this list's listeners with a copy of the other's; safe during a run of this one.
     ListenerList& operator=(const ListenerList& other) {
         if (this != &other) {
             ListenerList copy(other);
@@ -50,6 +53,7 @@ class ListenerList {
         for (Item& i : items_)
             if (i.id == id) i.id = 0, removed_ = true;
     }
+    // Removes every listener, as remove does each one.
     void clear() {
         added_.clear();
         if (!running_) {
@@ -59,6 +63,7 @@ class ListenerList {
         for (Item& i : items_) i.id = 0;
         removed_ = !items_.empty();
     }
+    // Listeners the next run calls: ones added during a run count, removed ones do not.
     size_t size() const {
         size_t n = added_.size();
         for (const Item& i : items_) n += i.id != 0;

@@ -9,42 +9,46 @@
 
 namespace pf {
 
+// What the post effects are set to; a volume holds one, the frame blends them.
 struct PostProfile {
     struct MotionBlur {
         bool enabled = false;
-        float intensity = 0.5f;
+        float intensity = 0.5f;  // 0..1
     } motionBlur;
     struct AmbientOcclusion {
         bool enabled = false;
-        float intensity = 0.5f;
+        float intensity = 0.5f;  // 0..1
     } ambientOcclusion;
     struct ColorGrading {
-        bool enabled = true;
+        bool enabled = true;     // false: the colours as lit
         float postExposure = 0;  // stops
         float temperature = 0;   // -100..100
         float saturation = 0;    // -100..100
     } colorGrading;
 };
 
+// A profile that applies to the frame, blended in by weight.
 class PostProcessVolume : public Component {
   public:
-    bool isGlobal = true;
-    float weight = 1;
-    float priority = 0;
+    bool isGlobal = true;  // only global volumes apply
+    float weight = 1;      // 0..1 of its profile over those of lower priority
+    float priority = 0;    // higher blends in later, over the rest
     PostProfile profile;
-    bool enabled = true;
+    bool enabled = true;  // off: it does not apply
 };
 
+// The anti-aliasing the frame is drawn with: the layer on the drawing camera, else one on no
+// camera; with neither, FXAA. The cheapest quality presets draw FXAA for any mode but None.
 class PostProcessLayer : public Component {
   public:
     enum class Antialiasing : int { None, FXAA, SMAA, TAA };
     Antialiasing antialiasingMode = Antialiasing::FXAA;
-    bool enabled = true;
+    bool enabled = true;  // off: as if it were not there
 };
 
 namespace QualitySettings {
-int GetQualityLevel();
-void SetQualityLevel(int index);   // survives scene loads
+int GetQualityLevel();             // index into names()
+void SetQualityLevel(int index);   // clamped to the presets; survives scene loads
 std::vector<std::string> names();  // preset names in index order
 int DeviceDefault();               // the preset this device affords, for a first run
 }  // namespace QualitySettings

@@ -27,18 +27,19 @@
 
 namespace pf {
 
+// The kind of value a field stores, as scene files write it.
 enum class FieldType {
     Bool,
     Int,
     Float,
-    Text,
+    Text,  // std::string
     Vector2,
     Vector3,
     Vector4,
     Color,
-    Key,
-    LayerMask,
-    Enum,
+    Key,        // by key name: "E", "LeftShift"
+    LayerMask,  // a list of layer numbers
+    Enum,       // by the names given with enumNames, stored as int
     Object,     // GameObject*
     Transform,  // Transform* (the referenced object's transform)
     Component,  // pointer to a component type; matched by refMatches
@@ -52,7 +53,7 @@ using StepKey = std::array<unsigned char, sizeof(void (pf::Component::*)())>;
 
 // Which per-frame steps a class has: the frame calls a script only in the phases it uses.
 struct FrameSteps {
-    bool update = true, lateUpdate = true, gui = true;
+    bool update = true, lateUpdate = true, gui = true;  // Update, LateUpdate, OnGUI
 };
 
 namespace detail {
@@ -76,25 +77,25 @@ struct FieldStorage {
 
 // The class table's side of ClassBuilder: each adds to the table being built, or marks what was
 // added last. The table itself stays with the engine.
+// A modifier before any field ends the program with a message: it is a slip in the table.
 void AddField(ClassInfo& c, std::string_view name, std::string_view group, FieldStorage storage);
-void MarkOptional(ClassInfo& c);
-void MarkSecret(ClassInfo& c);
-void SetRange(ClassInfo& c, float lo, float hi);
-void SetEnumNames(ClassInfo& c, std::vector<std::string> names);
+void MarkOptional(ClassInfo& c);                                  // the last field added
+void MarkSecret(ClassInfo& c);                                    // the last field added
+void SetRange(ClassInfo& c, float lo, float hi);                  // the last field added
+void SetEnumNames(ClassInfo& c, std::vector<std::string> names);  // the last field added
 void AddStep(ClassInfo& c, std::string_view name, std::function<void(pf::Component*)> call,
              const StepKey& key);
-void SetBase(ClassInfo& c, std::string_view baseName);
-void AddInterface(ClassInfo& c, const std::type_info& type);
-void SetCheck(ClassInfo& c, std::function<std::string(pf::Component*)> check);
-void MarkSingle(ClassInfo& c);
+void SetBase(ClassInfo& c, std::string_view baseName);        // merged when the table is built
+void AddInterface(ClassInfo& c, const std::type_info& type);  // also found by this type
+void SetCheck(ClassInfo& c, std::function<std::string(pf::Component*)> check);  // run at load
+void MarkSingle(ClassInfo& c);                                                  // one per object
 // Records a class under its scene-file name; its table is built on first lookup, so the order
 // of static registrations does not matter. Always true (it initialises a static).
 bool RegisterClass(std::string_view name, const std::type_info& type, FrameSteps frameSteps,
                    std::function<std::unique_ptr<pf::Component>()> create,
                    std::function<void(ClassInfo&)> describe);
-}  // namespace detail
 
-namespace detail {
+// The key of a step's member, as the class table stores it beside the step's name.
 template <class T>
 StepKey stepKey(void (T::*fn)()) {
     static_assert(sizeof(fn) == sizeof(StepKey), "a step is a plain member of its class");
@@ -108,8 +109,8 @@ std::string_view stepName(const std::type_info& type, const StepKey& key);
 // A member named once: its key in scene files is its own name, so the two cannot drift apart.
 template <class P>
 struct NamedMember {
-    std::string_view name;
-    P member;
+    std::string_view name;  // the member's own name, a literal: lives for the whole run
+    P member;               // &Class::member
 };
 // "Class::member" (as the compiler spells the macro's argument) to "member".
 constexpr std::string_view MemberName(std::string_view spelled) {
@@ -118,7 +119,7 @@ constexpr std::string_view MemberName(std::string_view spelled) {
 }
 
 template <class>
-inline constexpr bool kUnsupportedField = false;
+inline constexpr bool kUnsupportedField = false;  // false for every type: a deferred error
 
 // The stored type of a plain (non-reference, non-enum) field.
 template <class T>
@@ -155,6 +156,8 @@ constexpr FieldType PlainFieldType() {
         static_assert(kUnsupportedField<T>, "this type cannot be a stored field");
 }
 
+// The value kind of one stored value (a list's element): a component reference, an enum
+// (stored as int) or a plain type; anything else fails to compile.
 template <class T>
 void describeValue(FieldStorage& f) {
     if constexpr (std::is_pointer_v<T> &&
@@ -189,6 +192,7 @@ constexpr FrameSteps FrameStepsOf() {
     }
 }
 
+// std::vector<E> is a list field of E.
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
@@ -200,7 +204,7 @@ struct IsVector<std::vector<T>> : std::true_type {
 template <class T>
 class ClassBuilder {
   public:
-    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}  // writes into `info` while it lives
 
     // Following fields belong to this editing group.
     ClassBuilder& group(std::string_view title) {
@@ -242,7 +246,7 @@ class ClassBuilder {
         detail::AddField(info_, name, group_, std::move(f));
         return *this;
     }
-    template <class P>
+    template <class P>  // the same, keyed by the value's own name
     ClassBuilder& staticField(detail::NamedMember<P> named) {
         return staticField(named.name, named.member);
     }
@@ -255,7 +259,7 @@ class ClassBuilder {
         detail::MarkSecret(info_);
         return *this;
     }
-    ClassBuilder& range(float lo, float hi) {
+    ClassBuilder& range(float lo, float hi) {  // a scene value outside lo..hi is a load error
         detail::SetRange(info_, lo, hi);
         return *this;
     }
@@ -271,7 +275,7 @@ class ClassBuilder {
             detail::stepKey(fn));
         return *this;
     }
-    template <class P>
+    template <class P>  // the same, named by the member's own name
     ClassBuilder& step(detail::NamedMember<P> named) {
         return step(named.name, named.member);
     }

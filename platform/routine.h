@@ -26,6 +26,8 @@ struct RoutineState;
 // The return type of a routine function: `Routine Fade() { co_await WaitSeconds(1); }`.
 class Routine {
   public:
+    // The compiler's side: a routine starts paused (the engine runs it), keeps the wait it
+    // paused on, and lets an exception out of the step that resumed it.
     struct promise_type {
         Wait wait;
         Routine get_return_object() {
@@ -38,14 +40,14 @@ class Routine {
     };
     using Handle = coro::coroutine_handle<promise_type>;
 
-    explicit Routine(Handle h) : handle_(h) {}
+    explicit Routine(Handle h) : handle_(h) {}  // owns the frame
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
-    ~Routine() {
+    ~Routine() {  // a routine never handed to StartCoroutine is freed unrun
         if (handle_) handle_.destroy();
     }
-    Handle release() {
+    Handle release() {  // the frame, now owned by the caller (the engine); null afterwards
         Handle h = handle_;
         handle_ = {};
         return h;
@@ -59,17 +61,18 @@ class Routine {
 // routine ended, its owner died or its scene was unloaded.
 class RoutineHandle {
   public:
-    RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+    RoutineHandle() = default;  // refers to no routine: never running
+    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}  // engine
     bool running() const;  // started, not finished, not stopped, owner alive
     void stop();           // ends the routine now; no-op when it already ended
-    explicit operator bool() const { return running(); }
+    explicit operator bool() const { return running(); }  // same as running()
 
   private:
     std::shared_ptr<RoutineState> state_;
 };
 
 namespace detail {
+// What co_await on a wait does: always pauses, hands the wait to the engine, resumes with nothing.
 struct WaitAwaiter {
     Wait wait;
     bool await_ready() const noexcept { return false; }
@@ -80,7 +83,7 @@ struct WaitAwaiter {
 
 // co_await NextFrame(): resume in the next frame.
 inline detail::WaitAwaiter NextFrame() { return {Wait{Wait::Kind::Frames, 1, 0, {}}}; }
-// co_await WaitFrames(n): resume after n frames.
+// co_await WaitFrames(n): resume after n frames (at least one, also for n <= 0).
 inline detail::WaitAwaiter WaitFrames(int n) { return {Wait{Wait::Kind::Frames, n, 0, {}}}; }
 // co_await WaitSeconds(s): resume after s seconds of scaled game time. NaN seconds are an error
 // (logged) and wait as 0 does; so for WaitRealSeconds.
@@ -89,7 +92,8 @@ inline detail::WaitAwaiter WaitSeconds(float s) { return {Wait{Wait::Kind::Secon
 inline detail::WaitAwaiter WaitRealSeconds(float s) {
     return {Wait{Wait::Kind::RealSeconds, 0, s, {}}};
 }
-// co_await WaitUntil(pred): resume in the first frame pred() is true.
+// co_await WaitUntil(pred): resume in the first frame pred() is true (checked once a frame,
+// from the next frame on); an empty pred resumes in the next frame.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
     return {Wait{Wait::Kind::Until, 0, 0, std::move(pred)}};
 }

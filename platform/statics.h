@@ -22,6 +22,7 @@ bool keep(T& variable) {
     return true;
 }
 
+// Keeps each of them as keep does; always true (it initialises a static).
 template <class... T>
 bool keepAll(T&... variables) {
     return (keep(variables) && ...);

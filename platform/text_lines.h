@@ -12,6 +12,7 @@
 
 namespace pf {
 
+// Reads `text` in place: the text must outlive it, and the rows it gives point into it.
 class TextLines {
   public:
     // A leading UTF-8 byte-order mark (as some editors save) is not part of the first row.
@@ -39,10 +40,12 @@ class TextLines {
     std::string error(std::string_view where, std::string_view why) const {
         return ErrorAt(where, line_, why);
     }
-    static std::string ErrorAt(std::string_view where, int line, std::string_view why) {
+    static std::string ErrorAt(std::string_view where, int line,
+                               std::string_view why) {  // any line
         return std::string(where) + ":" + std::to_string(line) + ": " + std::string(why);
     }
 
+    // Without spaces, tabs and carriage returns at either end; "" when that is all there is.
     static std::string_view Trim(std::string_view s) {
         size_t b = s.find_first_not_of(" \t\r");
         if (b == std::string_view::npos) return {};

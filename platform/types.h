@@ -8,11 +8,13 @@
 
 namespace pf {
 
+// glm's vectors and quaternion; world axes as Transform gives them (+Y up, +Z forward).
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
-using Quat = glm::quat;
+using Quat = glm::quat;  // (w, x, y, z); identity is {1, 0, 0, 0}
 
+// Red, green, blue and opacity, each 0..1; opaque white unless set.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
@@ -20,9 +22,11 @@ struct Color {
 
 // A set of the 32 object layers, one bit per layer.
 struct LayerMask {
-    uint32_t bits = 0;
-    static LayerMask all() { return {0xffffffffu}; }
-    static LayerMask of(int layer) { return {1u << layer}; }
+    uint32_t bits = 0;                                // bit n: layer n; none by default
+    static LayerMask all() { return {0xffffffffu}; }  // every layer
+    // Just `layer`; empty when it is not a layer (outside 0..31).
+    static LayerMask of(int layer) { return {layer >= 0 && layer < 32 ? 1u << layer : 0u}; }
+    // Holds `layer`; false outside 0..31.
     bool has(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
     bool operator==(const LayerMask&) const = default;
 };
@@ -37,18 +41,19 @@ struct Life {
 template <class T>
 class Weak {
   public:
-    Weak() = default;
-    Weak(T* target) { *this = target; }
+    Weak() = default;                    // empty
+    Weak(T* target) { *this = target; }  // null gives an empty reference
+    // Now refers to `target` (an object or component with a life), or to nothing when null.
     Weak& operator=(T* target) {
         ptr_ = target;
         life_ = target ? target->life() : nullptr;
         return *this;
     }
-    bool alive() const { return life_ && life_->alive; }
-    T* get() const { return alive() ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
+    bool alive() const { return life_ && life_->alive; }  // set and not yet destroyed
+    T* get() const { return alive() ? ptr_ : nullptr; }   // the target, or null once it died
+    T* operator->() const { return get(); }               // null once it died: test first
     explicit operator bool() const { return alive(); }
-    bool is(const T* other) const { return alive() && ptr_ == other; }
+    bool is(const T* other) const { return alive() && ptr_ == other; }  // false once it died
 
   private:
     T* ptr_ = nullptr;

@@ -11,7 +11,7 @@ namespace pf {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom-left
-    bool Contains(const Vec2& p) const {
+    bool Contains(const Vec2& p) const {        // edges included
         return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
     }
 };
@@ -22,9 +22,9 @@ class Canvas : public Component {
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;  // 0 = scale by width, 1 = by height
     int sortingOrder = 0;             // higher draws on top and is hit first
-    bool enabled = true;
-    float minFontPixels = 0;    // its text is never drawn smaller than this, screen pixels
-    float scaleFactor() const;  // reference pixels to screen pixels
+    bool enabled = true;              // off: nothing under it is drawn or hit
+    float minFontPixels = 0;          // its text is never drawn smaller than this, screen pixels
+    float scaleFactor() const;        // reference pixels to screen pixels
 };
 
 // Placement relative to the parent rectangle (the canvas is the screen).
@@ -34,15 +34,16 @@ class RectTransform : public Component {
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 anchoredPosition{0};  // reference pixels from the anchors
     Vec2 sizeDelta{100, 100};  // reference pixels added to the anchor span
-    Vec2 pivot{0.5f, 0.5f};
-    Rect screenRect() const;  // where it is on the screen now
+    Vec2 pivot{0.5f, 0.5f};    // 0..1 of its own rectangle: what its position places
+    Rect screenRect() const;   // where it is on the screen now
 };
 
+// Something a widget draws in its rectangle.
 class Graphic : public Component {
   public:
     Color color{1, 1, 1, 1};
-    bool raycastTarget = true;  // takes pointer hits
-    bool enabled = true;
+    bool raycastTarget = true;     // takes pointer hits
+    bool enabled = true;           // off: not drawn, not hit
     float effectiveAlpha() const;  // color alpha times every canvas group above
 };
 
@@ -51,12 +52,13 @@ class Graphic : public Component {
 class Image : public Graphic {
   public:
     enum class Shape : int { Rectangle, Ellipse, Ring };
-    std::string texture;
+    std::string texture;   // content/textures/<name>.png; "" (or unreadable): flat colour
     float fillAmount = 1;  // 0..1: horizontal fill; a ring, the arc clockwise from the top
     Shape shape = Shape::Rectangle;
     float thickness = 2;  // a ring's line, reference pixels (at least one screen pixel)
 };
 
+// Words drawn in its rectangle, in the player's language (see Language::Show).
 class Text : public Graphic {
   public:
     enum class Align : int {
@@ -70,40 +72,41 @@ class Text : public Graphic {
         LowerCenter,
         LowerRight
     };
-    std::string text;
+    std::string text;   // as written; "\n" breaks the line
     int fontSize = 32;  // reference pixels
     Align alignment = Align::MiddleCenter;
-    bool wrap = true;
+    bool wrap = true;  // break lines at the rectangle's width
     // The words are already the player's language (a script put them together from
     // translated parts): drawn as they are, not looked up.
     bool translated = false;
-    Text() { raycastTarget = false; }
+    Text() { raycastTarget = false; }  // words let taps through to what is behind them
 };
 
+// A widget the player works: button, slider, toggle, drop-down.
 class Selectable : public Component {
   public:
-    bool interactable = true;
-    bool enabled = true;
+    bool interactable = true;   // false: drawn, but deaf to taps and clicks
+    bool enabled = true;        // false: the same
     bool canBeClicked() const;  // active, enabled, interactable, visible groups
 };
 
 class Button : public Selectable {
   public:
-    Event onClick;
-    void Click();  // as a tap would, if it can be clicked
+    Event onClick;  // on each click that reaches it
+    void Click();   // as a tap would, if it can be clicked
 };
 
 class Slider : public Selectable {
   public:
-    float minValue = 0, maxValue = 1;
-    bool wholeNumbers = false;
-    Event onValueChanged;
+    float minValue = 0, maxValue = 1;  // either way round
+    bool wholeNumbers = false;         // values rounded to whole numbers inside the range
+    Event onValueChanged;              // after the value changed, by the player or setValue
     GameObject* fillRect = nullptr;    // optional: stretched from the left to the value
     GameObject* handleRect = nullptr;  // optional: placed at the value
-    float normalizedValue() const;     // 0..1 between min and max
+    float normalizedValue() const;     // 0..1 between min and max; 0 when they are equal
     float value() const { return value_; }
-    void setValue(float v);  // clamped; fires the event only on a change
-    void setValueWithoutNotify(float v);
+    void setValue(float v);  // clamped; fires the event only on a change; NaN is ignored
+    void setValueWithoutNotify(float v);  // the same, without the event
 
   private:
     friend struct UiFields;  // the class table stores the value
@@ -112,12 +115,12 @@ class Slider : public Selectable {
 
 class Toggle : public Selectable {
   public:
-    Event onValueChanged;
+    Event onValueChanged;           // after isOn changed, by the player or setIsOn
     GameObject* graphic = nullptr;  // optional check mark, drawn while on
     bool isOn() const { return isOn_; }
-    void setIsOn(bool on);  // fires the event only on a change
-    void setIsOnWithoutNotify(bool on);
-    void Click() {
+    void setIsOn(bool on);               // fires the event only on a change
+    void setIsOnWithoutNotify(bool on);  // the same, without the event
+    void Click() {                       // flips it, as a tap would, if it can be clicked
         if (canBeClicked()) setIsOn(!isOn_);
     }
 
@@ -128,15 +131,15 @@ class Toggle : public Selectable {
 
 class Dropdown : public Selectable {
   public:
-    std::vector<std::string> options;
-    Event onValueChanged;
-    Text* captionText = nullptr;                 // optional: shows the chosen option
-    void Click();                                // opens or closes the option list
+    std::vector<std::string> options;  // as written; shown through Language::Show
+    Event onValueChanged;              // after the chosen option changed
+    Text* captionText = nullptr;       // optional: shows the chosen option
+    void Click();                      // opens or closes the option list, if it can be clicked
     bool expanded() const { return expanded_; }  // the option list is open (drawn, hit first)
-    void setExpanded(bool open);
-    int value() const { return value_; }
-    void setValue(int v);  // clamped to the options; fires only on a change
-    void setValueWithoutNotify(int v);
+    void setExpanded(bool open);                 // with no options it stays closed
+    int value() const { return value_; }         // index into options
+    void setValue(int v);                        // clamped to the options; fires only on a change
+    void setValueWithoutNotify(int v);           // the same, without the event
 
   private:
     friend struct UiFields;
@@ -149,9 +152,9 @@ class Dropdown : public Selectable {
 // and positions are not used. Inactive children take no room.
 class VerticalLayoutGroup : public Component {
   public:
-    Vec4 padding{0};  // left, right, top, bottom; reference pixels
-    float spacing = 0;
-    bool enabled = true;
+    Vec4 padding{0};      // left, right, top, bottom; reference pixels
+    float spacing = 0;    // reference pixels between children
+    bool enabled = true;  // off: the children keep their own placement
 };
 
 // Grows its rectangle to what the content needs: its own text, the children that stretch with
@@ -159,17 +162,17 @@ class VerticalLayoutGroup : public Component {
 // rectangle's own size is the least it takes; it grows away from its pivot.
 class ContentSizeFitter : public Component {
   public:
-    bool horizontalFit = false;
-    bool verticalFit = true;
-    bool enabled = true;
+    bool horizontalFit = false;  // grows in width
+    bool verticalFit = true;     // grows in height
+    bool enabled = true;         // off: the rectangle keeps its own size
 };
 
 // Fades and gates a whole widget subtree.
 class CanvasGroup : public Component {
   public:
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
+    float alpha = 1;             // times every colour below; 0 also makes them deaf to taps
+    bool interactable = true;    // false: the widgets below are deaf to taps and clicks
+    bool blocksRaycasts = true;  // false: taps pass through the widgets below
 };
 
 namespace UI {
@@ -207,7 +210,8 @@ bool Has(std::string_view words);
 namespace GUI {
 // Pixels, origin bottom-left like Rect; text aligned to the rectangle's upper left.
 void Label(const Rect& rect, std::string_view text, int fontSize = 24, Color color = {1, 1, 1, 1});
-void Label(const Rect& rect, std::string_view text, int fontSize, Color color, Text::Align align);
+void Label(const Rect& rect, std::string_view text, int fontSize, Color color,
+           Text::Align align);  // aligned as told
 }  // namespace GUI
 
 }  // namespace pf
