@@ -54,11 +54,11 @@ void HoldToSkip::show(float fill) {
 
 PF_REGISTER(HoldToSkip, [](ClassBuilder<HoldToSkip>& c) {
     using H = HoldToSkip;
-    c.field("holdSeconds", &H::holdSeconds).range(0.1f, 10);
-    c.field("maxSeconds", &H::maxSeconds).range(1, 600);
-    c.field("lingerSeconds", &H::lingerSeconds).range(0, 10);
-    c.field("Ring", &H::Ring);
-    c.field("Shown", &H::Shown);
-    c.field("WhileActive", &H::WhileActive).optional();
-    c.field("Skipped", &H::Skipped);
+    c.field(PF_MEMBER(H::holdSeconds)).range(0.1f, 10);
+    c.field(PF_MEMBER(H::maxSeconds)).range(1, 600);
+    c.field(PF_MEMBER(H::lingerSeconds)).range(0, 10);
+    c.field(PF_MEMBER(H::Ring));
+    c.field(PF_MEMBER(H::Shown));
+    c.field(PF_MEMBER(H::WhileActive)).optional();
+    c.field(PF_MEMBER(H::Skipped));
 });
