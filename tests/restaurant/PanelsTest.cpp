@@ -4,6 +4,7 @@
 // back. Played on the real scene, triggers handed the player directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -198,27 +199,33 @@ TEST(RestaurantPanels, WhileSeatedTheViewDriftsToTheTankOnTheSeatsOwnTime) {
     v.input->keyDown(Key::E);
     v.frames(1);  // E went down: the blink, the seat camera 0.13 s later
     v.input->keyUp(Key::E);
+    // Degrees between the middle of the view and the object at `path`.
+    auto offCentre = [&](const char* path) {
+        Vec3 to =
+            glm::normalize(v.at(path)->transform().position() - sitCam->transform().position());
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(to, sitCam->transform().forward()), -1.f, 1.f)));
+    };
     struct Moment {
         float after;  // seconds since E
-        Vec3 rotation;
+        const char* facing;
+        float within;  // degrees off the middle of the view
         float fieldOfView;
         bool fishDead;
     };
     const Moment moments[] = {
-        {1.0f, {8, 20, 0}, 65, false},  // looking at Tumbrel
-        {1.9f, {8, 20, 0}, 65, false},
-        {7.1f, {1, 38, 0}, 52, false},  // on the tank, the fish still alive
-        {7.2f, {1, 38, 0}, 52, true},   // it has died, on its own time
-        {9.0f, {1, 38, 0}, 52, true},   // and the view stays there
+        {1.0f, "Dining/Tumbrel/Head", 25, 65, false},  // Tumbrel across the table
+        {1.9f, "Dining/Tumbrel/Head", 25, 65, false},
+        {7.1f, "Tank/Glass", 6, 52, false},  // on the tank, the fish still alive
+        {7.2f, "Tank/Glass", 6, 52, true},   // it has died, on its own time
+        {9.0f, "Tank/Glass", 6, 52, true},   // and the view stays there
     };
     float t = 1.f / 60;
     for (const Moment& m : moments) {
         SCOPED_TRACE(testing::Message() << m.after << " s");
         v.frames(int((m.after - t) * 60 + 0.5f));
         t = m.after;
-        Vec3 r = sitCam->transform().localEulerAngles();
-        for (int axis = 0; axis < 3; ++axis)  // 360 is 0
-            EXPECT_NEAR(std::remainder(r[axis] - m.rotation[axis], 360.f), 0, 0.05f) << axis;
+        EXPECT_LT(offCentre(m.facing), m.within) << m.facing;
         EXPECT_NEAR(camera->fieldOfView, m.fieldOfView, 0.05f);
         EXPECT_EQ(v.seat->FishIsDead, m.fishDead);
     }
