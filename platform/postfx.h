@@ -17,7 +17,7 @@ struct PostProfile {
     } motionBlur;
     struct AmbientOcclusion {
         bool enabled = false;
-        float intensity = 0.5f;  // 0..1
+        float intensity = 0.5f;  // 0..4
     } ambientOcclusion;
     struct ColorGrading {
         bool enabled = true;     // false: the colours as lit

@@ -221,6 +221,13 @@ class ClassBuilder {
         detail::AddField(info_, name, group_, std::move(f));
         return *this;
     }
+    // A member a base class declares (what every collider or conversation shares), stored as
+    // this class's own.
+    template <class V, class B,
+              std::enable_if_t<!std::is_same_v<B, T> && std::is_base_of_v<B, T>, int> = 0>
+    ClassBuilder& field(std::string_view name, V B::*member) {
+        return field(name, static_cast<V T::*>(member));
+    }
     // The same, keyed by the member's own name: field(PF_MEMBER(Door::speed)).
     template <class P>
     ClassBuilder& field(detail::NamedMember<P> named) {

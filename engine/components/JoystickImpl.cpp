@@ -67,11 +67,11 @@ void JoystickImpl::onActivation(bool active) {
 PF_REGISTER_AS(JoystickImpl, "Joystick", [](ClassBuilder<JoystickImpl>& c) {
     using J = JoystickImpl;
     c.implements<Joystick>();
-    c.field("snapX", static_cast<bool J::*>(&Joystick::snapX));
-    c.field("snapY", static_cast<bool J::*>(&Joystick::snapY));
-    c.field("deadZone", static_cast<float J::*>(&Joystick::deadZone)).range(0, 1);
-    c.field("handleRange", static_cast<float J::*>(&Joystick::handleRange)).range(0, 10);
-    c.field("handle", static_cast<GameObject * J::*>(&Joystick::handle)).optional();
+    c.field(PF_MEMBER(Joystick::snapX));
+    c.field(PF_MEMBER(Joystick::snapY));
+    c.field(PF_MEMBER(Joystick::deadZone)).range(0, 1);
+    c.field(PF_MEMBER(Joystick::handleRange)).range(0, 10);
+    c.field(PF_MEMBER(Joystick::handle)).optional();
     c.step("reset", static_cast<void (J::*)()>(&J::reset));
 });
 

@@ -160,10 +160,10 @@ PF_REGISTER_AS(
     PostProcessVolumeImpl, "PostProcessVolume", [](ClassBuilder<PostProcessVolumeImpl>& c) {
         using V = PostProcessVolumeImpl;
         c.implements<PostProcessVolume>();
-        c.field("isGlobal", static_cast<bool V::*>(&PostProcessVolume::isGlobal));
-        c.field("weight", static_cast<float V::*>(&PostProcessVolume::weight)).range(0, 1);
-        c.field("priority", static_cast<float V::*>(&PostProcessVolume::priority));
-        c.field("enabled", static_cast<bool V::*>(&PostProcessVolume::enabled));
+        c.field(PF_MEMBER(PostProcessVolume::isGlobal));
+        c.field(PF_MEMBER(PostProcessVolume::weight)).range(0, 1);
+        c.field(PF_MEMBER(PostProcessVolume::priority));
+        c.field(PF_MEMBER(PostProcessVolume::enabled));
         c.group("Motion Blur");
         c.fieldAt<bool>("motionBlur", [](V& v) { return &v.profile.motionBlur.enabled; });
         c.fieldAt<float>("motionBlurIntensity", [](V& v) {
@@ -183,12 +183,10 @@ PF_REGISTER_AS(
     });
 
 PF_REGISTER_AS(PostProcessLayerImpl, "PostProcessLayer", [](ClassBuilder<PostProcessLayerImpl>& c) {
-    using L = PostProcessLayerImpl;
     c.implements<PostProcessLayer>();
-    c.field("antialiasingMode",
-            static_cast<PostProcessLayer::Antialiasing L::*>(&PostProcessLayer::antialiasingMode))
+    c.field(PF_MEMBER(PostProcessLayer::antialiasingMode))
         .enumNames({"None", "FXAA", "SMAA", "TAA"});
-    c.field("enabled", static_cast<bool L::*>(&PostProcessLayer::enabled));
+    c.field(PF_MEMBER(PostProcessLayer::enabled));
 });
 
 }  // namespace pf

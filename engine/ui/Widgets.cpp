@@ -197,25 +197,25 @@ struct UiFields {
 namespace {
 template <class T>
 void graphicFields(ClassBuilder<T>& c) {
-    c.field("color", as<T>(&Graphic::color));
-    c.field("raycastTarget", as<T>(&Graphic::raycastTarget));
-    c.field("enabled", as<T>(&Graphic::enabled));
+    c.field(PF_MEMBER(Graphic::color));
+    c.field(PF_MEMBER(Graphic::raycastTarget));
+    c.field(PF_MEMBER(Graphic::enabled));
 }
 
 template <class T>
 void selectableFields(ClassBuilder<T>& c) {
-    c.field("interactable", as<T>(&Selectable::interactable));
-    c.field("enabled", as<T>(&Selectable::enabled));
+    c.field(PF_MEMBER(Selectable::interactable));
+    c.field(PF_MEMBER(Selectable::enabled));
 }
 }  // namespace
 
 PF_REGISTER_AS(CanvasImpl, "Canvas", [](ClassBuilder<CanvasImpl>& c) {
     c.implements<Canvas>().single();
-    c.field("referenceResolution", as<CanvasImpl>(&Canvas::referenceResolution));
-    c.field("matchWidthOrHeight", as<CanvasImpl>(&Canvas::matchWidthOrHeight)).range(0, 1);
-    c.field("sortingOrder", as<CanvasImpl>(&Canvas::sortingOrder));
-    c.field("enabled", as<CanvasImpl>(&Canvas::enabled));
-    c.field("minFontPixels", as<CanvasImpl>(&Canvas::minFontPixels)).range(0, 200);
+    c.field(PF_MEMBER(Canvas::referenceResolution));
+    c.field(PF_MEMBER(Canvas::matchWidthOrHeight)).range(0, 1);
+    c.field(PF_MEMBER(Canvas::sortingOrder));
+    c.field(PF_MEMBER(Canvas::enabled));
+    c.field(PF_MEMBER(Canvas::minFontPixels)).range(0, 200);
 });
 
 PF_REGISTER(RectTransform, [](ClassBuilder<RectTransform>& c) {
@@ -254,31 +254,31 @@ PF_REGISTER(Button, [](ClassBuilder<Button>& c) {
 PF_REGISTER_AS(SliderImpl, "Slider", [](ClassBuilder<SliderImpl>& c) {
     c.implements<Slider>();
     selectableFields(c);
-    c.field("minValue", as<SliderImpl>(&Slider::minValue));
-    c.field("maxValue", as<SliderImpl>(&Slider::maxValue));
-    c.field("wholeNumbers", as<SliderImpl>(&Slider::wholeNumbers));
+    c.field(PF_MEMBER(Slider::minValue));
+    c.field(PF_MEMBER(Slider::maxValue));
+    c.field(PF_MEMBER(Slider::wholeNumbers));
     c.field("value", as<SliderImpl>(UiFields::sliderValue()));
-    c.field("onValueChanged", as<SliderImpl>(&Slider::onValueChanged));
-    c.field("fillRect", as<SliderImpl>(&Slider::fillRect)).optional();
-    c.field("handleRect", as<SliderImpl>(&Slider::handleRect)).optional();
+    c.field(PF_MEMBER(Slider::onValueChanged));
+    c.field(PF_MEMBER(Slider::fillRect)).optional();
+    c.field(PF_MEMBER(Slider::handleRect)).optional();
 });
 
 PF_REGISTER_AS(ToggleImpl, "Toggle", [](ClassBuilder<ToggleImpl>& c) {
     c.implements<Toggle>();
     selectableFields(c);
     c.field("isOn", as<ToggleImpl>(UiFields::toggleValue()));
-    c.field("onValueChanged", as<ToggleImpl>(&Toggle::onValueChanged));
-    c.field("graphic", as<ToggleImpl>(&Toggle::graphic)).optional();
+    c.field(PF_MEMBER(Toggle::onValueChanged));
+    c.field(PF_MEMBER(Toggle::graphic)).optional();
     c.step("Click", static_cast<void (ToggleImpl::*)()>(&Toggle::Click));
 });
 
 PF_REGISTER_AS(DropdownImpl, "Dropdown", [](ClassBuilder<DropdownImpl>& c) {
     c.implements<Dropdown>();
     selectableFields(c);
-    c.field("options", as<DropdownImpl>(&Dropdown::options));
+    c.field(PF_MEMBER(Dropdown::options));
     c.field("value", as<DropdownImpl>(UiFields::dropdownValue()));
-    c.field("onValueChanged", as<DropdownImpl>(&Dropdown::onValueChanged));
-    c.field("captionText", as<DropdownImpl>(&Dropdown::captionText)).optional();
+    c.field(PF_MEMBER(Dropdown::onValueChanged));
+    c.field(PF_MEMBER(Dropdown::captionText)).optional();
 });
 
 PF_REGISTER(VerticalLayoutGroup, [](ClassBuilder<VerticalLayoutGroup>& c) {

@@ -173,15 +173,15 @@ template <class T>
 void ConversationBeat::describeBeat(pf::ClassBuilder<T>& c, const Names& names) {
     c.group("Conversation");
     c.field(names.inside, static_cast<bool T::*>(&ConversationBeat::IsInside));
-    c.field("IsDone", static_cast<bool T::*>(&ConversationBeat::IsDone));
-    c.field("subN", static_cast<int T::*>(&ConversationBeat::subN));
-    c.field("SpeackN", static_cast<int T::*>(&ConversationBeat::SpeackN));
+    c.field(PF_MEMBER(ConversationBeat::IsDone));
+    c.field(PF_MEMBER(ConversationBeat::subN));
+    c.field(PF_MEMBER(ConversationBeat::SpeackN));
     if (names.skipRequest) c.field(names.skipRequest, static_cast<bool T::*>(&SkipGate::skippit));
-    c.field("E", static_cast<pf::GameObject * T::*>(&ConversationBeat::E));
-    c.field("promptAction", static_cast<std::string T::*>(&ConversationBeat::promptAction));
-    c.field("Subtitle", static_cast<pf::GameObject * T::*>(&ConversationBeat::Subtitle));
-    c.field("PlayerTextGB", static_cast<pf::GameObject * T::*>(&ConversationBeat::PlayerTextGB));
-    c.field("PlayerText", static_cast<pf::Text * T::*>(&ConversationBeat::PlayerText));
+    c.field(PF_MEMBER(ConversationBeat::E));
+    c.field(PF_MEMBER(ConversationBeat::promptAction));
+    c.field(PF_MEMBER(ConversationBeat::Subtitle));
+    c.field(PF_MEMBER(ConversationBeat::PlayerTextGB));
+    c.field(PF_MEMBER(ConversationBeat::PlayerText));
     c.field(names.otherPanel, static_cast<pf::GameObject * T::*>(&ConversationBeat::DorvyTextGB));
     if (names.otherText)
         c.field(names.otherText, static_cast<pf::Text * T::*>(&ConversationBeat::DorvyText));

@@ -42,10 +42,10 @@ class PresenceZone : public PromptZone {
     // IsInside, and E_UI for a zone with a prompt.
     template <class T>
     static void describeZone(pf::ClassBuilder<T>& c, bool withPrompt) {
-        c.field("IsInside", static_cast<bool T::*>(&PresenceZone::IsInside));
+        c.field(PF_MEMBER(PresenceZone::IsInside));
         if (!withPrompt) return;
-        c.field("E_UI", static_cast<pf::GameObject * T::*>(&PresenceZone::E_UI));
-        c.field("promptAction", static_cast<std::string T::*>(&PresenceZone::promptAction));
+        c.field(PF_MEMBER(PresenceZone::E_UI));
+        c.field(PF_MEMBER(PresenceZone::promptAction));
     }
 
   protected:

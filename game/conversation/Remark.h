@@ -50,17 +50,17 @@ class Remark : public PromptZone {
     }
     template <class T>
     static void describeRemark(pf::ClassBuilder<T>& c, const Shape& shape) {
-        if (shape.text) c.field("Text01", static_cast<std::string T::*>(&Remark::Text01));
-        c.field("E", static_cast<pf::GameObject * T::*>(&Remark::E));
-        c.field("promptAction", static_cast<std::string T::*>(&Remark::promptAction));
-        c.field("Subtitle", static_cast<pf::GameObject * T::*>(&Remark::Subtitle));
+        if (shape.text) c.field(PF_MEMBER(Remark::Text01));
+        c.field(PF_MEMBER(Remark::E));
+        c.field(PF_MEMBER(Remark::promptAction));
+        c.field(PF_MEMBER(Remark::Subtitle));
         if (shape.saidByDorvane)
-            c.field("DorvyText", static_cast<pf::Text * T::*>(&Remark::DorvyText));
+            c.field(PF_MEMBER(Remark::DorvyText));
         else
-            c.field("PlayerText", static_cast<pf::Text * T::*>(&Remark::PlayerText));
-        c.field("PlayerTextGB", static_cast<pf::GameObject * T::*>(&Remark::PlayerTextGB));
-        c.field("DorvyTextGB", static_cast<pf::GameObject * T::*>(&Remark::DorvyTextGB));
-        c.field("IsInside", static_cast<bool T::*>(&Remark::IsInside));
+            c.field(PF_MEMBER(Remark::PlayerText));
+        c.field(PF_MEMBER(Remark::PlayerTextGB));
+        c.field(PF_MEMBER(Remark::DorvyTextGB));
+        c.field(PF_MEMBER(Remark::IsInside));
     }
 
   protected:

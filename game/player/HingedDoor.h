@@ -37,22 +37,20 @@ class HingedDoor : public pf::Behaviour, public IInteractable {
     // The fields before the door's zone, and those after it, in the order scenes list them.
     template <class T>
     static void describeLocks(pf::ClassBuilder<T>& c) {
-        c.field("OpeningDoorSound",
-                static_cast<pf::AudioSource * T::*>(&HingedDoor::OpeningDoorSound));
-        c.field("LockedDoorSound",
-                static_cast<pf::AudioSource * T::*>(&HingedDoor::LockedDoorSound));
-        c.field("DoorIsLocked", static_cast<bool T::*>(&HingedDoor::DoorIsLocked));
-        c.field("IsDone", static_cast<bool T::*>(&HingedDoor::IsDone));
+        c.field(PF_MEMBER(HingedDoor::OpeningDoorSound));
+        c.field(PF_MEMBER(HingedDoor::LockedDoorSound));
+        c.field(PF_MEMBER(HingedDoor::DoorIsLocked));
+        c.field(PF_MEMBER(HingedDoor::IsDone));
     }
     template <class T>
     static void describeSwing(pf::ClassBuilder<T>& c) {
-        c.field("IsLocked", static_cast<bool T::*>(&HingedDoor::IsLocked));
-        c.field("targetYRotation", static_cast<float T::*>(&HingedDoor::targetYRotation));
-        c.field("smooth", static_cast<float T::*>(&HingedDoor::smooth));
-        c.field("player", static_cast<pf::Transform * T::*>(&HingedDoor::player));
-        c.field("defaultYRotation", static_cast<float T::*>(&HingedDoor::defaultYRotation));
-        c.field("pivot", static_cast<pf::Transform * T::*>(&HingedDoor::pivot));
-        c.field("isOpen", static_cast<bool T::*>(&HingedDoor::isOpen));
+        c.field(PF_MEMBER(HingedDoor::IsLocked));
+        c.field(PF_MEMBER(HingedDoor::targetYRotation));
+        c.field(PF_MEMBER(HingedDoor::smooth));
+        c.field(PF_MEMBER(HingedDoor::player));
+        c.field(PF_MEMBER(HingedDoor::defaultYRotation));
+        c.field(PF_MEMBER(HingedDoor::pivot));
+        c.field(PF_MEMBER(HingedDoor::isOpen));
         c.step("Interact", static_cast<void (T::*)()>(&HingedDoor::Interact));
     }
 

@@ -28,14 +28,10 @@ class Interactable : public pf::Behaviour {
     // The shared part of every focusable class's table (the class itself cannot be made).
     template <class T>
     static void describeInteractable(pf::ClassBuilder<T>& c) {
-        c.field("showOutline", static_cast<bool T::*>(&Interactable::showOutline));
-        c.field("showCanvasGroupPanel",
-                static_cast<bool T::*>(&Interactable::showCanvasGroupPanel));
-        c.field("canvasGroupPanel",
-                static_cast<pf::CanvasGroup * T::*>(&Interactable::canvasGroupPanel))
-            .optional();
-        c.field("canvasGroupFadeDuration",
-                static_cast<float T::*>(&Interactable::canvasGroupFadeDuration));
+        c.field(PF_MEMBER(Interactable::showOutline));
+        c.field(PF_MEMBER(Interactable::showCanvasGroupPanel));
+        c.field(PF_MEMBER(Interactable::canvasGroupPanel)).optional();
+        c.field(PF_MEMBER(Interactable::canvasGroupFadeDuration));
         c.step("Await", static_cast<void (T::*)()>(&Interactable::Await));
         c.single();
     }

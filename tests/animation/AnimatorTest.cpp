@@ -69,9 +69,7 @@ PF_REGISTER(Lamp, [](ClassBuilder<Lamp>& c) {
 
 // A widget fade target without linking the widget library.
 class FadeGroup : public CanvasGroup {};
-PF_REGISTER(FadeGroup, [](ClassBuilder<FadeGroup>& c) {
-    c.field("alpha", static_cast<float FadeGroup::*>(&FadeGroup::alpha));
-});
+PF_REGISTER(FadeGroup, [](ClassBuilder<FadeGroup>& c) { c.field(PF_MEMBER(FadeGroup::alpha)); });
 
 std::shared_ptr<const anim::Controller> parse(const std::string& text) {
     std::string error;

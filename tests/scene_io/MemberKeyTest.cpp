@@ -15,7 +15,13 @@ using namespace pf;
 namespace keys_test {
 namespace boiler_room {
 
-class Heater : public Behaviour {
+// What every appliance in the boiler room shares, registered on each kind.
+class Appliance : public Behaviour {
+  public:
+    bool plugged = false;
+};
+
+class Heater : public Appliance {
   public:
     float warmth = 1;
     std::vector<int> settings;
@@ -37,6 +43,7 @@ PF_REGISTER_AS(boiler_room::Heater, "Heater", [](ClassBuilder<H>& c) {
     c.field(PF_MEMBER(keys_test::boiler_room::Heater::vent)).optional();
     c.field("dial", &H::dial_);
     c.staticField(PF_MEMBER(H::lit));
+    c.field(PF_MEMBER(boiler_room::Appliance::plugged));
     c.step(PF_MEMBER(H::Click));
 });
 
@@ -68,7 +75,7 @@ TEST(MemberKey, TheKeyIsTheMembersOwnNameWhateverItsSpelling) {
     const ClassInfo* info = Registry::find("Heater");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(FieldKeys(*info),
-              (std::vector<std::string>{"warmth", "settings", "vent", "dial", "lit"}));
+              (std::vector<std::string>{"warmth", "settings", "vent", "dial", "lit", "plugged"}));
     const FieldInfo* vent = info->field("vent");
     const FieldInfo* lit = info->field("lit");
     ASSERT_TRUE(vent && lit);
@@ -85,7 +92,7 @@ TEST(MemberKey, SceneFilesStoreFieldsUnderThoseKeys) {
     auto scene = SceneLoader().loadText(R"({"scene": "Boiler", "objects": [
       {"name": "Vent"},
       {"name": "Heater", "components": [{"type": "Heater", "warmth": 2.5, "settings": [1, 3],
-        "vent": "Vent", "dial": 7}]}]})",
+        "vent": "Vent", "dial": 7, "plugged": true}]}]})",
                                         "boiler.json", error);
     ASSERT_NE(scene, nullptr) << error;
     H* heater = scene->findByPath("Heater")->GetComponent<H>();
@@ -94,6 +101,7 @@ TEST(MemberKey, SceneFilesStoreFieldsUnderThoseKeys) {
     EXPECT_EQ(heater->settings, (std::vector<int>{1, 3}));
     EXPECT_EQ(heater->vent, scene->findByPath("Vent"));
     EXPECT_EQ(heater->dial_, 7);
+    EXPECT_TRUE(heater->plugged) << "a base class's member, stored as the heater's own";
     EXPECT_TRUE(heater->CallStep("Click"));
     EXPECT_EQ(heater->clicks, 1);
 }
