@@ -23,6 +23,14 @@ GameObject* Scene::createObject(std::string_view name, Transform* parent) {
     ownerSlot(o->transform()) = o;
     owned_.push_back(std::move(obj));
     order_.push_back(o);
+    // Every transform may move in one frame: the lists that hear of moves are sized with the
+    // scene, so a frame with more moves than any before it allocates nothing.
+    if (moved_.capacity() < owned_.size()) {
+        size_t room = std::max<size_t>(64, owned_.size() * 2);
+        moved_.reserve(room);
+        delivering_.reserve(room);
+        under_.reserve(room);
+    }
     if (parent) {
         parentSlot(o->transform()) = parent;
         childList(*parent).push_back(&o->transform());
