@@ -6,7 +6,7 @@
 #include "game/cutscenes/BubbleManager.h"
 #include "game/cutscenes/FlashingAlarm.h"
 #include "platform/postfx.h"
-#include "tests/restaurant/Restaurant.h"
+#include "tests/levels/restaurant/Restaurant.h"
 
 using namespace pf;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/level3/Level3.h"
+#include "tests/levels/level3/Level3.h"
 
 using namespace pf;
 

@@ -1,7 +1,7 @@
 // The computer room: the prompt at the computer, using it once, the desktop's error box that
 // keeps coming back and its video button that locks the door for half a minute.
 #include "game/player/Collider1.h"
-#include "tests/warehouse2/Warehouse2.h"
+#include "tests/levels/warehouse2/Warehouse2.h"
 
 using namespace pf;
 

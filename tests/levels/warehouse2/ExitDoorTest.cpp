@@ -1,6 +1,6 @@
 // The checking exit door: its answer at each stage of the rescue, the silent unlock and the
 // opening, the frozen player and how he is freed, and the zone that lets it answer again.
-#include "tests/warehouse2/Warehouse2.h"
+#include "tests/levels/warehouse2/Warehouse2.h"
 
 using namespace pf;
 

@@ -1,4 +1,4 @@
-#include "tests/restaurant/Restaurant.h"
+#include "tests/levels/restaurant/Restaurant.h"
 
 PF_REGISTER(FakeCollider, [](pf::ClassBuilder<FakeCollider>&) {});
 PF_REGISTER(ArrivalProbe, [](pf::ClassBuilder<ArrivalProbe>&) {});

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/levels/warehouse2/Warehouse2.h"
 #include "tests/support/ContentScene.h"
-#include "tests/warehouse2/Warehouse2.h"
 
 using namespace pf;
 

@@ -2,7 +2,7 @@
 // shows and acts only while the player sits with the burger uneaten.
 #include "game/levels/warehouse/HoldToEat.h"
 #include "game/player/Accessibility.h"
-#include "tests/level3/Level3.h"
+#include "tests/levels/level3/Level3.h"
 
 using namespace pf;
 

@@ -1,6 +1,6 @@
 // The patty: taken with E or the on-screen pick-up only from inside its volume, once; only the
 // on-screen pick-up asks for an advert; the way out lights up as it is taken.
-#include "tests/warehouse/Warehouse.h"
+#include "tests/levels/warehouse/Warehouse.h"
 
 using namespace pf;
 

@@ -1,4 +1,4 @@
-#include "tests/warehouse2/Warehouse2.h"
+#include "tests/levels/warehouse2/Warehouse2.h"
 
 #include "game/player/Collider1.h"
 

@@ -3,7 +3,7 @@
 // stand-up runs carry the counter from its first talk to its last.
 #include <string>
 
-#include "tests/restaurant/Restaurant.h"
+#include "tests/levels/restaurant/Restaurant.h"
 
 using namespace pf;
 

@@ -1,4 +1,4 @@
-#include "tests/level3/Level3.h"
+#include "tests/levels/level3/Level3.h"
 
 PF_REGISTER(FakeCollider, [](pf::ClassBuilder<FakeCollider>&) {});
 PF_REGISTER(ArrivalProbe, [](pf::ClassBuilder<ArrivalProbe>&) {});

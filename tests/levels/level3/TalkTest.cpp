@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/level3/Level3.h"
+#include "tests/levels/level3/Level3.h"
 
 using namespace pf;
 

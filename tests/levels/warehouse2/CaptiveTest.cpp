@@ -1,6 +1,6 @@
 // Freeing the captive: the talk through the bars, the tool's cycle, the broken lock with its
 // thanks and advert a second later, both thank-you talks, and the captive following.
-#include "tests/warehouse2/Warehouse2.h"
+#include "tests/levels/warehouse2/Warehouse2.h"
 
 using namespace pf;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/restaurant/Restaurant.h"
+#include "tests/levels/restaurant/Restaurant.h"
 
 using namespace pf;
 

@@ -1,6 +1,6 @@
 // The valet door: E only inside its volume and once per visit, the locked door that only logs,
 // and the way through to "Warehouse3" asked for at the end of the frame.
-#include "tests/warehouse/Warehouse.h"
+#include "tests/levels/warehouse/Warehouse.h"
 
 using namespace pf;
 

@@ -2,7 +2,7 @@
 // the other side of the closed kitchen door, and comes back at once when the door is open.
 #include <string>
 
-#include "tests/level3/Level3.h"
+#include "tests/levels/level3/Level3.h"
 
 using namespace pf;
 

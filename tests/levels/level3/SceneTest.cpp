@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/player/Collider1.h"
-#include "tests/level3/Level3.h"
+#include "tests/levels/level3/Level3.h"
 #include "tests/support/ContentScene.h"
 
 using namespace pf;

@@ -1,7 +1,7 @@
 // The warehouse exit: the player's line without the patty, dismissed with Space and spent until
 // the player steps off; with the patty, the fade and "level3" one second after E with the
 // player free again; the door sound as the scene starts and as he leaves.
-#include "tests/warehouse/Warehouse.h"
+#include "tests/levels/warehouse/Warehouse.h"
 
 using namespace pf;
 

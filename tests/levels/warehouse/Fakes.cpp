@@ -1,4 +1,4 @@
-#include "tests/warehouse/Warehouse.h"
+#include "tests/levels/warehouse/Warehouse.h"
 
 PF_REGISTER(FakeCollider, [](pf::ClassBuilder<FakeCollider>&) {});
 PF_REGISTER(ArrivalProbe, [](pf::ClassBuilder<ArrivalProbe>&) {});

@@ -1,6 +1,6 @@
 // The back door: only from inside its volume, the fade and the frozen player, the warehouse one
 // second later with the player free again.
-#include "tests/restaurant/Restaurant.h"
+#include "tests/levels/restaurant/Restaurant.h"
 
 using namespace pf;
 

@@ -1,7 +1,7 @@
 // Room hiding in the first warehouse: the stair hall and the corridor go in the same frame,
 // the warehouse and the corridor a quarter second later, and a hidden room comes back only
 // when its door is open and the player stands at it.
-#include "tests/warehouse/Warehouse.h"
+#include "tests/levels/warehouse/Warehouse.h"
 
 using namespace pf;
 

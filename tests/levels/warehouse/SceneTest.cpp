@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/player/Collider1.h"
+#include "tests/levels/warehouse/Warehouse.h"
 #include "tests/support/ContentScene.h"
-#include "tests/warehouse/Warehouse.h"
 
 using namespace pf;
 

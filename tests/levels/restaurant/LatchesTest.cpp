@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/restaurant/Restaurant.h"
+#include "tests/levels/restaurant/Restaurant.h"
 
 using namespace pf;
 

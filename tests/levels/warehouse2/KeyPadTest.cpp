@@ -1,7 +1,7 @@
 // The four-wheel keypad in its three modes: wheels and their wrap, the keys and the on-screen
 // steps, the code in each mode, the player's line, and nothing after it has opened.
 #include "engine/core/ClassTable.h"
-#include "tests/warehouse2/Warehouse2.h"
+#include "tests/levels/warehouse2/Warehouse2.h"
 
 using namespace pf;
 

@@ -1,7 +1,7 @@
 // The shutter that stays shut: the locked sound and one gated line from inside its zone, Space
 // only after 0.4 s, and E again only after the player has left the zone and come back.
 #include "engine/core/ClassTable.h"
-#include "tests/warehouse/Warehouse.h"
+#include "tests/levels/warehouse/Warehouse.h"
 
 using namespace pf;
 

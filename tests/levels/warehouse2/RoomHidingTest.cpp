@@ -1,7 +1,7 @@
 // Room hiding in the corridor with four rooms: each door hides the far side a quarter second
 // after the player is seen on the near side with the door shut, and shows it again at once
 // when the door is open and he stands in front of it.
-#include "tests/warehouse2/Warehouse2.h"
+#include "tests/levels/warehouse2/Warehouse2.h"
 
 using namespace pf;
 
