@@ -117,6 +117,7 @@ class Toggle : public Selectable {
   public:
     Event onValueChanged;           // after isOn changed, by the player or setIsOn
     GameObject* graphic = nullptr;  // optional check mark, drawn while on
+    std::string offLabel;           // optional words drawn on it while off ("Off")
     bool isOn() const { return isOn_; }
     void setIsOn(bool on);               // fires the event only on a change
     void setIsOnWithoutNotify(bool on);  // the same, without the event
@@ -173,6 +174,9 @@ class CanvasGroup : public Component {
     float alpha = 1;             // times every colour below; 0 also makes them deaf to taps
     bool interactable = true;    // false: the widgets below are deaf to taps and clicks
     bool blocksRaycasts = true;  // false: taps pass through the widgets below
+    // A menu: while it is shown, the arrow keys (or the controller's stick) move a focus
+    // through the controls under it, and Enter (the controller's A) works the one in focus.
+    bool navigable = false;
 };
 
 namespace UI {

@@ -15,8 +15,10 @@ namespace pf {
 namespace {
 
 // The option list of a drop-down: a dark panel per option, the chosen one lighter.
-constexpr Color kOptionColor{0.12f, 0.12f, 0.14f, 0.96f};
-constexpr Color kChosenOptionColor{0.3f, 0.3f, 0.36f, 0.96f};
+// Opaque, so the rows beneath never show through the options.
+constexpr Color kOptionColor{0.12f, 0.12f, 0.14f, 1};
+constexpr Color kChosenOptionColor{0.3f, 0.3f, 0.36f, 1};
+constexpr Color kFocusedOptionColor{0.45f, 0.38f, 0.26f, 1};
 constexpr Color kOptionTextColor{1, 1, 1, 1};
 
 bool canvasAbove(const GameObject& o) {
@@ -99,6 +101,7 @@ uint16_t UiSystem::workOutRole(const Component& c) {
     if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
     if (dynamic_cast<const ui::PointerTarget*>(&c)) r |= kPointerTarget;
     if (dynamic_cast<const Joystick*>(&c)) r |= kTouchOnly;
+    if (dynamic_cast<const Toggle*>(&c)) r |= kToggle;
     return static_cast<uint16_t>(r);
 }
 
@@ -443,9 +446,11 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
     draw_.clear();
     for (const Node& n : nodes_) {
         if (n.groupAlpha <= 0) continue;
+        const Toggle* toggle = nullptr;
         for (auto& comp : n.object->components()) {
             if (!comp->alive()) continue;
             uint16_t role = roleOf(*comp);
+            if (role & kToggle) toggle = dynamic_cast<const Toggle*>(comp.get());
             if (!(role & kGraphic)) continue;
             auto* g = static_cast<const Graphic*>(comp.get());
             if (!g->enabled) continue;
@@ -474,14 +479,18 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
             }
             draw_.push_back(d);
         }
+        if (toggle) offWords(n, *toggle);
     }
+    drawFeedback();
     if (open_) {
         float alpha = groupAlphaOf(open_->gameObject());
         float scale = ui::PlacementOf(open_->gameObject()).frame.scale.y;
         for (size_t i = 0; i < open_->options.size(); ++i) {
             ui::DrawItem panel;
             panel.rect = optionRect(int(i));
-            Color c = int(i) == open_->value() ? kChosenOptionColor : kOptionColor;
+            Color c = int(i) == optionFocus_ && focusShown_ ? kFocusedOptionColor
+                      : int(i) == open_->value()            ? kChosenOptionColor
+                                                            : kOptionColor;
             panel.color = withAlpha(c, c.a * alpha);
             panel.alpha = panel.color.a;
             draw_.push_back(panel);
@@ -528,9 +537,10 @@ void UiSystem::earlyUpdate() {
     for (const Press& f : fingers_) pressing = pressing || f.active;
     if (pressing || !walked_) walk();
     processPointer();
+    const bool padToFocus = navigate(padPress);
     // A controller has no pointer: its A button works the widget at the centre of the screen,
     // where the crosshair is (the order menu's choice sits there).
-    if (padPress) {
+    if (padPress && !padToFocus) {
         const Vec2 centre(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f);
         if (GameObject* w = hitTest(centre)) click(w);
     }
@@ -547,12 +557,15 @@ void UiSystem::sceneLoaded(Scene& scene) {
         for (auto& c : o->components()) roleOf(*c);
     size_t objects = scene.objects().size();
     nodes_.reserve(objects);
-    draw_.reserve(2 * objects);
+    draw_.reserve(2 * objects + 8);  // and the hover, the focus frame and the off words
     sorted_.reserve(objects);
 }
 
 void UiSystem::sceneUnloading(Scene&) {
     walked_ = false;
+    focused_ = nullptr;
+    focusShown_ = false;
+    optionFocus_ = -1;
     mouse_ = Press{};
     fingers_ = {};
     open_ = nullptr;

@@ -52,6 +52,9 @@ class UiSystem : public System {
     const std::vector<ui::DrawItem>& drawList() const { return draw_; }
     const std::vector<ui::DrawItem>& buildDrawList();
 
+    // The control the keyboard or the controller works in a menu, while it is shown.
+    Selectable* focused() const { return focusShown_ ? focused_ : nullptr; }
+
     void earlyUpdate() override;
     void endOfFrame() override;
     void sceneLoaded(Scene& scene) override;
@@ -77,6 +80,7 @@ class UiSystem : public System {
         kCanvas = 64,
         kPointerTarget = 128,
         kTouchOnly = 256,
+        kToggle = 512,
     };
     static uint16_t workOutRole(const Component& c);  // by casts, once per class
     uint16_t roleOf(const Component& c);
@@ -126,6 +130,22 @@ class UiSystem : public System {
     void release(Press& p, Vec2 at);
     void cancel(Press& p);
     void processPointer();
+
+    // Focus in menus (UiFocus.cpp): moved by the arrows and the stick, worked by Enter and A.
+    bool navigate(bool padPress);  // true when the pad's A went to the focus
+    void moveFocus(const Vec2& direction);
+    bool reachable(const Selectable& s) const;  // in a menu, shown, not covered
+    const GameObject* topMenu() const;
+    bool focusable(const Selectable& s, const GameObject* menu) const;  // reachable, in `menu`
+    Selectable* firstFocus() const;
+    void workFocus();
+    void drawFeedback();                            // hover and focus
+    void offWords(const Node& n, const Toggle& t);  // on a toggle that is off
+    void frame(const Rect& r, Color c, float width, int sortingOrder);
+    Selectable* focused_ = nullptr;
+    bool focusShown_ = false;
+    int optionFocus_ = -1;  // the open drop-down's option in focus
+    Vec2 stickWas_{0};      // last frame's push, so a held push moves once
 
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> sorted_;

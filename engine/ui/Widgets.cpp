@@ -269,6 +269,7 @@ PF_REGISTER_AS(ToggleImpl, "Toggle", [](ClassBuilder<ToggleImpl>& c) {
     c.field("isOn", as<ToggleImpl>(UiFields::toggleValue()));
     c.field(PF_MEMBER(Toggle::onValueChanged));
     c.field(PF_MEMBER(Toggle::graphic)).optional();
+    c.field(PF_MEMBER(Toggle::offLabel));
     c.step("Click", static_cast<void (ToggleImpl::*)()>(&Toggle::Click));
 });
 
@@ -300,6 +301,7 @@ PF_REGISTER(CanvasGroup, [](ClassBuilder<CanvasGroup>& c) {
     c.field(PF_MEMBER(CanvasGroup::alpha)).range(0, 1);
     c.field(PF_MEMBER(CanvasGroup::interactable));
     c.field(PF_MEMBER(CanvasGroup::blocksRaycasts));
+    c.field(PF_MEMBER(CanvasGroup::navigable));
 });
 
 }  // namespace pf

@@ -18,6 +18,7 @@ void ControlsMenu::OnEnable() {
     page->SetActive(false);
     captureRow->SetActive(!Application::isMobilePlatform());
     captureToggle->setIsOnWithoutNotify(Input::mouseCaptureAllowed());
+    showCaptureHint();
     status->text.clear();
     showAll();
 }
@@ -98,6 +99,12 @@ void ControlsMenu::heard(Key key) {
 void ControlsMenu::OnCaptureChanged(bool on) {
     PlayerPrefs::SetString(Input::kMouseCaptureKey, on ? "True" : "False");
     PlayerPrefs::Save();
+    showCaptureHint();
+}
+
+// The words beside the switch tell what it does in the state it shows.
+void ControlsMenu::showCaptureHint() {
+    if (captureHint) captureHint->text = captureToggle->isOn() ? captureOnHint : captureOffHint;
 }
 
 void ControlsMenu::stopListening() {
@@ -121,6 +128,8 @@ PF_REGISTER(ControlsMenu, [](ClassBuilder<ControlsMenu>& c) {
     using C = ControlsMenu;
     c.field(PF_MEMBER(C::rows)).field(PF_MEMBER(C::page)).field(PF_MEMBER(C::status));
     c.field(PF_MEMBER(C::captureToggle)).field(PF_MEMBER(C::captureRow));
+    c.field(PF_MEMBER(C::captureHint)).optional();
+    c.field(PF_MEMBER(C::captureOnHint)).field(PF_MEMBER(C::captureOffHint));
     c.step(PF_MEMBER(C::Open));
     c.step(PF_MEMBER(C::Back));
     c.step(PF_MEMBER(C::ResetKeys));

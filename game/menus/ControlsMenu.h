@@ -5,6 +5,7 @@
 // at once. The page opens from the settings panel and closes with it.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,9 @@ class ControlsMenu : public pf::Behaviour {
     pf::Text* status = nullptr;            // what the last click or key did
     pf::Toggle* captureToggle = nullptr;   // the mouse capture (desktop only)
     pf::GameObject* captureRow = nullptr;  // hidden on a touch screen
+    pf::Text* captureHint = nullptr;       // optional: says what the switch does as it is now
+    std::string captureOnHint = "On: a click into the window takes the mouse; Escape lets it go";
+    std::string captureOffHint = "Off: hold the left button on the right half to look";
     KeyBindingButton* listeningTo = nullptr;
 
     void OnEnable() override;
@@ -33,6 +37,7 @@ class ControlsMenu : public pf::Behaviour {
     void Listen(KeyBindingButton& row);
     void OnCaptureChanged(bool on);
     void captureClicked() { OnCaptureChanged(captureToggle->isOn()); }
+    void showCaptureHint();
 
   private:
     void heard(pf::Key key);

@@ -231,3 +231,15 @@ TEST(MenuScripts, ReadOutsShowTheWholeStepTheSliderHolds) {
               "{\n  \"AudioVolume\": 40.0,\n  \"MouseSensitivity\": 150.0\n}\n");
     std::filesystem::remove(prefs);
 }
+
+// Keyboard and controller alone: the focus opens the settings from the menu, moves a slider,
+// chooses from a list, flips a switch and leaves by Back (content/scripts/menus/focus.txt
+// checks each step where it happens).
+TEST(MenuScripts, EveryControlOfTheSettingsIsReachedWithoutAPointer) {
+    Played run = play("focus.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.said;
+    EXPECT_EQ(shown(run),
+              (std::vector<std::string>{active("Settings/Panel", true),
+                                        "dump Settings/Panel/Quality/Dropdown.value = 0",
+                                        active("Settings/Panel", false)}));
+}
