@@ -73,7 +73,7 @@ class KeyPad : public PromptZone {
   protected:
     // E says the lock's line (and on a phone brings up its step buttons) until it opens; not while
     // the line is up, and never in pursuit, where the wheels answer their keys.
-    pf::GameObject* offeredPrompt() const override { return E; }
+    pf::GameObject* offeredPrompt() const override { return pursuitMode() ? nullptr : E; }
     bool offersPrompt() const override {
         return !pursuitMode() && IsInside && !IsDone && !Subtitle->activeSelf();
     }

@@ -25,11 +25,10 @@ void exitingTheWearhouse::onOpened() {
 
 PF_REGISTER(exitingTheWearhouse, [](ClassBuilder<exitingTheWearhouse>& c) {
     c.field(PF_MEMBER(exitingTheWearhouse::Text01));
-    // Space only: the door has no on-screen skip.
-    ConversationBeat::describeBeat(c, {.skipRequest = nullptr,
-                                       .skipStep = nullptr,
-                                       .otherPanel = "OtherTextGB",
-                                       .otherText = nullptr});
+    // On a phone its prompt tries the door and the skip passes the line on, as for every
+    // other line: without them a tap on the prompt would do nothing.
+    ConversationBeat::describeBeat(
+        c, {.openStep = "tryTheDoor", .otherPanel = "OtherTextGB", .otherText = nullptr});
     c.field(PF_MEMBER(exitingTheWearhouse::LockedDoorSound));
     c.field(PF_MEMBER(exitingTheWearhouse::_Collider1));
 });

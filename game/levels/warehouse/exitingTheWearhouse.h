@@ -1,6 +1,7 @@
 // A warehouse door that stays shut: E in its volume rattles it (the locked sound) and the
 // player says one line, passed on with Space once its gate is open. E answers again only after
-// the player has left the volume and come back. The volume is its collider3ExitingDoor.
+// the player has left the volume and come back. The volume is its collider3ExitingDoor. On a
+// phone the prompt (tryTheDoor) and the skip do what E and Space do.
 #pragma once
 
 #include <string>

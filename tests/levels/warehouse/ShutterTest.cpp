@@ -65,10 +65,21 @@ TEST(Shutter, AnswersAgainOnlyAfterTheZoneIsLeft) {
     }
 }
 
-TEST(Shutter, HasNoOnScreenSkip) {
-    const ClassInfo* info = Registry::find("exitingTheWearhouse");
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->step("skipit"), nullptr);
-    EXPECT_NE(info->step("YouCanSkip"), nullptr);
-    EXPECT_NE(info->step("YouCanNotSkip"), nullptr);
+// On a phone the prompt tries the door and the skip passes its line on once the gate is open.
+TEST(Shutter, ThePromptAndTheSkipWorkItOnAPhone) {
+    FirstWarehouse w;
+    w.frame();
+    w.shutterZone->OnTriggerEnter(*w.player);
+    EXPECT_TRUE(w.shutter->CallStep("tryTheDoor"));
+    w.frame();
+    EXPECT_EQ(w.shutter->subN, 1);
+    EXPECT_EQ(w.lockedSound->plays, 1);
+    EXPECT_TRUE(w.shutter->CallStep("skipit"));
+    w.frame();
+    EXPECT_EQ(w.shutter->subN, 1) << "not before the gate is open";
+    w.wait(0.5f);
+    EXPECT_TRUE(w.shutter->CallStep("skipit"));
+    w.frame();
+    EXPECT_EQ(w.shutter->subN, 0);
+    EXPECT_EQ(FirstPersonController::SpeedM, 1.f);
 }
