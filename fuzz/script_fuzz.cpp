@@ -1,6 +1,7 @@
 // Input scripts from anywhere: the parser must answer every text with a script or one clear
-// error, and a parsed script must play against a scene without harm (frames are capped, so a
-// long wait only costs its cap).
+// error, each command must write a line that reads back as the same command, and a parsed
+// script must play against a scene without harm (frames are capped, so a long wait only costs
+// its cap).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A refusal always names its line.
         if (error.message.rfind("script:", 0) != 0) __builtin_trap();
         return 0;
+    }
+    // Every command, written as a script line by its row, reads back as the same command: what
+    // the desktop records is what a replay plays.
+    for (const app::Command& c : script.commands) {
+        app::Script again;
+        app::ParseError againError;
+        if (!app::ParseScript(app::FormatCommand(c), again, againError) ||
+            again.commands.size() != 1)
+            __builtin_trap();
+        const app::Command& b = again.commands[0];
+        bool same = b.op == c.op && b.key == c.key && b.duration.seconds == c.duration.seconds &&
+                    b.duration.frames == c.duration.frames &&
+                    b.within.seconds == c.within.seconds && b.within.frames == c.within.frames &&
+                    b.point == c.point && b.number == c.number && b.amount == c.amount &&
+                    b.target == c.target && b.compare == c.compare && b.value == c.value;
+        if (!same) __builtin_trap();
     }
     // Loads of other scenes are refused by name; the yard is all there is.
     pf::Engine engine;

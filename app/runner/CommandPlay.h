@@ -39,7 +39,8 @@ struct Steering {
 
 class Play {
   public:
-    explicit Play(pf::Engine& e) : engine(e), input(e.service<pf::InputSystem>()), screen(e) {}
+    explicit Play(pf::Engine& e)
+        : engine(e), input(e.service<pf::InputSystem>()), screen(e, input) {}
 
     pf::Engine& engine;
     pf::InputSystem* input;  // present whenever a command that needs it plays

@@ -3,7 +3,9 @@
 // they drive (raw input, the on-screen hands, walking and looking, expectations and dumps, time
 // and scenes); the parser, the player's loop and the recorder only look them up.
 //
-// A new command is one row in the unit it belongs to.
+// A new command: its kind in Op (Script.h), its row in the unit it belongs to, a sample line in
+// tests/runner/CommandTableTest.cpp (the table's test asks every row for one) and its line in
+// content/scripts/README.md. The recorder needs nothing more to write it.
 #pragma once
 
 #include <span>

@@ -14,7 +14,8 @@ class ScreenHands {
   public:
     static constexpr int kStickFinger = 40, kHoldFinger = 43;
 
-    explicit ScreenHands(pf::Engine& engine) : engine_(engine) {}
+    // `input` may be null in an engine without one; then no command uses these hands.
+    ScreenHands(pf::Engine& engine, pf::InputSystem* input) : engine_(engine), input_(input) {}
 
     // The on-screen stick, by its own place on the screen: false while none is shown.
     bool stickPlace(pf::Vec2& centre, float& radius) const;
@@ -29,9 +30,10 @@ class ScreenHands {
     bool widgetHeld = false;  // `ui hold`: its finger or button is down
 
   private:
-    pf::InputSystem& input() const { return *engine_.service<pf::InputSystem>(); }
+    pf::InputSystem& input() const { return *input_; }
 
     pf::Engine& engine_;
+    pf::InputSystem* input_;
     bool stickHeld_ = false;
 };
 

@@ -20,7 +20,8 @@
 // A script whose first command is `scene load NAME` starts in that scene (unless the command
 // line names one). Pointer and touch coordinates are viewport units (0..1, origin
 // bottom-left). Names with spaces may be quoted ("EndAnimationWarehouse 1"), or written bare
-// up to `within`.
+// up to `within`. Each command is one row of app/runner/CommandRow.h: its words, its reading
+// and writing, and what it does as it plays.
 #pragma once
 
 #include <string>

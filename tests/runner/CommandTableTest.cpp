@@ -2,12 +2,14 @@
 // the same command, so what the desktop records is what the headless runner replays.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "Fixtures.h"
 #include "app/runner/CommandRow.h"
 #include "app/runner/Script.h"
+#include "tests/support/Files.h"
 
 using namespace app;
 using runnertest::ParseOne;
@@ -148,4 +150,43 @@ TEST(CommandTable, OneRowPlaysEachKindOfCommand) {
         EXPECT_TRUE(row->parse && row->format && row->begin) << row->words;
     }
     for (size_t op = 0; op < size_t(Op::Count); ++op) EXPECT_EQ(RowOf(Op(op)).op, Op(op));
+}
+
+// Every key and pad button a recording may hold comes back by the name it is written with.
+TEST(CommandTable, EveryKeyAndPadButtonIsWrittenByAName) {
+    for (int k = int(pf::Key::None) + 1; k < int(pf::Key::Count); ++k) {
+        Command c;
+        c.op = Op::KeyDown;
+        c.key = pf::Key(k);
+        EXPECT_EQ(ParseOne(FormatCommand(c)).key, c.key) << FormatCommand(c);
+    }
+    for (int b = 0; b < int(pf::PadButton::Count); ++b) {
+        Command c;
+        c.op = Op::PadHold;
+        c.number = b;
+        c.duration.frames = 3;
+        Command back = ParseOne(FormatCommand(c));
+        EXPECT_EQ(back.number, b) << FormatCommand(c);
+        EXPECT_EQ(back.duration.frames, 3) << FormatCommand(c);
+    }
+}
+
+// The scripts the game and its tests play, command by command.
+TEST(CommandTable, EveryShippedScriptWritesBackTheSameCommands) {
+    namespace fs = std::filesystem;
+    int scripts = 0;
+    for (const char* folder : {"content/scripts", "tests/story"})
+        for (const auto& entry :
+             fs::recursive_directory_iterator(fs::path(PF_SOURCE_DIR) / folder)) {
+            if (entry.path().extension() != ".txt") continue;
+            Script script;
+            ParseError error;
+            ASSERT_TRUE(ParseScript(pf::testing::ReadFile(entry.path()), script, error))
+                << entry.path() << ": " << error.message;
+            ++scripts;
+            for (const Command& c : script.commands)
+                expectSame(c, ParseOne(FormatCommand(c)),
+                           entry.path().filename().string() + ":" + std::to_string(c.line));
+        }
+    EXPECT_GT(scripts, 60);
 }
