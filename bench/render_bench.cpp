@@ -162,7 +162,9 @@ void dressDarkRoom(Scene& scene) {
 
 // A whole frame through the renderer service on software GL: the dark room at a window size
 // and quality preset, in bare colour (as every surface was before materials) or in materials,
-// side by side in one run. Args: width, height, quality level, materials.
+// its lamp asking for shadows or not (unflagged, it draws as every lamp did before lamps cast
+// shadows), side by side in one run. Args: width, height, quality level, materials, lamp
+// shadows.
 void BM_SoftwareGlFrame(benchmark::State& state) {
     const std::string& why = pf::testing::VirtualDisplay::get().error();
     if (!why.empty()) {
@@ -191,6 +193,7 @@ void BM_SoftwareGlFrame(benchmark::State& state) {
         auto scene = std::make_unique<Scene>("DarkRoom");
         pf::testing::BuildDarkRoom(*scene);
         if (state.range(3)) dressDarkRoom(*scene);
+        scene->findByPath("Lamp")->GetComponent<Light>()->shadows = state.range(4) != 0;
         engine.setScene(std::move(scene));
         for (int i = 0; i < 3; ++i) engine.step(1.f / 60);
         glFinish();
@@ -212,22 +215,28 @@ void BM_SoftwareGlFrame(benchmark::State& state) {
         state.counters["gl_draw_calls"] = double(r->drawCallsLastFrame());
         state.counters["render_width"] = double(r->renderWidth());
         state.SetLabel(std::string(QualityPresetAt(engine.qualityLevel).name) +
-                       (state.range(3) ? ", materials" : ", bare colour"));
+                       (state.range(3) ? ", materials" : ", bare colour") +
+                       (state.range(4) ? ", lamp shadows" : ""));
     }
 }
 BENCHMARK(BM_SoftwareGlFrame)
-    ->Args({1280, 720, 0, 0})
-    ->Args({1280, 720, 0, 1})
-    ->Args({1280, 720, 1, 0})
-    ->Args({1280, 720, 1, 1})
-    ->Args({1280, 720, 2, 0})
-    ->Args({1280, 720, 2, 1})
-    ->Args({1280, 720, 3, 0})
-    ->Args({1280, 720, 3, 1})
-    ->Args({1280, 720, 5, 0})
-    ->Args({1280, 720, 5, 1})
-    ->Args({2400, 1080, 2, 1})
-    ->Args({2400, 1080, 5, 1})
+    ->Args({1280, 720, 0, 0, 0})
+    ->Args({1280, 720, 0, 1, 0})
+    ->Args({1280, 720, 1, 0, 0})
+    ->Args({1280, 720, 1, 1, 0})
+    ->Args({1280, 720, 2, 0, 0})
+    ->Args({1280, 720, 2, 1, 0})
+    ->Args({1280, 720, 3, 0, 0})
+    ->Args({1280, 720, 3, 1, 0})
+    ->Args({1280, 720, 3, 1, 1})
+    ->Args({1280, 720, 4, 1, 0})
+    ->Args({1280, 720, 4, 1, 1})
+    ->Args({1280, 720, 5, 0, 0})
+    ->Args({1280, 720, 5, 1, 0})
+    ->Args({1280, 720, 5, 1, 1})
+    ->Args({2400, 1080, 2, 1, 0})
+    ->Args({2400, 1080, 5, 1, 0})
+    ->Args({2400, 1080, 5, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the work is the GL driver's threads, not this one
     ->MinTime(2);

@@ -15,12 +15,12 @@ namespace pf {
 namespace {
 
 const QualityPreset kPresets[] = {
-    {"Very Low", 0.5f, false, 0, 0, false, false, 2},
-    {"Low", 0.67f, false, 512, 15, false, true, 4},
-    {"Medium", 0.8f, true, 1024, 25, true, true, 4},
-    {"High", 1.0f, true, 2048, 40, true, true, 6},
-    {"Very High", 1.0f, true, 2048, 60, true, true, 8},
-    {"Ultra", 1.0f, true, 4096, 80, true, true, 8},
+    {"Very Low", 0.5f, false, 0, 0, false, false, 2, false},
+    {"Low", 0.67f, false, 512, 15, false, true, 4, false},
+    {"Medium", 0.8f, true, 1024, 25, true, true, 4, false},
+    {"High", 1.0f, true, 2048, 40, true, true, 6, true},
+    {"Very High", 1.0f, true, 2048, 60, true, true, 8, true},
+    {"Ultra", 1.0f, true, 4096, 80, true, true, 8, true},
 };
 constexpr int kPresetCount = int(sizeof(kPresets) / sizeof(kPresets[0]));
 

@@ -16,6 +16,7 @@ struct QualityPreset {
     bool postEffects;       // motion blur and ambient occlusion may run (grading always does)
     bool antiAliasing;      // the effect layer's mode is honoured; otherwise none
     int maxLights;          // lights that light one object, brightest first
+    bool lampShadows;       // one lamp that asks for shadows casts them beside the torch
 };
 
 int QualityPresetCount();

@@ -100,8 +100,8 @@ bool Frustum::touches(const Vec3& centre, float radius) const {
 }
 
 int DrawList::drawCalls() const {
-    return int(opaque.size() + transparent.size() + shadowCasters.size() + outlined.size() +
-               contacts.size()) +
+    return int(opaque.size() + transparent.size() + shadow.casters.size() +
+               lampShadow.casters.size() + outlined.size() + contacts.size()) +
            (particles.empty() ? 0 : 1);
 }
 
@@ -111,12 +111,13 @@ void DrawList::clear() {
     instances.clear();
     opaque.clear();
     transparent.clear();
-    shadowCasters.clear();
+    shadow.light = lampShadow.light = -1;
+    shadow.casters.clear();
+    lampShadow.casters.clear();
     outlined.clear();
     contacts.clear();
     lights.clear();
     particles.clear();
-    shadowLight = -1;
     maxOutlineWidth = 0;
     stats = {};
 }
@@ -297,10 +298,25 @@ void DrawListBuilder::chooseShadowLight(const BuildOptions& opt, DrawList& out) 
                 rank = 1e6f;
             else if (l.type == Light::Type::Spot && dist < kHandHeldReach)
                 rank = 1e7f + dist;
-            if (rank >= 0 && rank < best) best = rank, out.shadowLight = i;
+            if (rank >= 0 && rank < best) best = rank, out.shadow.light = i;
         }
     }
-    for (int i = 0; i < int(out.lights.size()); ++i) out.lights[i].shadowed = i == out.shadowLight;
+}
+
+// The second map: of the lamps that ask for shadows (not the torch, not the sun), the one that
+// matters most to this view, which is the first of them in the lights' order.
+void DrawListBuilder::chooseLampShadow(const BuildOptions& opt, DrawList& out) {
+    if (opt.shadows && opt.lampShadows)
+        for (int i = 0; i < int(out.lights.size()); ++i) {
+            const LightData& l = out.lights[i];
+            if (i != out.shadow.light && l.shadowed && !l.handHeld &&
+                l.type != Light::Type::Directional) {
+                out.lampShadow.light = i;
+                break;
+            }
+        }
+    for (int i = 0; i < int(out.lights.size()); ++i)
+        out.lights[i].shadowed = i == out.shadow.light || i == out.lampShadow.light;
 }
 
 void DrawListBuilder::markTargets() {
@@ -367,25 +383,36 @@ void DrawListBuilder::emitOutlines(DrawList& out) {
     }
 }
 
-// Shadow casters in the shadowed light's view (in the camera's or not), grouped by shape.
-void DrawListBuilder::emitShadowCasters(const BuildOptions& opt, DrawList& out) {
-    if (out.shadowLight < 0) return;
-    const ViewData& v = out.camera;
-    const LightData& l = out.lights[out.shadowLight];
+// Where a shadow map looks from: a sun's box round the eye, a spot light's cone, and for a
+// lamp that shines all round, the wide cone under it (lamps hang from ceilings; what they
+// light and shade is below them).
+void DrawListBuilder::aimShadow(const BuildOptions& opt, const ViewData& v, const LightData& l,
+                                ShadowView& shadow) {
+    constexpr float kUnderLampFov = 130.f;
     if (l.type == Light::Type::Directional) {
-        out.shadowExtent = std::max(2.f, opt.shadowDistance);
-        Vec3 centre = v.position + v.forward * (out.shadowExtent * 0.3f);
+        shadow.extent = std::max(2.f, opt.shadowDistance);
+        Vec3 centre = v.position + v.forward * (shadow.extent * 0.3f);
         glm::mat4 view = viewFrom(centre - l.direction * 60.f, l.rotation);
-        float half = out.shadowExtent * 0.5f;
-        out.shadowViewProj = glm::ortho(-half, half, -half, half, 0.5f, 120.f) * view;
-        out.shadowFov = 0;
+        float half = shadow.extent * 0.5f;
+        shadow.viewProj = glm::ortho(-half, half, -half, half, 0.5f, 120.f) * view;
+        shadow.fov = 0;
+    } else if (l.type == Light::Type::Point) {
+        shadow.fov = kUnderLampFov;
+        // Looking straight down, its up along the world's north.
+        const Quat down = glm::angleAxis(glm::radians(90.f), Vec3(1, 0, 0));
+        shadow.viewProj = glm::perspective(glm::radians(shadow.fov), 1.f, 0.05f, l.range) *
+                          viewFrom(l.position, down);
     } else {
-        float fov = std::min(170.f, glm::degrees(std::acos(l.cosOuter)) * 2.f + 4.f);
-        out.shadowFov = fov;
-        out.shadowViewProj = glm::perspective(glm::radians(fov), 1.f, 0.05f, l.range) *
-                             viewFrom(l.position, l.rotation);
+        shadow.fov = std::min(170.f, glm::degrees(std::acos(l.cosOuter)) * 2.f + 4.f);
+        shadow.viewProj = glm::perspective(glm::radians(shadow.fov), 1.f, 0.05f, l.range) *
+                          viewFrom(l.position, l.rotation);
     }
-    Frustum lightView(out.shadowViewProj);
+}
+
+// Shadow casters in the shadowed light's view (in the camera's or not), grouped by shape.
+void DrawListBuilder::emitShadowCasters(ShadowView& shadow, DrawList& out) {
+    if (shadow.light < 0) return;
+    Frustum lightView(shadow.viewProj);
     keys_.clear();
     for (size_t i = 0; i < shapes_.size() && i <= kIndexMask; ++i) {
         const Shape& p = shapes_[i];
@@ -398,7 +425,7 @@ void DrawListBuilder::emitShadowCasters(const BuildOptions& opt, DrawList& out) 
     const float none[4] = {0, 0, 0, 0};
     for (uint64_t key : keys_) {
         const Shape& p = shapes_[key & kIndexMask];
-        emit(out, out.shadowCasters, p.model, p.renderer->shape, p.mirrored, none, none);
+        emit(out, shadow.casters, p.model, p.renderer->shape, p.mirrored, none, none);
     }
 }
 
@@ -467,10 +494,15 @@ void DrawListBuilder::build(const Scene& scene, const BuildOptions& opt, DrawLis
     const Frustum view(out.camera.unjitteredViewProj);
     chooseLights(view, opt, out);
     chooseShadowLight(opt, out);
+    chooseLampShadow(opt, out);
     markTargets();
     emitVisibleShapes(view, out);
     emitOutlines(out);
-    emitShadowCasters(opt, out);
+    for (ShadowView* shadow : {&out.shadow, &out.lampShadow})
+        if (shadow->light >= 0) {
+            aimShadow(opt, out.camera, out.lights[shadow->light], *shadow);
+            emitShadowCasters(*shadow, out);
+        }
     if (opt.contactShadows) emitContactShadows(view, out);
 }
 

@@ -57,6 +57,15 @@ struct ParticleData {
     Color color;
 };
 
+// One shadow map as the frame draws it: the light it is seen from and what casts into it.
+struct ShadowView {
+    int light = -1;  // index into DrawList::lights, or -1: no map this frame
+    glm::mat4 viewProj{1};
+    float fov = 0;      // degrees of the frustum; 0 when orthographic
+    float extent = 40;  // metres across an orthographic map
+    std::vector<Batch> casters;
+};
+
 struct DrawStats {
     int renderers = 0;  // enabled shapes in active objects
     int culled = 0;     // of those, outside the view
@@ -73,20 +82,17 @@ struct DrawList {
     float fogDensity = 0;
 
     std::vector<Instance> instances;
-    std::vector<Batch> opaque;         // by shape, front to back inside a batch
-    std::vector<Batch> transparent;    // back to front; neighbours of one shape merged
-    std::vector<Batch> shadowCasters;  // into the shadow map of `shadowLight`
-    std::vector<Batch> outlined;       // mask of outlined shapes, outline colour per instance
+    std::vector<Batch> opaque;       // by shape, front to back inside a batch
+    std::vector<Batch> transparent;  // back to front; neighbours of one shape merged
+    std::vector<Batch> outlined;     // mask of outlined shapes, outline colour per instance
     // Boxes under shapes in which what lies below darkens (contact shadows): cubes placed in
     // the world; colour holds the shape's footprint half-width and half-depth, the height of
     // its underside and how far down its shadow reaches.
     std::vector<Batch> contacts;
     std::vector<LightData> lights;  // at most kMaxLights, most important first
     std::vector<ParticleData> particles;
-    int shadowLight = -1;  // index into lights, or -1
-    glm::mat4 shadowViewProj{1};
-    float shadowFov = 0;      // degrees of the shadow frustum; 0 when orthographic
-    float shadowExtent = 40;  // metres across an orthographic shadow map
+    ShadowView shadow;      // the torch's map (or a flagged spot light's, or the sun's)
+    ShadowView lampShadow;  // a flagged lamp of the scene, beside the torch (higher presets)
     float maxOutlineWidth = 0;
     DrawStats stats;
 
@@ -106,6 +112,7 @@ struct BuildOptions {
     int width = 1280, height = 720;  // render target size in pixels
     int maxLights = kMaxLights;
     bool shadows = true;
+    bool lampShadows = false;   // a second map, for the most important flagged lamp
     float shadowDistance = 40;  // metres: a sun's shadow map covers this much around the eye
     Vec2 jitter{0};             // sub-pixel offset of the projection, in pixels (temporal AA)
     bool contactShadows = true;
@@ -143,10 +150,13 @@ class DrawListBuilder {
     void setUpView(const Camera& camera, const BuildOptions& opt, DrawList& out);
     void chooseLights(const Frustum& view, const BuildOptions& opt, DrawList& out);
     void chooseShadowLight(const BuildOptions& opt, DrawList& out);
+    void chooseLampShadow(const BuildOptions& opt, DrawList& out);
     void markTargets();  // the shapes under an outline's target wear that outline
     void emitVisibleShapes(const Frustum& view, DrawList& out);
     void emitOutlines(DrawList& out);
-    void emitShadowCasters(const BuildOptions& opt, DrawList& out);
+    void aimShadow(const BuildOptions& opt, const ViewData& eye, const LightData& light,
+                   ShadowView& shadow);
+    void emitShadowCasters(ShadowView& shadow, DrawList& out);
     void emitContactShadows(const Frustum& view, DrawList& out);
 
     std::unordered_map<const ClassInfo*, Kind> kinds_;

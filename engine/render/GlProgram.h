@@ -18,7 +18,8 @@ namespace pf::render {
     X(BeamOn) X(BeamPos) X(BeamStrength) X(Blend) X(BlurIntensity) X(BlurOn) X(CamRight)    \
     X(CamUp) X(Clip) X(Current) X(Depth) X(Detail) X(Emission) X(EmissionTexel) X(Exposure) \
     X(Eye) X(FogColor) X(FogDensity) X(Fxaa) X(Glow) X(GlowStrength) X(GradingOn)           \
-    X(History) X(HistoryValid) X(Image) X(InvViewProj) X(LightColor) X(LightCone)           \
+    X(History) X(HistoryValid) X(Image) X(InvViewProj) X(LampShadowMap)                    \
+    X(LampShadowOffset) X(LampShadowTexel) X(LampShadowViewProj) X(LightColor) X(LightCone) \
     X(LightCount) X(LightDir) X(LightPos) X(Mask) X(MaterialA) X(MaterialGloss) X(OutlineOn) \
     X(OutlineWidth) X(Radius) X(Reproject) X(Saturation) X(Scene) X(ShadowMap)              \
     X(ShadowOffset) X(ShadowTexel) X(ShadowViewProj) X(Step) X(Strength) X(TanHalf)         \

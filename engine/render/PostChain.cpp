@@ -141,7 +141,7 @@ void PostChain::glow(const DrawList& list, const PostSettings& post, const Scene
     glUniform2f(glow_.loc(U::EmissionTexel), 1.f / float(in.scene.width),
                 1.f / float(in.scene.height));
     glow_.bindTexture(1, U::Depth, in.scene.depth);
-    const LightData* torch = list.shadowLight >= 0 ? &list.lights[list.shadowLight] : nullptr;
+    const LightData* torch = list.shadow.light >= 0 ? &list.lights[list.shadow.light] : nullptr;
     bool beam = post.beam && list.hasCamera && torch && torch->type == Light::Type::Spot &&
                 in.torchShadow != 0 && list.fogDensity > 0;
     glow_.bindTexture(2, U::ShadowMap, beam ? in.torchShadow : in.noShadow);
@@ -150,7 +150,7 @@ void PostChain::glow(const DrawList& list, const PostSettings& post, const Scene
         glm::mat4 inv = glm::inverse(list.camera.viewProj);
         glUniformMatrix4fv(glow_.loc(U::InvViewProj), 1, GL_FALSE, glm::value_ptr(inv));
         glUniformMatrix4fv(glow_.loc(U::ShadowViewProj), 1, GL_FALSE,
-                           glm::value_ptr(list.shadowViewProj));
+                           glm::value_ptr(list.shadow.viewProj));
         glUniform3fv(glow_.loc(U::Eye), 1, glm::value_ptr(list.camera.position));
         glUniform4f(glow_.loc(U::BeamPos), torch->position.x, torch->position.y, torch->position.z,
                     torch->range);

@@ -10,6 +10,9 @@ RenderSettings SettingsFromPreset(const QualityPreset& p) {
     RenderSettings s;
     s.resolutionScale = std::clamp(p.resolutionScale, 0.25f, 2.f);
     s.shadowMapSize = p.shadows ? std::clamp(p.shadowMapSize, 0, 4096) : 0;
+    // Half the torch's size: a ceiling lamp's shadows are broad and soft, and the map is
+    // drawn every frame on top of the torch's.
+    s.lampShadowMapSize = p.lampShadows ? s.shadowMapSize / 2 : 0;
     s.allowAo = s.allowMotionBlur = s.allowBeam = p.postEffects;
     s.maxLights = p.maxLights;
     s.shadowDistance = std::max(1.f, p.shadowDistance);

@@ -12,6 +12,7 @@ namespace pf::render {
 struct RenderSettings {
     float resolutionScale = 1;  // of the window, for the 3D scene (widgets stay sharp)
     int shadowMapSize = 1024;   // 0: no shadows
+    int lampShadowMapSize = 0;  // a flagged lamp's map beside the torch's; 0: none
     bool allowAo = true;        // ambient occlusion when a volume asks for it
     bool allowMotionBlur = true;
     bool allowBeam = true;       // the torch's beam lights the fog

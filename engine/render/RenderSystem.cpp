@@ -50,6 +50,7 @@ render::BuildOptions Renderer::options(const render::RenderSettings& q, int widt
     opt.height = height;
     opt.maxLights = q.maxLights;
     opt.shadows = q.shadowMapSize > 0;
+    opt.lampShadows = q.lampShadowMapSize > 0;
     opt.shadowDistance = q.shadowDistance;
     opt.contactShadows = q.contactShadows;
     return opt;

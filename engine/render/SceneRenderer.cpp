@@ -184,11 +184,10 @@ void SceneRenderer::shutdown() {
     gl::destroyBuffer(particleCornerVbo_);
     gl::destroyBuffer(particleVbo_);
     particleCapacity_ = 0;
-    gl::destroyFramebuffer(shadowFbo_);
-    gl::destroyTexture(shadowTex_);
+    torchShadow_.free();
+    lampShadow_.free();
     gl::destroyTexture(dummyShadow_);
     gl::destroyTexture(detailTex_);
-    shadowSize_ = 0;
     ready_ = false;
 }
 
@@ -258,27 +257,42 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
     glFrontFace(GL_CCW);
 }
 
-void SceneRenderer::updateShadowMap(const DrawList& list, const RenderSettings& quality) {
-    if (list.hasCamera && list.shadowLight >= 0 && quality.shadowMapSize > 0)
-        shadowPass(list, quality.shadowMapSize);
-    else if (quality.shadowMapSize == 0 && shadowSize_ > 0) {
-        gl::destroyFramebuffer(shadowFbo_);
-        gl::destroyTexture(shadowTex_);
-        shadowSize_ = 0;
+void SceneRenderer::ShadowTarget::resize(int wanted) {
+    if (wanted == size) return;
+    free();
+    if (wanted <= 0) return;
+    texture = MakeShadowTexture(wanted);
+    fbo = gl::createFramebuffer();
+    std::string error;
+    if (!AttachTarget(fbo, 0, texture, "shadow map", error)) debugErrors() += error;
+    size = wanted;
+}
+
+void SceneRenderer::ShadowTarget::free() {
+    gl::destroyFramebuffer(fbo);
+    gl::destroyTexture(texture);
+    size = 0;
+}
+
+void SceneRenderer::updateShadowMaps(const DrawList& list, const RenderSettings& quality) {
+    const struct {
+        const ShadowView& view;
+        ShadowTarget& target;
+        int size;
+    } maps[] = {{list.shadow, torchShadow_, quality.shadowMapSize},
+                {list.lampShadow, lampShadow_, quality.lampShadowMapSize}};
+    for (const auto& m : maps) {
+        // A preset without the map lets its memory go; a frame without the light keeps it.
+        if (m.size <= 0)
+            m.target.free();
+        else if (list.hasCamera && m.view.light >= 0)
+            shadowPass(m.view, m.target, m.size);
     }
 }
 
-void SceneRenderer::shadowPass(const DrawList& list, int size) {
-    if (size != shadowSize_) {
-        gl::destroyFramebuffer(shadowFbo_);
-        gl::destroyTexture(shadowTex_);
-        shadowTex_ = MakeShadowTexture(size);
-        shadowFbo_ = gl::createFramebuffer();
-        std::string error;
-        if (!AttachTarget(shadowFbo_, 0, shadowTex_, "shadow map", error)) debugErrors() += error;
-        shadowSize_ = size;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+void SceneRenderer::shadowPass(const ShadowView& view, ShadowTarget& target, int size) {
+    target.resize(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -289,9 +303,8 @@ void SceneRenderer::shadowPass(const DrawList& list, int size) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.loc(Uniform::ViewProj), 1, GL_FALSE,
-                       glm::value_ptr(list.shadowViewProj));
-    drawBatches(list.shadowCasters);
+    glUniformMatrix4fv(depth_.loc(Uniform::ViewProj), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    drawBatches(view.casters);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -351,7 +364,11 @@ void SceneRenderer::setLights(const DrawList& list) {
         std::memcpy(&dir[i * 4], glm::value_ptr(l.direction), 12);
         dir[i * 4 + 3] = l.range;
         std::memcpy(&col[i * 4], glm::value_ptr(c), 12);
-        col[i * 4 + 3] = l.shadowed && shadowSize_ > 0 && i == list.shadowLight ? 1.f : 0.f;
+        // Which map shadows it: 1 the torch's, 2 the lamp's, 0 none.
+        col[i * 4 + 3] = !l.shadowed                                          ? 0.f
+                         : i == list.shadow.light && torchShadow_.size > 0    ? 1.f
+                         : i == list.lampShadow.light && lampShadow_.size > 0 ? 2.f
+                                                                              : 0.f;
         cone[i * 4] = l.cosOuter;
         cone[i * 4 + 1] = std::max(l.cosInner, l.cosOuter + 1e-4f);
         cone[i * 4 + 2] = l.handHeld ? 1.f : 0.f;
@@ -365,20 +382,26 @@ void SceneRenderer::setLights(const DrawList& list) {
 
 void SceneRenderer::setShadowing(const DrawList& list) {
     using U = Uniform;
-    bool shadowed = list.shadowLight >= 0 && shadowSize_ > 0;
-    lit_.bindTexture(0, U::ShadowMap, shadowed ? shadowTex_ : dummyShadow_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
     glUniform1i(lit_.loc(U::Detail), 1);
-    glUniformMatrix4fv(lit_.loc(U::ShadowViewProj), 1, GL_FALSE,
-                       glm::value_ptr(list.shadowViewProj));
-    float texel = shadowed ? 1.f / float(shadowSize_) : 0.f;
-    glUniform2f(lit_.loc(U::ShadowTexel), texel, texel);
+    setShadow(list.shadow, torchShadow_, 0, U::ShadowMap, U::ShadowViewProj, U::ShadowTexel,
+              U::ShadowOffset);
+    setShadow(list.lampShadow, lampShadow_, 2, U::LampShadowMap, U::LampShadowViewProj,
+              U::LampShadowTexel, U::LampShadowOffset);
+}
+
+void SceneRenderer::setShadow(const ShadowView& view, const ShadowTarget& target, int unit,
+                              Uniform map, Uniform viewProj, Uniform texel, Uniform offset) {
+    bool shadowed = view.light >= 0 && target.size > 0;
+    lit_.bindTexture(unit, map, shadowed ? target.texture : dummyShadow_);
+    glUniformMatrix4fv(lit_.loc(viewProj), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    float step = shadowed ? 1.f / float(target.size) : 0.f;
+    glUniform2f(lit_.loc(texel), step, step);
     // A texel's size in metres: grows with distance for a spot light, fixed for the sun.
-    float perMetre =
-        list.shadowFov > 0 ? 2.f * std::tan(glm::radians(list.shadowFov) * 0.5f) * texel : 0.f;
-    float constant = list.shadowFov > 0 ? 0.f : list.shadowExtent * texel;
-    glUniform2f(lit_.loc(U::ShadowOffset), perMetre, constant);
+    float perMetre = view.fov > 0 ? 2.f * std::tan(glm::radians(view.fov) * 0.5f) * step : 0.f;
+    float constant = view.fov > 0 ? 0.f : view.extent * step;
+    glUniform2f(lit_.loc(offset), perMetre, constant);
 }
 
 void SceneRenderer::drawOpaque(const DrawList& list, const PostSettings& post) {
@@ -507,11 +530,11 @@ void SceneRenderer::render(const DrawList& list, const RenderSettings& quality,
         }
     }
     uploadInstances(list);
-    updateShadowMap(list, quality);
+    updateShadowMaps(list, quality);
     scenePass(list, post);
     maskPass(list);
-    const SceneImages images{scene_, maskTarget_.color, shadowSize_ > 0 ? shadowTex_ : 0,
-                             dummyShadow_};
+    const SceneImages images{scene_, maskTarget_.color,
+                             torchShadow_.size > 0 ? torchShadow_.texture : 0, dummyShadow_};
     drawCalls_ += post_.run(list, post, images, screenW, screenH);
     glBindVertexArray(0);
     glUseProgram(0);

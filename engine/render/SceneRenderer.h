@@ -45,6 +45,13 @@ class SceneRenderer {
     std::string takeErrors();
 
   private:
+    // A shadow map's depth texture and its framebuffer, made at the size a frame asks for.
+    struct ShadowTarget {
+        GLuint fbo = 0, texture = 0;
+        int size = 0;  // 0: none
+        void resize(int size);
+        void free();
+    };
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
@@ -55,14 +62,16 @@ class SceneRenderer {
     void uploadInstances(const DrawList& list);
     void drawBatches(const std::vector<Batch>& batches);
     void drawParticles(const DrawList& list);
-    void shadowPass(const DrawList& list, int size);
-    void updateShadowMap(const DrawList& list, const RenderSettings& quality);
+    void shadowPass(const ShadowView& view, ShadowTarget& target, int size);
+    void updateShadowMaps(const DrawList& list, const RenderSettings& quality);
     // The scene pass, phase by phase.
     void scenePass(const DrawList& list, const PostSettings& post);
     void clearScene(const DrawList& list);
     void setView(const DrawList& list);
     void setLights(const DrawList& list);
     void setShadowing(const DrawList& list);
+    void setShadow(const ShadowView& view, const ShadowTarget& target, int unit, Uniform map,
+                   Uniform viewProj, Uniform texel, Uniform offset);
     void drawOpaque(const DrawList& list, const PostSettings& post);
     void contactPass(const DrawList& list);
     void drawBlended(const DrawList& list);
@@ -81,10 +90,10 @@ class SceneRenderer {
     size_t particleCapacity_ = 0;
     GlProgram lit_, depth_, mask_, contact_, particles_;
     GlTarget scene_, maskTarget_;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0, dummyShadow_ = 0;
+    ShadowTarget torchShadow_, lampShadow_;
+    GLuint dummyShadow_ = 0;
     GLuint detailTex_ = 0;   // a 2D array, one layer per material
     GLuint contactFbo_ = 0;  // the scene's colour alone, so its depth can be read meanwhile
-    int shadowSize_ = 0;
     PostChain post_;
     int drawCalls_ = 0;
 };

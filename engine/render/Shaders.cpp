@@ -100,25 +100,51 @@ uniform float uFogDensity;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz; w: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[8];    // xyz: where it shines; w: range
-uniform vec4 uLightColor[8];  // rgb times intensity; w: 1 when it has the shadow map
+uniform vec4 uLightColor[8];  // rgb times intensity; w: its shadow map, 1 the torch's, 2 a lamp's
 uniform vec4 uLightCone[8];   // x: cos of the outer edge, y: cos of the inner edge
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowViewProj;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowOffset;   // normal offset: x per metre from the light, y constant
+uniform sampler2DShadow uLampShadowMap;  // the same four for a lamp's map
+uniform mat4 uLampShadowViewProj;
+uniform vec2 uLampShadowTexel;
+uniform vec2 uLampShadowOffset;
 
-float shadowAt(vec3 n, vec3 lightPos, float ndl) {
-    float reach = length(lightPos - vWorld) * uShadowOffset.x + uShadowOffset.y;
-    vec4 s = uShadowViewProj * vec4(vWorld + n * reach * (1.5 - ndl), 1.0);
+// Where this point lands in a shadow map, pushed off its surface by about a texel; z above 1
+// when it lies outside the map (nothing shadows it there).
+vec3 inShadowMap(mat4 viewProj, vec2 offset, vec3 n, vec3 lightPos, float ndl) {
+    float reach = length(lightPos - vWorld) * offset.x + offset.y;
+    vec4 s = viewProj * vec4(vWorld + n * reach * (1.5 - ndl), 1.0);
     vec3 p = s.xyz / s.w * 0.5 + 0.5;
     if (s.w <= 0.0 || p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
-        return 1.0;
+        return vec3(0.0, 0.0, 2.0);
+    return p;
+}
+
+// The torch's: nine taps, soft enough not to crawl as the beam sways.
+float shadowAt(vec3 n, vec3 lightPos, float ndl) {
+    vec3 p = inShadowMap(uShadowViewProj, uShadowOffset, n, lightPos, ndl);
+    if (p.z > 1.0) return 1.0;
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
             sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25,
                                             p.z - 0.0005));
     return sum / 9.0;
+}
+
+// A lamp's: four taps, its light does not move.
+float lampShadowAt(vec3 n, vec3 lightPos, float ndl) {
+    vec3 p = inShadowMap(uLampShadowViewProj, uLampShadowOffset, n, lightPos, ndl);
+    if (p.z > 1.0) return 1.0;
+    float sum = 0.0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            sum += texture(uLampShadowMap,
+                           vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uLampShadowTexel * 1.5,
+                                p.z - 0.0005));
+    return sum / 4.0;
 }
 
 void main() {
@@ -197,7 +223,10 @@ void main() {
             float e = max(max(c.r, c.g), c.b);
             c *= 1.0 / sqrt(1.0 + (e / 1.7) * (e / 1.7));
         }
-        if (uLightColor[i].w > 0.5) c *= shadowAt(n, lp.xyz, ndl);
+        if (uLightColor[i].w > 1.5)
+            c *= lampShadowAt(n, lp.xyz, ndl);
+        else if (uLightColor[i].w > 0.5)
+            c *= shadowAt(n, lp.xyz, ndl);
         diffuse += c * ndl;
         vec3 h = normalize(l + v);
         specular += c * pow(max(dot(n, h), 0.0), uMaterialGloss[vMaterial]) * shine * ndl;

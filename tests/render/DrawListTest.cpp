@@ -298,17 +298,98 @@ TEST_F(DrawListTest, ShadowGoesToAFlaggedSpotElseTheSunElseTheHandHeldTorch) {
         o.shadows = c.shadowsAllowed;
         const DrawList& d = build(o);
         if (c.expected < 0) {
-            EXPECT_EQ(d.shadowLight, -1);
+            EXPECT_EQ(d.shadow.light, -1);
         } else {
-            ASSERT_GE(d.shadowLight, 0);
-            EXPECT_EQ(d.lights[d.shadowLight].position, c.lights[c.expected].at);
-            EXPECT_TRUE(d.lights[d.shadowLight].shadowed);
+            ASSERT_GE(d.shadow.light, 0);
+            EXPECT_EQ(d.lights[d.shadow.light].position, c.lights[c.expected].at);
+            EXPECT_TRUE(d.lights[d.shadow.light].shadowed);
         }
         for (const LightData& l : d.lights)
-            EXPECT_EQ(l.shadowed, d.shadowLight >= 0 && &l == &d.lights[d.shadowLight]);
+            EXPECT_EQ(l.shadowed, d.shadow.light >= 0 && &l == &d.lights[d.shadow.light]);
         for (GameObject* m : made) Destroy(m);
         scene->flushDestroys();
     }
+}
+
+// Which lamp gets the second map, beside the torch's, on the presets that draw it.
+TEST_F(DrawListTest, TheLampMapGoesToTheFirstFlaggedLampBesideTheTorch) {
+    struct LampAt {
+        Light::Type type;
+        Vec3 at;
+        bool shadows;
+    };
+    struct Case {
+        const char* what;
+        std::vector<LampAt> lamps;  // beside a flagged torch in the eye's hand
+        bool lampShadowsAllowed;
+        int expected;  // index into `lamps`, -1 none
+    };
+    using T = Light::Type;
+    const Case cases[] = {
+        {"a flagged ceiling lamp", {{T::Point, {0, 2.5f, 3}, true}}, true, 0},
+        {"a flagged spot lamp", {{T::Spot, {0, 2.5f, 3}, true}}, true, 0},
+        {"the nearer of two flagged lamps",
+         {{T::Point, {0, 2.5f, 9}, true}, {T::Point, {0, 2.5f, 3}, true}},
+         true,
+         1},
+        {"an unflagged lamp never", {{T::Point, {0, 2.5f, 3}, false}}, true, -1},
+        {"the sky never", {{T::Directional, {0, 9, 0}, true}}, true, -1},
+        {"none on a preset without it", {{T::Point, {0, 2.5f, 3}, true}}, false, -1},
+    };
+    GameObject* hand = scene->createObject("Torch", &eye->transform());
+    hand->transform().setLocalPosition({0.2f, -0.2f, 0.1f});
+    auto* torch = Add<Light>(*scene, hand);
+    torch->type = Light::Type::Spot;
+    torch->shadows = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> made;
+        for (const LampAt& lamp : c.lamps) {
+            GameObject* o = scene->createObject("Lamp");
+            o->transform().setLocalPosition(lamp.at);
+            auto* l = Add<Light>(*scene, o);
+            l->type = lamp.type;
+            l->shadows = lamp.shadows;
+            l->range = 8;
+            made.push_back(o);
+        }
+        BuildOptions o;
+        o.lampShadows = c.lampShadowsAllowed;
+        const DrawList& d = build(o);
+        ASSERT_GE(d.shadow.light, 0);
+        EXPECT_TRUE(d.lights[d.shadow.light].handHeld) << "the torch keeps its own map";
+        if (c.expected < 0) {
+            EXPECT_EQ(d.lampShadow.light, -1);
+        } else {
+            ASSERT_GE(d.lampShadow.light, 0);
+            EXPECT_EQ(d.lights[d.lampShadow.light].position, c.lamps[c.expected].at);
+        }
+        for (int i = 0; i < int(d.lights.size()); ++i)
+            EXPECT_EQ(d.lights[i].shadowed, i == d.shadow.light || i == d.lampShadow.light);
+        for (GameObject* m : made) Destroy(m);
+        scene->flushDestroys();
+    }
+}
+
+// A ceiling lamp shades what stands under it: its map looks down, so a table below casts and
+// a box above the lamp does not.
+TEST_F(DrawListTest, ACeilingLampsMapTakesWhatStandsUnderIt) {
+    GameObject* o = scene->createObject("Lamp");
+    o->transform().setLocalPosition({0, 2.8f, 4});
+    auto* l = Add<Light>(*scene, o);
+    l->shadows = true;
+    l->range = 8;
+    Shape(*scene, "Table", S::Cube, {1.5f, 0.8f, 4}, {1.2f, 0.1f, 0.8f}, {1, 1, 1, 1});
+    Shape(*scene, "Loft", S::Cube, {0, 5, 4}, Vec3(1), {1, 1, 1, 1});
+    BuildOptions opt;
+    opt.lampShadows = true;
+    const DrawList& d = build(opt);
+    ASSERT_EQ(d.lampShadow.light, 0);
+    EXPECT_EQ(instancesIn(d.lampShadow.casters), 1);
+    EXPECT_GT(d.lampShadow.fov, 90) << "wide enough for the floor round the lamp";
+    Vec4 underTable = d.lampShadow.viewProj * Vec4(1.5f, 0, 4, 1);
+    EXPECT_LT(std::abs(underTable.x / underTable.w), 1);
+    EXPECT_LT(std::abs(underTable.y / underTable.w), 1);
 }
 
 TEST_F(DrawListTest, ShadowCastersIncludeShapesOutOfViewButInTheLightsReach) {
@@ -326,7 +407,7 @@ TEST_F(DrawListTest, ShadowCastersIncludeShapesOutOfViewButInTheLightsReach) {
     eye->transform().setLocalEulerAngles({0, 180, 0});
     const DrawList& d = build();
     EXPECT_EQ(instancesIn(d.opaque), 0);
-    EXPECT_EQ(instancesIn(d.shadowCasters), 1);
+    EXPECT_EQ(instancesIn(d.shadow.casters), 1);
 }
 
 TEST_F(DrawListTest, AnOutlineMarksItsObjectsShapesAndItsChildren) {

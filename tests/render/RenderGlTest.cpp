@@ -253,7 +253,7 @@ TEST_F(RenderGlTest, AShapeBetweenALightAndAWallCastsAShadowOnIt) {
     Vec3 behind = from + (at - from) * ((4.95f - from.z) / (at.z - from.z));
     engine->step(1.f / 60);
     const DrawList& d = renderer->drawList();
-    ASSERT_GE(d.shadowLight, 0);
+    ASSERT_GE(d.shadow.light, 0);
     Vec4 clip = d.camera.unjitteredViewProj * Vec4(behind, 1);
     float sx = (clip.x / clip.w * 0.5f + 0.5f), sy = 1 - (clip.y / clip.w * 0.5f + 0.5f);
     ASSERT_GT(sx, 0.05f);
@@ -269,6 +269,35 @@ TEST_F(RenderGlTest, AShapeBetweenALightAndAWallCastsAShadowOnIt) {
 Vec2 onScreen(const DrawList& d, Vec3 world) {
     Vec4 clip = d.camera.unjitteredViewProj * Vec4(world, 1);
     return {clip.x / clip.w * 0.5f + 0.5f, 1 - (clip.y / clip.w * 0.5f + 0.5f)};
+}
+
+TEST_F(RenderGlTest, ACeilingLampShadowsTheFloorBehindAShapeAndLightsTheRest) {
+    // A flagged lamp hangs over the floor; a box beside it throws its shadow outward, where
+    // the line from the lamp through the box meets the floor.
+    GameObject* lamp = scene->createObject("WorkLamp");
+    lamp->transform().setLocalPosition({0, 2.8f, 1});
+    auto* l = Add<Light>(*scene, lamp);
+    l->intensity = 4;
+    l->range = 8;
+    l->shadows = true;
+    room.flashlight->GetComponent<Light>()->enabled = false;
+    room.lighting->fogDensity = 0;
+    Shape(*scene, "Box", S::Cube, {0.8f, 1.4f, 1}, {0.5f, 0.3f, 0.5f}, {0.5f, 0.5f, 0.5f, 1});
+    const Vec3 behind(1.6f, 0, 1), open(-1.6f, 0, 1);
+    engine->step(1.f / 60);
+    const DrawList& d = renderer->drawList();
+    ASSERT_GE(d.lampShadow.light, 0);
+    auto luma = [&](const Picture& p, Vec3 at) {
+        Vec2 s = onScreen(d, at);
+        return meanLuma(p, s.x - 0.02f, s.y - 0.03f, s.x + 0.02f, s.y + 0.03f);
+    };
+    Picture flagged = frames(3);
+    l->shadows = false;
+    Picture unflagged = frames(3);
+    EXPECT_LT(luma(flagged, behind), luma(unflagged, behind) * 0.6f) << "in the box's shadow";
+    EXPECT_NEAR(luma(flagged, open), luma(unflagged, open), luma(unflagged, open) * 0.05f)
+        << "open floor stays lit";
+    EXPECT_GT(luma(flagged, open), luma(flagged, behind) * 1.5f);
 }
 
 TEST_F(RenderGlTest, FloorTilesKeepTheirSizeInMetresHoweverTheWallIsStretched) {
