@@ -1,8 +1,8 @@
 // A script whose volume offers a prompt ("E  Talk", the Talk button on a phone). The script only
 // says whether pressing the prompt's control now would do what the prompt says; the prompt
 // itself shows while any zone that offers it says so, whatever trigger left or which script
-// hid it last, and it names what the zone most recently come to offer it does. A zone that
-// stops answering (its talk done, its patty taken, its door already opened) takes it away.
+// hid it last, and it says what the zone that came to offer it last does. A zone that stops
+// answering (its talk done, its patty taken, its door already opened) takes it away.
 //
 //   class PattyPickUp : public PromptZone {
 //     protected:

@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneCatalog.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/PromptZone.h"
 #include "platform/physics.h"
+#include "tests/support/StoryScenes.h"
 
 namespace {
 
@@ -54,24 +51,12 @@ std::string describe(const Footprint& f) {
 }
 
 TEST(PromptZones, NoTwoOfAStorySceneAreWithinAPlayersWidthOfEachOther) {
-    setContentRoot("content");
-    Engine engine;
-    engine.log().setFile(nullptr);
-    engine.installServices({"Renderer"});
-    SceneCatalog catalog;
-    std::string error;
-    ASSERT_TRUE(catalog.scan("content", error)) << error;
-    catalog.install(engine);
-    std::vector<std::string> story;
-    ASSERT_TRUE(catalog.readStory(story, error)) << error;
     int zones = 0;
-    for (const std::string& name : story) {
+    ForEachStoryScene([&](const std::string& name, Scene& scene) {
         SCOPED_TRACE(name);
-        std::unique_ptr<Scene> scene = catalog.load(name, error);
-        ASSERT_TRUE(scene) << error;
         float width = 0;
         std::vector<Footprint> feet;
-        for (GameObject* o : scene->objects()) {
+        for (GameObject* o : scene.objects()) {
             if (o->GetComponent<FirstPersonController>())
                 if (auto* mover = o->GetComponent<CharacterController>())
                     width = 2 * mover->radius();
@@ -84,13 +69,13 @@ TEST(PromptZones, NoTwoOfAStorySceneAreWithinAPlayersWidthOfEachOther) {
                 if (!known) feet.push_back(footprint(v));
             }
         }
-        if (feet.empty()) continue;
+        if (feet.empty()) return;
         ASSERT_GT(width, 0) << "a scene with prompts has a player";
         for (size_t i = 0; i < feet.size(); ++i)
             for (size_t j = i + 1; j < feet.size(); ++j)
                 EXPECT_GT(apart(feet[i], feet[j]), width)
                     << describe(feet[i]) << " and " << describe(feet[j]);
-    }
+    });
     EXPECT_GT(zones, 20) << "the story's prompts were found";
 }
 

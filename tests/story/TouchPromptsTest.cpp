@@ -7,16 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneCatalog.h"
 #include "game/player/PromptZone.h"
 #include "tests/support/Playthrough.h"
+#include "tests/support/StoryScenes.h"
 
 namespace {
 
@@ -319,25 +316,12 @@ const Row kRows[] = {
 
 // The story's prompt zones, as "scene: object path".
 std::set<std::string> storyZones() {
-    pf::setContentRoot("content");
-    pf::Engine engine;
-    engine.log().setFile(nullptr);
-    engine.installServices({"Renderer"});
-    pf::SceneCatalog catalog;
-    std::string error;
-    EXPECT_TRUE(catalog.scan("content", error)) << error;
-    catalog.install(engine);
-    std::vector<std::string> story;
-    EXPECT_TRUE(catalog.readStory(story, error)) << error;
     std::set<std::string> zones;
-    for (const std::string& name : story) {
-        std::unique_ptr<pf::Scene> scene = catalog.load(name, error);
-        EXPECT_TRUE(scene) << error;
-        if (!scene) continue;
-        for (pf::GameObject* o : scene->objects())
+    ForEachStoryScene([&](const std::string& name, pf::Scene& scene) {
+        for (pf::GameObject* o : scene.objects())
             for (PromptZone* z : o->GetComponents<PromptZone>())
                 if (z->prompt()) zones.insert(name + ": " + o->path());
-    }
+    });
     return zones;
 }
 
