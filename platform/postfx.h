@@ -2,12 +2,29 @@
 // layer's anti-aliasing, and quality presets by index.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
 
 namespace pf {
+
+// The player's brightness, chosen on the calibration card at the first start and kept in the
+// preferences: a gamma the final pass puts on the shown image, so the dark rooms read on any
+// screen while black stays black and white white.
+namespace Brightness {
+inline constexpr std::string_view kKey = "Brightness";  // float; absent until the card is done
+inline constexpr float kMin = 0.5f, kMax = 2.f, kDefault = 1;
+// The player has chosen it (it is stored), or the run is no player's (tests, scripts).
+bool Chosen();
+// A shown grey (0..1) as the final pass shows it at brightness b.
+inline float Apply(float grey, float b) {
+    return std::pow(std::max(grey, 0.f), 1 / std::clamp(b, kMin, kMax));
+}
+}  // namespace Brightness
 
 // What the post effects are set to; a volume holds one, the frame blends them.
 struct PostProfile {

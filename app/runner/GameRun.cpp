@@ -176,6 +176,9 @@ std::string GameRun::prefsFileFor(bool window) const {
 }
 
 bool GameRun::openPrefs(const std::string& file) {
+    // Settings in memory only (tests, soak runs) and scripted runs are no player's first
+    // start: the brightness counts as chosen, so its card does not stand over the menu.
+    engine_.brightnessChosen = file.empty() || !o_.script.empty();
     if (file.empty()) return true;
     std::string refusal;
     if (Prefs::open(file, &refusal) || refusal.empty() || file != o_.prefs) return true;

@@ -54,7 +54,8 @@ class GameRun {
     // nothing touched.
     bool open(bool interactive = false, bool window = false);
     // Opens the preference file (empty: in memory only). A corrupt file is logged and the
-    // run goes on; a path that is no file is a failure when the command line named it.
+    // run goes on; a path that is no file is a failure when the command line named it. Runs
+    // in memory and scripted runs count the brightness as chosen (no first-start card).
     bool openPrefs(const std::string& file);
     // The preference file of a run: the one named, else the player's own for a windowed
     // game; a headless run or a recording keeps its settings in memory.

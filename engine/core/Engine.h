@@ -89,6 +89,7 @@ class Engine {
     // The preset a first run starts on, as the front end judged the device (0 with no GPU).
     int deviceQuality = 0;
     bool mobile = false;
+    bool brightnessChosen = false;  // no player's first start (tests, scripts): no card
 
   private:
     void replaceScene(std::unique_ptr<Scene> next);

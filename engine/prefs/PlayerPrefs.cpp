@@ -1,6 +1,7 @@
 // PlayerPrefs as the game sees it, over the one process-wide store.
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefsStore.h"
+#include "platform/postfx.h"
 #include "platform/prefs.h"
 
 namespace pf::PlayerPrefs {
@@ -48,3 +49,10 @@ bool Save() {
 }
 
 }  // namespace pf::PlayerPrefs
+
+namespace pf::Brightness {
+bool Chosen() {
+    const Engine* engine = Engine::currentOrNull();
+    return (engine && engine->brightnessChosen) || Prefs::store().has(kKey);
+}
+}  // namespace pf::Brightness

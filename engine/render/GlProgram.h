@@ -14,7 +14,7 @@ namespace pf::render {
 // one fails to compile.
 // clang-format off
 #define PF_UNIFORMS(X)                                                                        \
-    X(Ambient) X(Ao) X(AoIntensity) X(AoOn) X(Balance) X(BeamColor) X(BeamCone) X(BeamDir)   \
+    X(Ambient) X(Ao) X(AoIntensity) X(AoOn) X(Balance) X(BeamColor) X(Brightness) X(BeamCone) X(BeamDir)   \
     X(BeamOn) X(BeamPos) X(BeamStrength) X(Blend) X(BlurIntensity) X(BlurOn) X(CamRight)    \
     X(CamUp) X(Clip) X(Current) X(Depth) X(Detail) X(Emission) X(EmissionTexel) X(Exposure) \
     X(Eye) X(FogColor) X(FogDensity) X(Fxaa) X(Glow) X(GlowStrength) X(GradingOn)           \

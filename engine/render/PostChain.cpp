@@ -231,6 +231,7 @@ void PostChain::toWindow(const PostSettings& post, GLuint image, int screenW, in
     glUniform2f(final_.loc(U::Texel), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
     bool fxaa = post.antialiasing == PostProcessLayer::Antialiasing::FXAA;
     glUniform1i(final_.loc(U::Fxaa), fxaa ? 1 : 0);
+    glUniform1f(final_.loc(U::Brightness), post.brightness);
     fullscreen();
 }
 

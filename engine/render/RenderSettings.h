@@ -35,10 +35,11 @@ struct PostSettings {
     bool ao = false;
     float aoIntensity = 0;
     bool grading = true;
-    float exposure = 1;           // multiplier: 2 to the post exposure in stops
-    Vec3 balance{1};              // white balance from the temperature, luminance kept
-    float saturation = 1;         // 0 grey, 1 unchanged, 2 doubled
-    bool beam = false;            // the shadowed spot light's beam shows in the fog
+    float exposure = 1;    // multiplier: 2 to the post exposure in stops
+    Vec3 balance{1};       // white balance from the temperature, luminance kept
+    float saturation = 1;  // 0 grey, 1 unchanged, 2 doubled
+    float brightness = 1;  // the player's calibration (Brightness::kKey), as Brightness::Apply
+    bool beam = false;     // the shadowed spot light's beam shows in the fog
     bool contactShadows = false;  // the short-reach occlusion that grounds tables and stools
     // As drawn: None, FXAA or TAA (a layer's "SMAA" is drawn as FXAA).
     PostProcessLayer::Antialiasing antialiasing = PostProcessLayer::Antialiasing::FXAA;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystemImpl.h"
 #include "engine/particles/ParticleSystems.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/postfx.h"
 
@@ -41,7 +42,21 @@ render::RenderSettings Renderer::quality() const {
 }
 
 render::PostSettings Renderer::post(const render::RenderSettings& q) const {
-    return render::ResolvePost(ActivePostProfile(), ActiveAntialiasing(), q);
+    render::PostSettings p = render::ResolvePost(ActivePostProfile(), ActiveAntialiasing(), q);
+    p.brightness = brightness();
+    return p;
+}
+
+// Read again only when the preferences change; a stored value out of range is held to it.
+float Renderer::brightness() const {
+    const PrefsStore& store = Prefs::store();
+    if (store.revision() != brightnessRevision_) {
+        brightnessRevision_ = store.revision();
+        const float b = store.getFloat(Brightness::kKey, Brightness::kDefault);
+        brightness_ = std::isfinite(b) ? std::clamp(b, Brightness::kMin, Brightness::kMax)
+                                       : Brightness::kDefault;
+    }
+    return brightness_;
 }
 
 render::BuildOptions Renderer::options(const render::RenderSettings& q, int width, int height) {

@@ -33,6 +33,7 @@ class Renderer : public System {
     void buildDrawList(Scene& scene, int renderWidth, int renderHeight);
     render::RenderSettings quality() const;
     render::PostSettings post(const render::RenderSettings& quality) const;
+    float brightness() const;  // the player's, from the preferences
     int drawCallsLastFrame() const { return scene_.drawCallsLastFrame(); }
     int renderWidth() const { return scene_.renderWidth(); }  // the 3D view's pixels
     int renderHeight() const { return scene_.renderHeight(); }
@@ -64,6 +65,8 @@ class Renderer : public System {
     bool loggedDriver_ = false;  // the GL renderer and version, logged at the first start
     std::string gpuError_;
     int errorCount_ = 0;
+    mutable float brightness_ = 1;
+    mutable unsigned long brightnessRevision_ = ~0ul;  // of the preferences it was read from
 };
 
 }  // namespace pf

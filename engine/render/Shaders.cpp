@@ -600,6 +600,7 @@ layout(location = 0) out vec4 fragColor;
 uniform sampler2D uImage;
 uniform vec2 uTexel;  // of uImage
 uniform int uFxaa;
+uniform float uBrightness;  // the player's: a gamma on the shown image, 1 = as graded
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
@@ -626,6 +627,7 @@ vec3 fxaa(vec2 uv) {
 
 void main() {
     vec3 c = uFxaa != 0 ? fxaa(vUv) : texture(uImage, vUv).rgb;
+    c = pow(max(c, vec3(0.0)), vec3(1.0 / uBrightness));
     // Half a step of noise hides banding in the dark fog gradients.
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     c += (noise - 0.5) / 255.0;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystemImpl.h"
 #include "engine/postfx/PostFx.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -217,6 +218,25 @@ TEST_F(RenderGlTest, PostExposureBrightensAndDarkensTheFrame) {
     float darker = meanLuma(frames(3), 0, 0, 1, 1);
     EXPECT_GT(brighter, base * 1.3f);
     EXPECT_LT(darker, base * 0.7f);
+}
+
+// The player's brightness from the preferences, in the final pass: the dark room lifts, the
+// change follows the store at once, and a value out of range is held to it.
+TEST_F(RenderGlTest, TheStoredBrightnessLiftsOrDeepensTheShownFrame) {
+    Prefs::store().remove(Brightness::kKey);
+    const float base = meanLuma(frames(10), 0, 0, 1, 1);
+    Prefs::store().setFloat(Brightness::kKey, 1.6f);
+    const float lifted = meanLuma(frames(3), 0, 0, 1, 1);
+    Prefs::store().setFloat(Brightness::kKey, 0.7f);
+    const float deepened = meanLuma(frames(3), 0, 0, 1, 1);
+    Prefs::store().setFloat(Brightness::kKey, 50);
+    const float held = meanLuma(frames(3), 0, 0, 1, 1);
+    Prefs::store().setFloat(Brightness::kKey, Brightness::kMax);
+    const float most = meanLuma(frames(3), 0, 0, 1, 1);
+    Prefs::store().remove(Brightness::kKey);
+    EXPECT_GT(lifted, base * 1.3f);
+    EXPECT_LT(deepened, base * 0.85f);
+    EXPECT_NEAR(held, most, 0.5f);
 }
 
 TEST_F(RenderGlTest, AnOutlinedObjectShowsItsOutlineColour) {
@@ -638,6 +658,32 @@ TEST_F(RenderGlTest, RingsAndDotsFillTheirRectangles) {
     EXPECT_TRUE(green(250, 90));           // a dot is filled
     EXPECT_TRUE(green(250 + 15, 90));
     EXPECT_FALSE(green(250 + 19, 90 + 19));
+}
+
+// A hold's progress: a ring filled a quarter runs clockwise from the top, to the right side.
+TEST_F(RenderGlTest, APartFilledRingRunsClockwiseFromTheTop) {
+    GameObject* canvasObject = scene->createObject("Canvas");
+    Add<Canvas>(*scene, canvasObject)->referenceResolution = {kW, kH};
+    GameObject* o = scene->createObject("Ring", &canvasObject->transform());
+    auto* rect = Add<RectTransform>(*scene, o);
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = {120, 100};
+    rect->sizeDelta = {100, 100};
+    auto* image = Add<Image>(*scene, o);
+    image->shape = Image::Shape::Ring;
+    image->thickness = 10;
+    image->color = {1, 0, 0, 1};
+    image->fillAmount = 0.3f;
+    Picture img = frames(3);
+    auto red = [&](int x, int yUp) {
+        const uint8_t* p = img.at(x, kH - 1 - yUp);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    EXPECT_TRUE(red(120, 100 + 45));       // the top
+    EXPECT_TRUE(red(120 + 32, 100 + 32));  // an eighth round
+    EXPECT_TRUE(red(120 + 45, 100));       // a quarter: the right side
+    EXPECT_FALSE(red(120, 100 - 45));      // not yet the bottom
+    EXPECT_FALSE(red(120 - 45, 100));      // nor the left
 }
 
 TEST_F(RenderGlTest, WrappedTextStaysInsideTheBoxFittedToIt) {
