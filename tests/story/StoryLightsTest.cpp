@@ -3,16 +3,13 @@
 // only lights with no source of their own.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/scene_io/SceneCatalog.h"
 #include "game/player/FirstPersonController.h"
 #include "platform/components.h"
 #include "platform/graphics.h"
+#include "tests/support/StoryScenes.h"
 
 namespace {
 
@@ -56,25 +53,13 @@ bool marksSomething(const GameObject& o) {
 }
 
 TEST(StoryLights, EveryLampOfEveryStorySceneHasAGlowingSourceBesideIt) {
-    setContentRoot("content");
-    Engine engine;
-    engine.log().setFile(nullptr);
-    engine.installServices({"Renderer"});
-    SceneCatalog catalog;
-    std::string error;
-    ASSERT_TRUE(catalog.scan("content", error)) << error;
-    catalog.install(engine);
-    std::vector<std::string> story;
-    ASSERT_TRUE(catalog.readStory(story, error)) << error;
     int lamps = 0;
-    for (const std::string& name : story) {
-        std::unique_ptr<Scene> scene = catalog.load(name, error);
-        ASSERT_TRUE(scene) << error;
+    ForEachStoryScene([&](const std::string& name, Scene& scene) {
         std::vector<Box> sources;
-        for (GameObject* o : scene->objects())
+        for (GameObject* o : scene.objects())
             for (MeshRenderer* r : o->GetComponents<MeshRenderer>())
                 if (glows(*r)) sources.push_back(boxOf(*r));
-        for (GameObject* o : scene->objects())
+        for (GameObject* o : scene.objects())
             for (Light* l : o->GetComponents<Light>()) {
                 if (l->type == Light::Type::Directional || carriedByThePlayer(*o) ||
                     marksSomething(*o))
@@ -85,7 +70,7 @@ TEST(StoryLights, EveryLampOfEveryStorySceneHasAGlowingSourceBesideIt) {
                 for (const Box& s : sources) shown = shown || s.distanceTo(at) <= kSourceReach;
                 EXPECT_TRUE(shown) << name << ": " << o->path() << " lights the room from nothing";
             }
-    }
+    });
     EXPECT_GT(lamps, 40) << "the story's lamps were read";
 }
 
