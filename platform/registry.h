@@ -282,6 +282,11 @@ class ClassBuilder {
             detail::stepKey(fn));
         return *this;
     }
+    // A step a base class declares, callable on this class.
+    template <class B, std::enable_if_t<!std::is_same_v<B, T> && std::is_base_of_v<B, T>, int> = 0>
+    ClassBuilder& step(std::string_view name, void (B::*fn)()) {
+        return step(name, static_cast<void (T::*)()>(fn));
+    }
     template <class P>  // the same, named by the member's own name
     ClassBuilder& step(detail::NamedMember<P> named) {
         return step(named.name, named.member);

@@ -72,7 +72,7 @@ PF_REGISTER_AS(JoystickImpl, "Joystick", [](ClassBuilder<JoystickImpl>& c) {
     c.field(PF_MEMBER(Joystick::deadZone)).range(0, 1);
     c.field(PF_MEMBER(Joystick::handleRange)).range(0, 10);
     c.field(PF_MEMBER(Joystick::handle)).optional();
-    c.step("reset", static_cast<void (J::*)()>(&J::reset));
+    c.step(PF_MEMBER(J::reset));
 });
 
 }  // namespace pf

@@ -270,7 +270,7 @@ PF_REGISTER_AS(ToggleImpl, "Toggle", [](ClassBuilder<ToggleImpl>& c) {
     c.field(PF_MEMBER(Toggle::onValueChanged));
     c.field(PF_MEMBER(Toggle::graphic)).optional();
     c.field(PF_MEMBER(Toggle::offLabel));
-    c.step("Click", static_cast<void (ToggleImpl::*)()>(&Toggle::Click));
+    c.step(PF_MEMBER(Toggle::Click));
 });
 
 PF_REGISTER_AS(DropdownImpl, "Dropdown", [](ClassBuilder<DropdownImpl>& c) {

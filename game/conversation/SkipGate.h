@@ -38,7 +38,7 @@ class SkipGate : public PromptZone {
     template <class T>
     static void describeGate(pf::ClassBuilder<T>& c, const char* skipStep = "skipit") {
         c.step(kOpenStep, static_cast<void (T::*)()>(&SkipGate::YouCanSkip));
-        c.step("YouCanNotSkip", static_cast<void (T::*)()>(&SkipGate::YouCanNotSkip));
+        c.step(PF_MEMBER(SkipGate::YouCanNotSkip));
         if (skipStep) c.step(skipStep, static_cast<void (T::*)()>(&SkipGate::skipit));
     }
 

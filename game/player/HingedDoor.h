@@ -51,7 +51,7 @@ class HingedDoor : public pf::Behaviour, public IInteractable {
         c.field(PF_MEMBER(HingedDoor::defaultYRotation));
         c.field(PF_MEMBER(HingedDoor::pivot));
         c.field(PF_MEMBER(HingedDoor::isOpen));
-        c.step("Interact", static_cast<void (T::*)()>(&HingedDoor::Interact));
+        c.step(PF_MEMBER(HingedDoor::Interact));
     }
 
   protected:

@@ -32,7 +32,7 @@ class Interactable : public pf::Behaviour {
         c.field(PF_MEMBER(Interactable::showCanvasGroupPanel));
         c.field(PF_MEMBER(Interactable::canvasGroupPanel)).optional();
         c.field(PF_MEMBER(Interactable::canvasGroupFadeDuration));
-        c.step("Await", static_cast<void (T::*)()>(&Interactable::Await));
+        c.step(PF_MEMBER(Interactable::Await));
         c.single();
     }
 

@@ -19,6 +19,8 @@ namespace boiler_room {
 class Appliance : public Behaviour {
   public:
     bool plugged = false;
+    int switchedOff = 0;
+    void SwitchOff() { ++switchedOff; }
 };
 
 class Heater : public Appliance {
@@ -44,6 +46,7 @@ PF_REGISTER_AS(boiler_room::Heater, "Heater", [](ClassBuilder<H>& c) {
     c.field("dial", &H::dial_);
     c.staticField(PF_MEMBER(H::lit));
     c.field(PF_MEMBER(boiler_room::Appliance::plugged));
+    c.step(PF_MEMBER(boiler_room::Appliance::SwitchOff));
     c.step(PF_MEMBER(H::Click));
 });
 
@@ -81,8 +84,9 @@ TEST(MemberKey, TheKeyIsTheMembersOwnNameWhateverItsSpelling) {
     ASSERT_TRUE(vent && lit);
     EXPECT_TRUE(vent->optional) << "modifiers still apply to the field";
     EXPECT_TRUE(lit->isStatic);
-    ASSERT_EQ(info->steps.size(), 1u);
-    EXPECT_EQ(info->steps[0].name, "Click");
+    ASSERT_EQ(info->steps.size(), 2u);
+    EXPECT_EQ(info->steps[0].name, "SwitchOff");  // in the order the table lists them
+    EXPECT_EQ(info->steps[1].name, "Click");
     EXPECT_EQ(StepName(&H::Click), "Click") << "a step by member finds its table name";
 }
 
@@ -104,6 +108,8 @@ TEST(MemberKey, SceneFilesStoreFieldsUnderThoseKeys) {
     EXPECT_TRUE(heater->plugged) << "a base class's member, stored as the heater's own";
     EXPECT_TRUE(heater->CallStep("Click"));
     EXPECT_EQ(heater->clicks, 1);
+    EXPECT_TRUE(heater->CallStep("SwitchOff")) << "a base class's step, called on the heater";
+    EXPECT_EQ(heater->switchedOff, 1);
 }
 
 TEST(MemberKey, OnlyTheBareNameIsAKey) {
