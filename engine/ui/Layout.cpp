@@ -102,8 +102,12 @@ const Canvas* CanvasOf(const GameObject& object) {
 }
 
 float TextPixels(const Text& text, float scale) {
+    return TextPixels(text, scale, CanvasOf(text.gameObject()));
+}
+
+float TextPixels(const Text& text, float scale, const Canvas* canvas) {
     float pixels = float(text.fontSize) * scale;
-    if (const Canvas* c = CanvasOf(text.gameObject())) pixels = std::max(pixels, c->minFontPixels);
+    if (canvas) pixels = std::max(pixels, canvas->minFontPixels);
     return pixels;
 }
 
@@ -167,11 +171,17 @@ float PreferredWidth(const GameObject& o, const Vec2& scale) {
 
 Placement Place(const RectTransform& rt, const Vec2& k, const Placement& parent) {
     const GameObject& o = rt.gameObject();
+    const Transform* up = o.transform().parent();
+    return Place(rt, k, parent, up ? live<VerticalLayoutGroup>(up->gameObject()) : nullptr,
+                 live<ContentSizeFitter>(o));
+}
+
+Placement Place(const RectTransform& rt, const Vec2& k, const Placement& parent,
+                const VerticalLayoutGroup* group, const ContentSizeFitter* fit) {
+    const GameObject& o = rt.gameObject();
     const Rect& pr = parent.local;
     const Vec2 scale = parent.frame.scale * k;
     Vec2 size, pivot;
-    const Transform* up = o.transform().parent();
-    const VerticalLayoutGroup* group = up ? live<VerticalLayoutGroup>(up->gameObject()) : nullptr;
     if (group) {
         Rect r = stacked(*group, o, pr, parent.frame.scale);
         size = {r.width, r.height};
@@ -182,7 +192,7 @@ Placement Place(const RectTransform& rt, const Vec2& k, const Placement& parent)
         size = {ax1 - ax0 + rt.sizeDelta.x, ay1 - ay0 + rt.sizeDelta.y};
         pivot = {ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x,
                  ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y};
-        if (const ContentSizeFitter* fit = live<ContentSizeFitter>(o)) {
+        if (fit) {
             if (fit->horizontalFit) size.x = std::max(size.x, PreferredWidth(o, scale));
             if (fit->verticalFit) size.y = std::max(size.y, PreferredHeight(o, size.x, scale));
         }

@@ -26,6 +26,10 @@ struct Placement {
 Placement CanvasPlacement(float scaleFactor);
 // A RectTransform placed inside its parent's placement.
 Placement Place(const RectTransform& rect, const Vec2& localScale, const Placement& parent);
+// The same, with the parent's live layout group and the object's live size fitter (or null)
+// already known, as the widget walk knows them.
+Placement Place(const RectTransform& rect, const Vec2& localScale, const Placement& parent,
+                const VerticalLayoutGroup* group, const ContentSizeFitter* fit);
 // Placement of an object: its nearest Canvas above (or itself) covers the screen; objects
 // without a RectTransform take their parent's. Outside any canvas the screen has scale 1.
 Placement PlacementOf(const GameObject& object);
@@ -45,6 +49,8 @@ const Canvas* CanvasOf(const GameObject& object);
 // Screen pixels a text is drawn at under this scale: its font size, never below its canvas's
 // minimum.
 float TextPixels(const Text& text, float scale);
+// The same with its nearest canvas at or above it (or null) already known.
+float TextPixels(const Text& text, float scale, const Canvas* canvas);
 // The font metrics layout and painting share: the painter's font once it is loaded, else the
 // estimate.
 const FontMetrics& Font();

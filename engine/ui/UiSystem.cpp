@@ -21,13 +21,7 @@ constexpr Color kChosenOptionColor{0.3f, 0.3f, 0.36f, 1};
 constexpr Color kFocusedOptionColor{0.45f, 0.38f, 0.26f, 1};
 constexpr Color kOptionTextColor{1, 1, 1, 1};
 
-bool canvasAbove(const GameObject& o) {
-    for (const Transform* t = o.transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return true;
-    return false;
-}
-
-bool insideCanvas(const GameObject& o) { return o.GetComponent<Canvas>() || canvasAbove(o); }
+bool insideCanvas(const GameObject& o) { return ui::CanvasOf(o) != nullptr; }
 
 // Canvas groups from the object up: visible and interactable all the way.
 bool groupsAllow(const GameObject& o) {
@@ -102,6 +96,8 @@ uint16_t UiSystem::workOutRole(const Component& c) {
     if (dynamic_cast<const ui::PointerTarget*>(&c)) r |= kPointerTarget;
     if (dynamic_cast<const Joystick*>(&c)) r |= kTouchOnly;
     if (dynamic_cast<const Toggle*>(&c)) r |= kToggle;
+    if (dynamic_cast<const VerticalLayoutGroup*>(&c)) r |= kLayout;
+    if (dynamic_cast<const ContentSizeFitter*>(&c)) r |= kFitter;
     return static_cast<uint16_t>(r);
 }
 
@@ -112,6 +108,13 @@ uint16_t UiSystem::roleOf(const Component& c) {
     if (i >= roles_.size()) roles_.resize(i + 1, 0);  // a class first seen after the load
     if (!roles_[i]) roles_[i] = workOutRole(c);
     return roles_[i];
+}
+
+bool UiSystem::canvasAbove(const GameObject& o) {
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        for (auto& comp : t->gameObject().components())
+            if (comp->alive() && (roleOf(*comp) & kCanvas)) return true;
+    return false;
 }
 
 bool UiSystem::isTouchOnly(const GameObject& o) {
@@ -138,12 +141,17 @@ void UiSystem::walk() {
         Node root;
         root.object = &o;
         root.canvas = c;
+        root.nearest = c;
         root.place = ui::CanvasPlacement(c->scaleFactor());
-        ui::ForGroupsAbove(o, [&](const CanvasGroup& g) {
-            root.groupAlpha *= Clamp(g.alpha, 0, 1);
-            root.interactable = root.interactable && g.interactable;
-            root.blocksRaycasts = root.blocksRaycasts && g.blocksRaycasts;
-        });
+        for (const Transform* t = &o.transform(); t; t = t->parent())
+            for (auto& comp : t->gameObject().components())
+                if (comp->alive() && (roleOf(*comp) & kGroup)) {
+                    auto* g = static_cast<const CanvasGroup*>(comp.get());
+                    root.groupAlpha *= Clamp(g->alpha, 0, 1);
+                    root.interactable = root.interactable && g->interactable;
+                    root.blocksRaycasts = root.blocksRaycasts && g->blocksRaycasts;
+                }
+        const VerticalLayoutGroup* layout = nullptr;
         for (auto& comp : o.components()) {
             if (!comp->alive()) continue;
             uint16_t role = roleOf(*comp);
@@ -152,14 +160,19 @@ void UiSystem::walk() {
                 root.takesHits = root.takesHits || (g->enabled && g->raycastTarget);
             }
             if (role & kPointerTarget) root.takesHits = true;
+            if ((role & kLayout) && !layout &&
+                static_cast<const VerticalLayoutGroup*>(comp.get())->enabled)
+                layout = static_cast<const VerticalLayoutGroup*>(comp.get());
         }
         nodes_.push_back(root);
-        walkChildren(o, c, root.place, root.groupAlpha, root.interactable, root.blocksRaycasts);
+        walkChildren(o, c, c, root.place, root.groupAlpha, root.interactable, root.blocksRaycasts,
+                     layout);
     }
 }
 
-void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const ui::Placement& parent,
-                            float alpha, bool interactable, bool blocks) {
+void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const Canvas* nearest,
+                            const ui::Placement& parent, float alpha, bool interactable,
+                            bool blocks, const VerticalLayoutGroup* layout) {
     const auto& children = object.transform().children();
     for (size_t i = 0; i < children.size(); ++i) {
         GameObject& g = children[i]->gameObject();
@@ -173,10 +186,17 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const ui::Placem
         n.blocksRaycasts = blocks;
         const RectTransform* rt = nullptr;
         const Canvas* nested = nullptr;
+        const VerticalLayoutGroup* ownLayout = nullptr;
+        const ContentSizeFitter* fit = nullptr;
         for (auto& comp : g.components()) {
             if (!comp->alive()) continue;
             const Component* c = comp.get();
             uint16_t role = roleOf(*c);
+            if ((role & kLayout) && !ownLayout &&
+                static_cast<const VerticalLayoutGroup*>(c)->enabled)
+                ownLayout = static_cast<const VerticalLayoutGroup*>(c);
+            if ((role & kFitter) && !fit && static_cast<const ContentSizeFitter*>(c)->enabled)
+                fit = static_cast<const ContentSizeFitter*>(c);
             if (role & kRect) {
                 if (!rt) rt = static_cast<const RectTransform*>(c);
             } else if (role & kGroup) {
@@ -193,15 +213,17 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const ui::Placem
             if (role & kPointerTarget) n.takesHits = true;
         }
         if (nested && !nested->enabled) continue;
+        n.nearest = nested ? nested : nearest;
         if (nested)
             n.place = ui::CanvasPlacement(nested->scaleFactor());
         else if (rt)
-            n.place = ui::Place(*rt, Vec2(g.transform().localScale()), parent);
+            n.place = ui::Place(*rt, Vec2(g.transform().localScale()), parent, layout, fit);
         else
             n.place = parent;
         nodes_.push_back(n);
         ui::Placement place = n.place;
-        walkChildren(g, canvas, place, n.groupAlpha, n.interactable, n.blocksRaycasts);
+        walkChildren(g, canvas, n.nearest, place, n.groupAlpha, n.interactable, n.blocksRaycasts,
+                     ownLayout);
     }
 }
 
@@ -467,7 +489,7 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
                 if (text->text.empty()) continue;
                 d.kind = ui::DrawItem::Kind::Text;
                 d.text = ShownWords(*text);
-                d.fontSize = ui::TextPixels(*text, n.place.frame.scale.y);
+                d.fontSize = ui::TextPixels(*text, n.place.frame.scale.y, n.nearest);
                 d.alignment = text->alignment;
                 d.wrap = text->wrap;
             } else if (role & kImage) {

@@ -81,16 +81,20 @@ class UiSystem : public System {
         kPointerTarget = 128,
         kTouchOnly = 256,
         kToggle = 512,
+        kLayout = 1024,  // a vertical layout group
+        kFitter = 2048,  // a content size fitter
     };
     static uint16_t workOutRole(const Component& c);  // by casts, once per class
     uint16_t roleOf(const Component& c);
     bool isTouchOnly(const GameObject& o);
-    std::vector<uint16_t> roles_;  // by class index; 0 = not worked out yet
+    bool canvasAbove(const GameObject& o);  // a live canvas on an object above it
+    std::vector<uint16_t> roles_;           // by class index; 0 = not worked out yet
 
     // One widget object of this frame, in draw order.
     struct Node {
         GameObject* object = nullptr;
         Canvas* canvas = nullptr;
+        const Canvas* nearest = nullptr;  // the canvas at or nearest above it (canvas, or nested)
         ui::Placement place;
         float groupAlpha = 1;
         bool interactable = true;
@@ -115,8 +119,10 @@ class UiSystem : public System {
     };
 
     void walk();
-    void walkChildren(GameObject& object, Canvas* canvas, const ui::Placement& parent, float alpha,
-                      bool interactable, bool blocks);
+    // `layout`: the object's live, enabled layout group, which places its children.
+    void walkChildren(GameObject& object, Canvas* canvas, const Canvas* nearest,
+                      const ui::Placement& parent, float alpha, bool interactable, bool blocks,
+                      const VerticalLayoutGroup* layout);
     const Node* topNode(const Vec2& p) const;
     Receiver receiverOf(const Node* node) const;
     int optionAt(const Vec2& p) const;
