@@ -72,6 +72,7 @@ class DesktopRun {
     bool start();
     bool frame();
     int finish();
+    bool drewLastFrame() const { return drawn_; }
 
   private:
     bool interactive() const {
@@ -122,6 +123,8 @@ class DesktopRun {
     Uint64 last_ = 0;
     long frame_ = 0;
     long lastFrame_ = 0;  // the last frame stepped, counted from 1
+    bool drawn_ = false;  // the last frame stepped was drawn (--draw-every leaves some out)
+    long framesDrawn_ = 0;
     bool shotWritten_ = false;
     bool started_ = false, finished_ = false;
 };
@@ -323,6 +326,12 @@ bool DesktopRun::frame() {
     last_ = now;
     if (frame > 0) stats_.add(real);
     float dt = fixedStep_ || frame == 0 ? o_.dt : std::clamp(real, 0.f, kMaxStep);
+    // Frame numbers count from 1, as the log's frame prefix does.
+    const long number = frame + 1;
+    drawn_ =
+        o_.drawEvery <= 1 || number == 1 || number % o_.drawEvery == 0 || screenshotDue(number);
+    renderer_->setDrawing(drawn_);
+    if (drawn_) ++framesDrawn_;
     engine.step(dt);
     lastFrame_ = frame + 1;
     if (renderer_->gpuFailed()) {
@@ -331,20 +340,19 @@ bool DesktopRun::frame() {
         return false;
     }
 
-    // Frame numbers count from 1, as the log's frame prefix does.
-    if (screenshotDue(frame + 1)) {
+    if (screenshotDue(number)) {
         render::Picture shot = render::ReadFrame(engine.screenWidth, engine.screenHeight);
         std::string error;
         if (!render::WritePng(o_.screenshot, shot, error)) {
             game.fail(error);
             return false;
         }
-        std::fprintf(stderr, "screenshot of frame %ld written to %s\n", frame + 1,
+        std::fprintf(stderr, "screenshot of frame %ld written to %s\n", number,
                      o_.screenshot.c_str());
         shotWritten_ = true;
         if (!game.scriptPlaying() && o_.maxFrames < 0) quit = true;  // the shot was the point
     }
-    window_.swap();
+    if (drawn_) window_.swap();
     recorder_.frameDone();
     return game.afterFrame(dt) && !quit;
 }
@@ -392,6 +400,9 @@ int DesktopRun::finish() {
     }
     window_.close();
     if (started_ && o_.framesStats) std::fprintf(stdout, "%s\n", stats_.report().c_str());
+    if (started_ && o_.drawEvery > 1)
+        std::fprintf(stderr, "drew %ld of %ld frames (--draw-every %ld)\n", framesDrawn_,
+                     lastFrame_, o_.drawEvery);
     return exitCode;
 }
 
@@ -402,6 +413,7 @@ DesktopGame::~DesktopGame() {
 bool DesktopGame::start() { return run_->start(); }
 bool DesktopGame::frame() { return run_->frame(); }
 int DesktopGame::finish() { return run_->finish(); }
+bool DesktopGame::drewLastFrame() const { return run_->drewLastFrame(); }
 
 int RunDesktop(const Options& options) {
     DesktopGame game(options);

@@ -24,6 +24,8 @@ class DesktopGame {
     bool start();
     // One frame: input, the game's step, the picture. False once the run is over.
     bool frame();
+    // The last frame() drew a picture (with --draw-every most frames are only stepped).
+    bool drewLastFrame() const;
     // Ends the run: the last screenshot, the recording, the devices and the window go. The
     // exit code of the process; called once (the destructor calls it if nobody did).
     int finish();

@@ -172,6 +172,13 @@ const OptionRow kOptions[] = {
      [](std::string_view, Options& o, std::string&) { return o.fullscreen = true; }},
     {"--frame-stats", "", "print frame-time percentiles at exit",
      [](std::string_view, Options& o, std::string&) { return o.framesStats = true; }},
+    {"--draw-every", "N",
+     "window playing a --script: draw only every Nth frame (and the first and a screenshot's); "
+     "the game still steps every frame",
+     [](std::string_view v, Options& o, std::string& why) {
+         if (parseNumber(v, o.drawEvery) && o.drawEvery >= 1) return true;
+         return wrong(why, "--draw-every wants a whole number of frames, 1 or more", v);
+     }},
     {"--monkey", "",
      "soak run (with --headless): random keys, pointer, fingers, on-screen stick, buttons and "
      "menu choices through every story scene in turn; a scene with no change for --stall game "
@@ -220,6 +227,10 @@ std::string clash(const Options& o) {
     // rendered frame by frame, which is what can be written.
     if (!o.audioOut.empty() && !o.headless)
         return "--audio-out writes the sound of a headless run: add --headless";
+    // Frames left undrawn are only right where the game steps at the fixed step anyway; a
+    // player's window must show every frame.
+    if (o.drawEvery > 1 && o.script.empty())
+        return "--draw-every leaves frames undrawn while a script plays: add --script FILE";
     if (o.monkey && !o.script.empty())
         return "--monkey plays without a script: its input is random (give --seed N)";
     return "";

@@ -29,6 +29,9 @@ struct Options {
     std::string audioOut;    // headless: write the run's sound here as a WAV
     long atFrame = -1;
     bool framesStats = false;  // print frame-time percentiles at exit
+    // --draw-every: a window playing a script draws only every Nth frame (and the first, and
+    // a shot's); the game still steps every frame. Slow GL (software WebGL) plays it faster.
+    long drawEvery = 1;
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string contentDir;   // default: content/ beside the executable's folder

@@ -31,12 +31,16 @@ void endRun() {
     EM_ASM({ Module.runEnded($0); }, code);
 }
 
+// Steps frames until one is drawn: one picture for the browser each time it asks.
 void oneFrame(void*) {
     if (!current) return;
-    if (!current->game->frame()) {
-        emscripten_cancel_main_loop();
-        endRun();
-    }
+    do {
+        if (!current->game->frame()) {
+            emscripten_cancel_main_loop();
+            endRun();
+            return;
+        }
+    } while (!current->game->drewLastFrame());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
     const args = ["--log", "-", "--prefs", PREFS + "/prefs.json"];
     const flags = ["touch", "frame-stats"];
     const valued = ["scene", "script", "dt", "max-frames", "seed", "quality", "ads", "width",
-                    "height", "log"];
+                    "height", "log", "draw-every"];
     let touch = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
     for (const [name, value] of params) {
       if (name === "touch") { touch = value !== "0"; continue; }

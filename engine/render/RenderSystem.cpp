@@ -124,7 +124,7 @@ bool Renderer::startGpu() {
 
 void Renderer::endOfFrame() {
     Engine* engine = Engine::currentOrNull();
-    if (!engine || engine->skipping() || !startGpu()) return;  // a skip is not shown
+    if (!drawing_ || !engine || engine->skipping() || !startGpu()) return;  // a skip is not shown
     const int w = std::max(1, engine->screenWidth), h = std::max(1, engine->screenHeight);
 
     render::RenderSettings q = quality();

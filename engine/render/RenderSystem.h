@@ -44,6 +44,10 @@ class Renderer : public System {
     bool gpuFailed() const { return failed_; }
     const std::string& gpuError() const { return gpuError_; }  // why, when it failed
 
+    // Off: the frames that follow are stepped but not drawn (the window keeps the last
+    // picture). On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+
     void endOfFrame() override;
     void sceneLoaded(Scene&) override { scene_.forgetHistory(); }
 
@@ -62,6 +66,7 @@ class Renderer : public System {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // the GL context the objects were made in
     bool failed_ = false;
+    bool drawing_ = true;
     bool loggedDriver_ = false;  // the GL renderer and version, logged at the first start
     std::string gpuError_;
     int errorCount_ = 0;

@@ -76,6 +76,10 @@ TEST(Options, GoodCommandLines) {
     ParsedArgs shot = parse({"--screenshot", "s.png", "--at-frame", "3", "--max-frames", "3"});
     EXPECT_EQ(shot.action, Action::Run) << shot.error;
     EXPECT_EQ(shot.options.atFrame, 3);
+    // Slow GL plays a script drawing only some frames; by default every frame is drawn.
+    EXPECT_EQ(parse({}).options.drawEvery, 1);
+    EXPECT_EQ(parse({"--script", "s.txt", "--draw-every", "10"}).options.drawEvery, 10);
+    EXPECT_EQ(parse({"--draw-every=1"}).options.drawEvery, 1);
 }
 
 TEST(Options, BadCommandLinesSayWhat) {
@@ -131,6 +135,13 @@ TEST(Options, BadCommandLinesSayWhat) {
          "--at-frame 4 is after the last frame (--max-frames 3)"},
         {{"--screenshot", "s.png", "--at-frame", "0"},
          "--at-frame wants a frame number, 1 or more: 0"},
+        // A player's window shows every frame; only a script's may leave frames undrawn.
+        {{"--draw-every", "4"},
+         "--draw-every leaves frames undrawn while a script plays: add --script FILE"},
+        {{"--script", "s.txt", "--draw-every", "0"},
+         "--draw-every wants a whole number of frames, 1 or more: 0"},
+        {{"--script", "s.txt", "--draw-every", "2.5"},
+         "--draw-every wants a whole number of frames, 1 or more: 2.5"},
     };
     for (const Case& c : cases) {
         ParsedArgs a = parse(c.args);
@@ -144,7 +155,7 @@ TEST(Options, UsageNamesEveryFlag) {
     for (const char* flag :
          {"--headless", "--scene", "--script", "--dt", "--max-frames", "--log", "--seed", "--prefs",
           "--touch", "--classes", "--quality", "--story-log", "--record", "--monkey", "--minutes",
-          "--stall", "--version", "--help"})
+          "--stall", "--draw-every", "--version", "--help"})
         EXPECT_NE(u.find(flag), std::string::npos) << flag;
 }
 

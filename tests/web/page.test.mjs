@@ -1,6 +1,6 @@
 // The browser game in Debian's Chromium (software WebGL), driven as a player would: the title
-// card, Play, the main menu drawn, Start; the first restaurant visit played inside the page
-// from its input script, by keyboard and mouse and by touch on a phone's 2400x1080; and a
+// card, Play, the main menu drawn, Start; the whole first restaurant visit played inside the
+// page from its input script, by keyboard and mouse and by touch on a phone's 2400x1080; and a
 // changed setting still there after a reload.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -71,35 +71,42 @@ test("the title card, Play, the main menu drawn, Start asks for the menu's adver
 });
 
 // Software WebGL draws a few frames a second (about seven at 960x540, three at a phone's
-// 2400x1080, fewer on a busy machine): each visit is played for its first 600 frames (the walk
-// in, the counter, the order and the seat) against a native run of the same script and frames.
+// 2400x1080, fewer on a busy machine), so each whole visit, from the front door to the back
+// door, is played drawing only every Nth frame: the game still steps every frame at the fixed
+// step, and its story lines must be the native run's, every one, in order.
 const visits = [
   { name: "by keyboard and mouse", viewport: { width: 960, height: 540 }, touch: false,
-    script: "content/scripts/restaurant/visit.txt", frames: 600,
+    script: "content/scripts/restaurant/visit.txt", drawEvery: 10,
     flags: ["--width", "960", "--height", "540"] },
   { name: "by touch on a phone's 2400x1080", viewport: { width: 2400, height: 1080 },
-    touch: true, script: "content/scripts/restaurant/visit_touch.txt", frames: 400,
+    touch: true, script: "content/scripts/restaurant/visit_touch.txt", drawEvery: 20,
     flags: ["--touch", "--width", "2400", "--height", "1080"] },
 ];
 
 for (const v of visits) {
-  test(`the first restaurant visit ${v.name}, played inside the page`, async () => {
+  test(`the whole first restaurant visit ${v.name}, played inside the page`, async () => {
     const context = await browser.newContext({ viewport: v.viewport, hasTouch: v.touch,
                                                isMobile: false });
     const query = `?scene=SampleScene&script=/${v.script}` + (v.touch ? "&touch" : "&touch=0") +
-                  (v.frames ? `&max-frames=${v.frames}` : "");
+                  `&draw-every=${v.drawEvery}`;
     const { page } = await open(context, query);
     await page.click("#play");
     await page.waitForFunction(() => window.hollowShift.exitCode !== null, null,
-                               { timeout: 600000 });
+                               { timeout: 900000 });
     const state = await page.evaluate(() => window.hollowShift);
     assert.equal(state.exitCode, 0, state.log.slice(-20).join("\n"));
     assert.equal(state.state, "title", "a finished run returns to the title card");
-    const frames = v.frames ? ["--max-frames", String(v.frames)] : [];
-    const want = nativeStory([...v.flags, ...frames, "--scene", "SampleScene", "--script", v.script]);
-    const got = storyOf(state.log);
-    assert.ok(want.length >= 5, `native story of ${want.length} lines`);
-    assert.deepEqual(got, want);
+    const want = nativeStory([...v.flags, "--scene", "SampleScene", "--script", v.script]);
+    // The native visit ends at the kitchen's back door.
+    assert.ok(want.includes("OpenTheDoor"), `native story of ${want.length} lines`);
+    assert.deepEqual(storyOf(state.log), want);
+    // The page drew the first frame and every Nth after it, no more and no fewer.
+    const drew = state.log.map((l) => l.match(/^drew (\d+) of (\d+) frames \(--draw-every (\d+)\)$/))
+      .filter(Boolean);
+    assert.equal(drew.length, 1, "the run says once how many frames it drew");
+    const [, drawn, stepped, every] = drew[0].map(Number);
+    assert.equal(every, v.drawEvery);
+    assert.equal(drawn, 1 + Math.floor(stepped / v.drawEvery), `drew ${drawn} of ${stepped}`);
     await context.close();
   });
 }
