@@ -24,8 +24,16 @@ unpack() {
   if [ ! -f "$tree/.unpacked" ]; then
     rm -rf "$tree" "$dir/src/dl-$pkg"
     mkdir -p "$dir/src/dl-$pkg"
+    # apt downloads as its own unprivileged user when that user may write the folder (as
+    # root it would otherwise fetch unsandboxed, and warn).
+    if [ "$(id -u)" = 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$dir/src/dl-$pkg"; fi
     (cd "$dir/src/dl-$pkg" && apt-get source --download-only -qq "$pkg=$ver" >/dev/null)
-    dpkg-source -x "$dir/src/dl-$pkg"/*.dsc "$tree" >/dev/null
+    # apt has checked each file against the archive's signed index; dpkg-source checks their
+    # checksums again and stops at a mismatch. The uploader's own signature on the .dsc needs
+    # Debian's keyring of uploaders, which is not installed, so gpgv's "no public key" goes to
+    # the log with the rest of what dpkg-source says, and is shown only when it fails.
+    dpkg-source --require-strong-checksums -x "$dir/src/dl-$pkg"/*.dsc "$tree" \
+      >"$dir/src/$pkg.log" 2>&1 || { cat "$dir/src/$pkg.log" >&2; exit 1; }
     touch "$tree/.unpacked"
   fi
   echo "$tree"

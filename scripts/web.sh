@@ -28,13 +28,11 @@ export NODE_OPTIONS=--no-experimental-fetch
 export NODE_PATH=/usr/share/nodejs
 bash scripts/web-deps.sh "$out/deps"
 
-# Only the prefix is looked in: a host header or library must never leak into the browser
-# build (pkg-config included).
-emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DPF_WEB_PREFIX="$out/deps/prefix" -DPF_TESTS=OFF -DPF_BENCH=OFF \
-  ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
-  >/dev/null
-cmake --build "$out/game" -j "$jobs"
+# The game, by the "web" preset (CMakePresets.json): Debian's emscripten toolchain, the prefix
+# above and nothing else looked in, so a host header or library never leaks into the browser
+# build (pkg-config included). A compiler launcher comes from CMAKE_CXX_COMPILER_LAUNCHER.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
 echo "web: the page is in $out/game/web/ (index.html)"
 [ $serve -eq 1 ] || exit 0
 exec node scripts/web-serve.mjs "$out/game/web" "$port"
