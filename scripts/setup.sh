@@ -15,7 +15,7 @@ packages=(
   libgl-dev libgles-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri xdotool
+  xvfb xauth mesa-utils libgl1-mesa-dri xdotool x11-utils matchbox-window-manager
   glslang-tools
   libstb-dev fonts-dejavu-core
   help2man dpkg-dev file desktop-file-utils appstream

@@ -44,9 +44,11 @@ std::string replayCommand(const Options& o, const std::string& scene, int width,
 }
 
 // Widgets the captured mouse may stay captured over: the on-screen stick (touch play) and the
-// prompts the keyboard also works (E, and the skip's Space).
+// controls the keyboard also works (E, the skip's Space, and the corner's pause button, which
+// Escape works and which shows in every level).
 bool keyboardCovers(const GameObject& widget) {
-    if (widget.name == "E" || widget.name == "SkipButton") return true;
+    if (widget.name == "E" || widget.name == "SkipButton" || widget.name == "PauseButton")
+        return true;
     for (const Transform* t = &widget.transform(); t; t = t->parent())
         if (t->gameObject().name == "JoystickBase") return true;
     return false;
@@ -156,7 +158,13 @@ void DesktopRun::syncCursor() {
     // back until the look turns again.
     const bool capture = in && wantCapture_ && mayCapture() && in->mouseCaptureAllowed() &&
                          !in->lookFrozen() && !advertUp_ && !sceneWantsCursor(engine_->scene());
-    if (in && capture != in->mouseCaptured()) in->setMouseCaptured(capture);
+    if (in && capture != in->mouseCaptured()) {
+        in->setMouseCaptured(capture);
+        // Said in the player's log, where a mouse that never turns the view is looked into.
+        engine_->log().write(LogLevel::Info, capture
+                                                 ? "mouse captured for looking (Escape lets it go)"
+                                                 : "mouse let go");
+    }
     bool relative = (locked || capture) && !o_.headless;
     if (relative != relative_) {
         SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
