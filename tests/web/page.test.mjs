@@ -116,7 +116,8 @@ test("the settings changed in the page are all there after a reload", async () =
   // control (each saved at once), the second, after the reload, finds each one applied.
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const run = async (page, script) => {
-    await page.goto(url + `?scene=MainMenu&script=/content/scripts/menus/${script}`);
+    // Every fifth frame drawn: the menus are stepped and saved as ever, sooner.
+    await page.goto(url + `?scene=MainMenu&script=/content/scripts/menus/${script}&draw-every=5`);
     await waitForState(page, "title");
     await page.click("#play");
     await page.waitForFunction(() => window.hollowShift.exitCode !== null, null,
