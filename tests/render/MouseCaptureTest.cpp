@@ -23,14 +23,17 @@ game=$1; out=$2; wm=$3; size=$4
 if [ -n "$wm" ]; then
   "$wm" >/dev/null 2>&1 &
   # The manager is there once it names itself on the screen's root.
-  for i in $(seq 1 200); do
+  for i in $(seq 1 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.05
   done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "no window manager"; exit 1; }
 fi
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+# A player who has set the brightness already: the first start's card wants the pointer.
+echo '{"Brightness": 1}' >"$out/prefs.json"
 XDG_CONFIG_HOME=$out/config XDG_STATE_HOME=$out/state "$game" --scene SampleScene \
+  --prefs "$out/prefs.json" \
   --width ${size%x*} --height ${size#*x} --log "$out/log" >/dev/null 2>"$out/said" &
 pid=$!
 seen() {

@@ -54,6 +54,9 @@ test("the title card, Play, the main menu drawn, Start asks for the menu's adver
   assert.ok(await page.isVisible("#play"), "the title card shows Play");
   await page.click("#play");
   await waitForLine(page, "[ads] rewarded loaded hs-r****");
+  // A new player's first start asks for the brightness first: its Done sits at the bottom
+  // middle (150 of the card's 1080 rows up).
+  await page.mouse.click(640, 720 - 150 * 720 / 1080);
   await page.waitForTimeout(1500);  // the menu's fade
   const shot = luminance(await page.screenshot());
   // The menu over the lit restaurant front: not one flat colour.
