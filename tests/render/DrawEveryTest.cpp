@@ -18,6 +18,9 @@ TEST(DrawEvery, StepsEveryFrameAndDrawsTheShotsFrame) {
     const fs::path dir = fs::temp_directory_path() / ("pf-draw-every-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The GL libraries complain on standard error when the session has no runtime folder;
+    // the run is given one, so what it prints is the game's own words.
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
     struct Run {
         long every;
         std::string said;  // what the run prints about its frames
@@ -27,7 +30,8 @@ TEST(DrawEvery, StepsEveryFrameAndDrawsTheShotsFrame) {
         // Walking in at the front door: every frame's picture differs from the last. Frame 50
         // is no multiple of 8; the first, the shot's and 8, 16 ... 120 are drawn.
         const std::string command =
-            "ASAN_OPTIONS=detect_leaks=0 '" PF_BINARY_DIR
+            "ASAN_OPTIONS=detect_leaks=0 XDG_RUNTIME_DIR='" + dir.string() +
+            "' '" PF_BINARY_DIR
             "/bin/game' --headless --scene SampleScene --script "
             "content/scripts/restaurant/visit.txt --max-frames 120 --width 320 --height 180 "
             "--screenshot '" +
