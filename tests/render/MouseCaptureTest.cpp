@@ -29,9 +29,9 @@ if [ -n "$wm" ]; then
   done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "no window manager"; exit 1; }
 fi
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
 # A player who has set the brightness already: the first start's card wants the pointer.
 echo '{"Brightness": 1}' >"$out/prefs.json"
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
 XDG_CONFIG_HOME=$out/config XDG_STATE_HOME=$out/state "$game" --scene SampleScene \
   --prefs "$out/prefs.json" \
   --width ${size%x*} --height ${size#*x} --log "$out/log" >/dev/null 2>"$out/said" &
