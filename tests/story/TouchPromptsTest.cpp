@@ -17,6 +17,12 @@
 
 namespace {
 
+// Through a door of Warehouse2 by touch: up to it, its E, and on to the far side once it swings.
+std::string ThroughDoor(const std::string& near, const std::string& far) {
+    return "walk to Path/" + near + " within 10s\nui click ConversationUI/E within 2s\nwait 1s\n" +
+           "walk to Path/" + far + " within 5s\n";
+}
+
 // The ways there, as a phone's hands go them: taps on the prompt and the skip, the stick.
 const std::string kOrderTalk = R"(walk to Counter/Stand within 15s
 ui click ConversationUI/E within 2s
@@ -115,30 +121,16 @@ expect field TalkZone/TableColliderLevel3.subN == 0 within 2f
 walk to Dining/SeatApproach within 10s
 )";
 
-const std::string kOutOfTheBigRoom = R"(walk to Path/BigRoomDoorInside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/BigRoomDoorOutside within 5s
-)";
+const std::string kOutOfTheBigRoom = ThroughDoor("BigRoomDoorInside", "BigRoomDoorOutside");
 const std::string kIntoTheStoreroom =
-    kOutOfTheBigRoom + R"(walk to Path/WarehouseDoorOutside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/WarehouseDoorInside within 5s
-)";
+    kOutOfTheBigRoom + ThroughDoor("WarehouseDoorOutside", "WarehouseDoorInside");
 const std::string kWrenchToTheCell = kIntoTheStoreroom + R"(walk to Tool/Spot within 10s
 ui click ConversationUI/E within 2s
 wait 0.5s
 ui click ConversationUI/Subtitle/SkipButton
-walk to Path/WarehouseDoorInside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/WarehouseDoorOutside within 5s
-walk to Path/BigRoomDoorOutside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/BigRoomDoorInside within 5s
-walk to Path/AtCell within 10s
+)" + ThroughDoor("WarehouseDoorInside", "WarehouseDoorOutside") +
+                                     ThroughDoor("BigRoomDoorOutside", "BigRoomDoorInside") +
+                                     R"(walk to Path/AtCell within 10s
 )";
 // 0427 on the door keypad's step buttons, then in at the small room's door.
 const std::string kIntoTheSmallRoom = kOutOfTheBigRoom + R"(walk to Path/AtDoorKeyPad within 10s
@@ -172,23 +164,12 @@ wait 1f
 ui click KeypadUI/DoorPadButtons/I
 wait 1f
 expect field SmallRoomDoor/SmartDoor.DoorIsLocked == false within 2f
-walk to Path/SmallRoomDoorOutside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/SmallRoomDoorInside within 5s
-)";
+)" + ThroughDoor("SmallRoomDoorOutside", "SmallRoomDoorInside");
 // By the safe, which unlocks the computer room, and across to its door.
 const std::string kToTheComputerRoom = kIntoTheSmallRoom + R"(walk to Path/AtSafe within 10s
 expect field ComputerRoomDoor/SmartDoor.DoorIsLocked == false within 1s
-walk to Path/SmallRoomDoorInside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/SmallRoomDoorOutside within 5s
-walk to Path/WarehouseDoorOutside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/WarehouseDoorInside within 5s
-)";
+)" + ThroughDoor("SmallRoomDoorInside", "SmallRoomDoorOutside") +
+                                       ThroughDoor("WarehouseDoorOutside", "WarehouseDoorInside");
 // The whole rescue: the lock broken, the thanks, the wrench put back, the exit door opened.
 const std::string kThroughTheExitDoor = kWrenchToTheCell + R"(ui click ConversationUI/E within 2s
 expect log "Break lock" within 2f
@@ -199,22 +180,13 @@ ui click ConversationUI/Subtitle/SkipButton
 wait 0.5s
 ui click ConversationUI/Subtitle/SkipButton
 expect field ThankYou/Thankyou.subN == 0 within 2f
-walk to Path/BigRoomDoorInside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/BigRoomDoorOutside within 5s
-walk to Path/WarehouseDoorOutside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/WarehouseDoorInside within 5s
-walk to Tool/Spot within 10s
+)" + ThroughDoor("BigRoomDoorInside", "BigRoomDoorOutside") +
+                                        ThroughDoor("WarehouseDoorOutside", "WarehouseDoorInside") +
+                                        R"(walk to Tool/Spot within 10s
 ui click ConversationUI/E within 2s
 expect field Tool/PickUpTool.HasTool == false within 2f
-walk to Path/WarehouseDoorInside within 10s
-ui click ConversationUI/E within 2s
-wait 1s
-walk to Path/WarehouseDoorOutside within 5s
-walk to Path/AtDoorKeyPad within 10s
+)" + ThroughDoor("WarehouseDoorInside", "WarehouseDoorOutside") +
+                                        R"(walk to Path/AtDoorKeyPad within 10s
 walk to Path/ExitDoorOutside within 15s
 ui click ConversationUI/E within 2s
 expect field @checkIfEverythingIsDone.DoorIsLocked == false within 2f
