@@ -21,13 +21,19 @@ const char* kHands = R"sh(#!/usr/bin/env bash
 set -u
 game=$1; out=$2; wm=$3; size=$4
 if [ -n "$wm" ]; then
-  "$wm" >/dev/null 2>&1 &
+  "$wm" >"$out/wm.log" 2>&1 &
+  wm_pid=$!
   # The manager is there once it names itself on the screen's root.
   for i in $(seq 1 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.05
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "no window manager"; exit 1; }
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; then
+    kill -0 "$wm_pid" 2>/dev/null && echo "no window manager (still starting)" ||
+      echo "no window manager (it ended)"
+    cat "$out/wm.log"
+    exit 1
+  fi
 fi
 # A player who has set the brightness already: the first start's card wants the pointer.
 echo '{"Brightness": 1}' >"$out/prefs.json"
@@ -72,10 +78,10 @@ std::string captureUnder(const std::string& manager, const std::string& screen) 
     fs::remove_all(out);
     fs::create_directories(out);
     std::ofstream(out / "hands.sh") << kHands;
-    pf::testing::ShellOutcome o =
-        pf::testing::RunShell("timeout 120 xvfb-run -a -s '-screen 0 " + screen + "x24' bash " +
-                              (out / "hands.sh").string() + " '" PF_BINARY_DIR "/bin/game' " +
-                              out.string() + " '" + manager + "' 320x180 2>&1");
+    pf::testing::ShellOutcome o = pf::testing::RunShell(
+        "timeout 120 bash " PF_SOURCE_DIR "/tests/support/private-display.sh " + screen + " bash " +
+        (out / "hands.sh").string() + " '" PF_BINARY_DIR "/bin/game' " + out.string() + " '" +
+        manager + "' 320x180 2>&1");
     std::string said = o.said;
     if (o.exit != 0)
         said += "(exit " + std::to_string(o.exit) + ")\n" + pf::testing::ReadFile(out / "said");
@@ -96,14 +102,14 @@ const char* kCaptured =
     "free pointer reaches the corner\ngame exit 0\n";
 
 TEST(MouseCapture, AClickCapturesWithNoWindowManager) {
-    if (!have("Xvfb xvfb-run xdotool xprop"))
+    if (!have("Xvfb xdotool xprop"))
         GTEST_SKIP() << "no Xvfb, xdotool or xprop here (scripts/setup.sh installs them)";
     // The window sits in the middle of the bare screen; nothing gives it the focus but itself.
     EXPECT_EQ(captureUnder("", "640x360"), kCaptured);
 }
 
 TEST(MouseCapture, AClickCapturesUnderAWindowManager) {
-    if (!have("Xvfb xvfb-run xdotool xprop matchbox-window-manager"))
+    if (!have("Xvfb xdotool xprop matchbox-window-manager"))
         GTEST_SKIP() << "no Xvfb, xdotool, xprop or matchbox-window-manager here "
                         "(scripts/setup.sh installs them)";
     // This manager frames the window and gives it the whole of a small screen.

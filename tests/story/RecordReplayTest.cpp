@@ -62,8 +62,8 @@ wait "$pid"
 }  // namespace
 
 TEST(RecordReplay, AWindowSessionReplaysHeadlessToTheSameStory) {
-    ASSERT_EQ(pf::testing::RunShell("command -v xdotool xvfb-run >/dev/null").exit, 0)
-        << "the window session needs xdotool and xvfb-run (scripts/setup.sh installs them)";
+    ASSERT_EQ(pf::testing::RunShell("command -v xdotool Xvfb >/dev/null").exit, 0)
+        << "the window session needs xdotool and Xvfb (scripts/setup.sh installs them)";
     const fs::path out = fs::temp_directory_path() / ("record_" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
@@ -71,8 +71,8 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessToTheSameStory) {
 
     const std::string game = PF_BINARY_DIR "/bin/game";
     pf::testing::ShellOutcome window = pf::testing::RunShell(
-        "timeout 240 xvfb-run -a -s '-screen 0 640x480x24' bash " + (out / "hands.sh").string() +
-        " " + game + " " + out.string() + " 2>&1");
+        "timeout 240 bash " PF_SOURCE_DIR "/tests/support/private-display.sh 640x480 bash " +
+        (out / "hands.sh").string() + " " + game + " " + out.string() + " 2>&1");
     ASSERT_EQ(window.exit, 0) << window.said << pf::testing::ReadFile(out / "said");
     const std::string session = pf::testing::ReadFile(out / "session.txt");
     for (const char* hand :
