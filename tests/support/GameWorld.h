@@ -1,12 +1,14 @@
-// The plumbing the game tests share: an engine with its services, a scene built in code, the
-// log kept as lines, keys pressed frame by frame, and the stand-ins trigger steps are fed.
-// Each test program registers the fakes it uses once, in one of its own .cpp files.
+// The plumbing the game tests share: an engine with its services, a scene built from a short
+// scene text (or in code), the log kept as lines, keys pressed frame by frame, and the
+// stand-ins trigger steps are fed. Each test program registers the fakes it uses once, in one
+// of its own .cpp files.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/ClassTable.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene_io/SceneLoader.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/player/Accessibility.h"
 #include "game/player/FirstPersonController.h"
@@ -56,6 +59,19 @@ class QuietAudioSource : public pf::AudioSource {
     float time() const override { return 0; }
 };
 
+// The prompt, the subtitle panel and the two speaker panels with their labels, under a canvas
+// and hidden, as a scene starts: nothing said yet. A scene text places it as
+// `{"prefab": "SpeechPanels"}` (its root is "Canvas") and may add children of its own.
+inline constexpr std::string_view kSpeechPanelsPrefab = R"({"prefab": "SpeechPanels", "root":
+  { "name": "Canvas", "children": [
+    { "name": "E", "active": false },
+    { "name": "Subtitle", "active": false, "children": [
+      { "name": "PlayerTextGB", "active": false, "components": [ { "type": "SpeakerPanel" } ],
+        "children": [ { "name": "PlayerText", "components": [ { "type": "Text" } ] } ] },
+      { "name": "DorvyTextGB", "active": false, "components": [ { "type": "SpeakerPanel" } ],
+        "children": [ { "name": "DorvyText", "components": [ { "type": "Text" } ] } ] } ] } ] }
+})";
+
 // An engine with every service but the renderer, and a scene under construction that start()
 // hands over. The player's and the advert manager's class-wide statics are reset on the way in
 // and out, so no test sees another's speed, lock or manager.
@@ -87,6 +103,37 @@ struct GameWorld {
     ~GameWorld() { pf::Statics::resetAll(); }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
+
+    // The scene from a scene text, built by the loader as a scene file is: every reference is
+    // resolved and checked there, and a fault ends the test with the loader's own message
+    // ("Restaurant.json:12: Counter: TableCollider.Highlighter: ..."). Not yet awake.
+    // `more` adds objects a test group needs (JSON objects separated by commas) at the end of
+    // the text's object list.
+    void load(std::string_view text, std::string_view more = {}) {
+        std::string whole(text);
+        if (!more.empty()) whole.insert(whole.rfind(']'), std::string(",\n") + std::string(more));
+        pf::SceneLoader loader;
+        loader.addPrefab("SpeechPanels", std::string(kSpeechPanelsPrefab));
+        std::string error;
+        std::unique_ptr<pf::Scene> loaded = loader.loadText(whole, scene->name() + ".json", error);
+        if (!loaded) throw std::runtime_error(error);
+        building = std::move(loaded);
+        scene = building.get();
+    }
+    // The object at `path` ("Counter/Steam"), or the first T on it; a fixture that asks for
+    // one its text does not hold ends the test, saying which.
+    pf::GameObject* at(std::string_view path) const {
+        pf::GameObject* o = scene->findByPath(path);
+        if (!o)
+            throw std::runtime_error("the scene text has no object \"" + std::string(path) + "\"");
+        return o;
+    }
+    template <class T>
+    T* at(std::string_view path) const {
+        T* c = at(path)->GetComponent<T>();
+        if (!c) throw std::runtime_error("\"" + std::string(path) + "\" has no such component");
+        return c;
+    }
 
     pf::GameObject* object(std::string_view name, pf::GameObject* parent = nullptr) {
         return scene->createObject(name, parent ? &parent->transform() : nullptr);
@@ -140,8 +187,7 @@ struct GameWorld {
     }
 };
 
-// The prompt, the subtitle panel and the two speaker panels with their labels, under a canvas
-// and hidden, as a scene starts: nothing said yet.
+// The speech panels of a scene: built in code, or found where a scene text placed them.
 struct SpeechPanels {
     pf::GameObject* E = nullptr;
     pf::GameObject* Subtitle = nullptr;
@@ -161,6 +207,15 @@ struct SpeechPanels {
         for (pf::GameObject* o : {PlayerTextGB, DorvyTextGB})
             w.add<pf::Behaviour>(o, "SpeakerPanel");
         for (pf::GameObject* o : {E, Subtitle, PlayerTextGB, DorvyTextGB}) o->SetActive(false);
+    }
+    // Those of kSpeechPanelsPrefab, placed at `canvas`.
+    void find(const GameWorld& w, const std::string& canvas = "Canvas") {
+        E = w.at(canvas + "/E");
+        Subtitle = w.at(canvas + "/Subtitle");
+        PlayerTextGB = w.at(canvas + "/Subtitle/PlayerTextGB");
+        PlayerText = w.at<pf::Text>(canvas + "/Subtitle/PlayerTextGB/PlayerText");
+        DorvyTextGB = w.at(canvas + "/Subtitle/DorvyTextGB");
+        DorvyText = w.at<pf::Text>(canvas + "/Subtitle/DorvyTextGB/DorvyText");
     }
     // Hands a script the panels it has fields for.
     template <class T>

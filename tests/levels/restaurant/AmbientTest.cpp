@@ -1,6 +1,7 @@
 // The bubble burst with its late sound, the bubble manager, and the alarm's pulse.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/cutscenes/BubbleManager.h"
@@ -43,16 +44,35 @@ PF_REGISTER(RecordingAudioSource, [](ClassBuilder<RecordingAudioSource>&) {});
 
 namespace {
 
+// The soda machine's burst on its own object.
+constexpr std::string_view kFizz = R"({"scene": "Fizz", "objects": [
+  { "name": "Fizz",
+    "components": [ { "type": "ParticleSystem" }, { "type": "BubbleParticles" } ] } ]})";
+// With its late sound beside it.
+constexpr std::string_view kFizzWithSound = R"({"scene": "Fizz", "objects": [
+  { "name": "Fizz",
+    "components": [ { "type": "ParticleSystem" },
+                    { "type": "BubbleParticles", "bubbleAudioSource": "Fizz" },
+                    { "type": "RecordingAudioSource" } ] } ]})";
+// With the manager that fires it and puts it away.
+constexpr std::string_view kFizzAndManager = R"({"scene": "Fizz", "objects": [
+  { "name": "Fizz",
+    "components": [ { "type": "ParticleSystem" }, { "type": "BubbleParticles" } ] },
+  { "name": "Manager",
+    "components": [ { "type": "BubbleManager", "_BubbleParticles": "Fizz",
+                      "_BubbleParticleObject": "Fizz" } ] } ]})";
+
 struct Bubbles {
-    Restaurant r;
+    GameWorld r{"Fizz", kDt};
     BubbleParticles* bubbles = nullptr;
     ParticleSystem* emitter = nullptr;
     GameObject* object = nullptr;
-    explicit Bubbles(bool active = true) {
-        object = r.object("Fizz");
+    explicit Bubbles(bool active = true, std::string_view text = kFizz) {
+        r.load(text);
+        object = r.at("Fizz");
         object->SetActive(active);
-        emitter = r.add<ParticleSystem>(object, "ParticleSystem");
-        bubbles = r.add<BubbleParticles>(object, "BubbleParticles");
+        emitter = r.at<ParticleSystem>("Fizz");
+        bubbles = r.at<BubbleParticles>("Fizz");
     }
 };
 
@@ -118,11 +138,10 @@ TEST(BubbleBurst, TheSoundFollowsByWholeSamplesOfItsClip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.delay << " s");
-        Bubbles b;
+        Bubbles b(true, kFizzWithSound);
         FixedClip clip(c.rate);
-        auto* sound = b.r.add<RecordingAudioSource>(b.object, "RecordingAudioSource");
+        auto* sound = b.r.at<RecordingAudioSource>("Fizz");
         sound->setClip(&clip);
-        b.bubbles->bubbleAudioSource = sound;
         b.bubbles->audioDelaySeconds = c.delay;
         b.r.frame();
         b.bubbles->TriggerBubbles();
@@ -144,11 +163,9 @@ TEST(BubbleBurst, FiresSilentlyWithoutASoundAndEvenBeforeItsObjectWasShown) {
 TEST(BubbleManager, FiresOnStartOnlyWhenAskedAndPutsTheBubblesAway) {
     for (bool onAwake : {true, false}) {
         SCOPED_TRACE(onAwake);
-        Bubbles b(false);
-        auto* manager = b.r.add<BubbleManager>(b.r.object("Manager"), "BubbleManager");
+        Bubbles b(false, kFizzAndManager);
+        auto* manager = b.r.at<BubbleManager>("Manager");
         manager->DoBubbleOnAwake = onAwake;
-        manager->_BubbleParticles = b.bubbles;
-        manager->_BubbleParticleObject = b.object;
         b.r.frame();
         EXPECT_EQ(b.object->activeSelf(), onAwake);
         EXPECT_EQ(b.emitter->isPlaying(), onAwake);
@@ -161,15 +178,20 @@ TEST(BubbleManager, FiresOnStartOnlyWhenAskedAndPutsTheBubblesAway) {
 
 namespace {
 
+// The alarm's light on the effect volume it pulses.
+constexpr std::string_view kAlarm = R"({"scene": "Alarm", "objects": [
+  { "name": "Alarm",
+    "components": [ { "type": "PostProcessVolume" }, { "type": "FlashingAlarm", "PPV": "Alarm" } ] }
+]})";
+
 struct Alarm {
-    Restaurant r;
+    GameWorld r{"Alarm", kDt};
     PostProcessVolume* volume = nullptr;
     FlashingAlarm* alarm = nullptr;
     Alarm() {
-        GameObject* o = r.object("Alarm");
-        volume = r.add<PostProcessVolume>(o, "PostProcessVolume");
-        alarm = r.add<FlashingAlarm>(o, "FlashingAlarm");
-        alarm->PPV = volume;
+        r.load(kAlarm);
+        volume = r.at<PostProcessVolume>("Alarm");
+        alarm = r.at<FlashingAlarm>("Alarm");
     }
     float exposure() const { return volume->profile.colorGrading.postExposure; }
     float temperature() const { return volume->profile.colorGrading.temperature; }

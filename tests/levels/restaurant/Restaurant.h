@@ -1,6 +1,7 @@
-// A tiny restaurant built in code: the counter, the seat, the back door, the fish, the bubbles,
-// the shared panels and a player, wired the way SampleScene wires them, on an engine with its
-// services. Keys are pressed frame by frame; trigger steps are called directly.
+// A tiny restaurant from a scene text: the counter, the seat, the back door, the fish, the
+// bubbles, the shared panels and a player, wired as SampleScene wires them and checked by the
+// scene loader, on an engine with its services. Keys are pressed frame by frame; trigger steps
+// are called directly.
 #pragma once
 
 #include <memory>
@@ -28,6 +29,62 @@ class ArrivalProbe : public pf::Behaviour {
     static inline float speedAtAwake = -1;
     void Awake() override { speedAtAwake = FirstPersonController::SpeedM; }
 };
+
+// The scene the fixture plays. To add an object: write it here with its references, and, if a
+// test needs it by hand, one line in the constructor below.
+inline constexpr std::string_view kRestaurantText = R"({"scene": "Restaurant", "objects": [
+  { "prefab": "SpeechPanels", "children": [
+    // The scene starts with these hidden, as SampleScene stores them.
+    { "name": "ListUI", "active": false },
+    { "name": "Blink", "active": false },
+    { "name": "PressSpaceToStandUp", "active": false },
+    { "name": "StandUp", "active": false },
+    { "name": "FadeInScreen", "active": false },
+    { "name": "Stick", "components": [ { "type": "Joystick" } ] } ] },
+  { "name": "Player", "tag": "Player", "components": [ { "type": "FakeCollider" } ] },
+  { "name": "Crate", "components": [ { "type": "FakeCollider" } ] },
+  { "name": "Counter",
+    "components": [
+      { "type": "TableCollider",
+        "Text01": "t01", "Text02": "t02", "Text03": "t03", "Text05": "t05", "Text06": "t06",
+        "Text07": "t07", "Text08": "t08", "Text09": "t09", "Text10": "t10",
+        "Highlighter": "SeatHighlight", "DoorHighlighter": "BackDoorZone/Highlight",
+        "TableHighlighter": "Counter/TableHighlight", "PlayerWantToExitt": "ExitRemark",
+        "Particel": "Counter/Steam", "_BubbleParticles": "Counter/Bubbles",
+        "WarehouseTrigger": "BackDoorZone", "ListUI": "Canvas/ListUI", "SitDownCollider": "Seat",
+        "E": "Canvas/E", "Subtitle": "Canvas/Subtitle",
+        "PlayerTextGB": "Canvas/Subtitle/PlayerTextGB",
+        "PlayerText": "Canvas/Subtitle/PlayerTextGB/PlayerText",
+        "DorvyTextGB": "Canvas/Subtitle/DorvyTextGB",
+        "DorvyText": "Canvas/Subtitle/DorvyTextGB/DorvyText" } ],
+    "children": [
+      { "name": "Bubbles",
+        "components": [ { "type": "ParticleSystem" }, { "type": "BubbleParticles" } ] },
+      { "name": "Steam" },
+      { "name": "TableHighlight" },
+      { "name": "ReturnHighlight" },
+      { "name": "WantsTalk" } ] },
+  { "name": "SeatHighlight" },
+  { "name": "ExitRemark" },
+  { "name": "Tank",
+    "children": [ { "name": "NormalFish" }, { "name": "DeadFish" }, { "name": "FishZone" } ] },
+  { "name": "Tumbrel" },
+  { "name": "Seat",
+    "components": [
+      { "type": "SitDownTrigger",
+        "HighlightTable": "Counter/ReturnHighlight", "Highlighter": "SeatHighlight",
+        "blink": "Canvas/Blink", "DorvyWantsTalk": "Counter/WantsTalk",
+        "FishTrigger": "Tank/FishZone", "DeadFish": "Tank/DeadFish",
+        "NormalFish": "Tank/NormalFish", "E": "Canvas/E", "PlayerOB": "Player",
+        "SitCam": "Seat/SitCam", "Tumbrel": "Tumbrel",
+        "PressSpaceToStandUpUI": "Canvas/PressSpaceToStandUp", "standup": "Canvas/StandUp",
+        "_TableCollider": "Counter" } ],
+    "children": [ { "name": "SitCam" } ] },
+  { "name": "BackDoorZone",
+    "components": [
+      { "type": "DoorTrigger", "FadeInScreen": "Canvas/FadeInScreen", "E": "Canvas/E" } ],
+    "children": [ { "name": "Highlight" } ] }
+]})";
 
 struct Restaurant : GameWorld {
     SpeechPanels ui;
@@ -66,87 +123,34 @@ struct Restaurant : GameWorld {
                                    add<ArrivalProbe>(*s, s->createObject("Probe"), "ArrivalProbe");
                                    return s;
                                });
-
-        pf::GameObject* canvas = object("Canvas");
-        ui.build(*this, canvas);
-        listUI = object("ListUI", canvas);
-        blink = object("Blink", canvas);
-        standHint = object("PressSpaceToStandUp", canvas);
-        standButton = object("StandUp", canvas);
-        fade = object("FadeInScreen", canvas);
-        stick = object("Stick", canvas);
-        add<pf::Joystick>(stick, "Joystick");
-        // The scene starts with these hidden, as SampleScene stores them.
-        for (pf::GameObject* o : {listUI, blink, standHint, standButton, fade}) o->SetActive(false);
-
-        playerObject = object("Player");
-        playerObject->tag = "Player";
-        player = add<FakeCollider>(playerObject, "FakeCollider");
-        crate = add<FakeCollider>(object("Crate"), "FakeCollider");
-
-        pf::GameObject* c = object("Counter");
-        counter = add<TableCollider>(c, "TableCollider");
-        pf::GameObject* b = object("Bubbles", c);
-        bubbleEmitter = add<pf::ParticleSystem>(b, "ParticleSystem");
-        bubbles = add<BubbleParticles>(b, "BubbleParticles");
-        steam = object("Steam", c);
-        tableHighlight = object("TableHighlight", c);
-        returnHighlight = object("ReturnHighlight", c);
-        dorvyWantsTalk = object("WantsTalk", c);
-        seatHighlight = object("SeatHighlight");
-        exitRemark = object("ExitRemark");
-
-        pf::GameObject* tank = object("Tank");
-        normalFish = object("NormalFish", tank);
-        deadFish = object("DeadFish", tank);
-        fishZone = object("FishZone", tank);
-        tumbrel = object("Tumbrel");
-
-        pf::GameObject* s = object("Seat");
-        sitCam = object("SitCam", s);
-        seat = add<SitDownTrigger>(s, "SitDownTrigger");
-
-        pf::GameObject* d = object("BackDoorZone");
-        doorHighlight = object("Highlight", d);
-        door = add<DoorTrigger>(d, "DoorTrigger");
-
-        counter->Text01 = "t01";
-        counter->Text02 = "t02";
-        counter->Text03 = "t03";
-        counter->Text05 = "t05";
-        counter->Text06 = "t06";
-        counter->Text07 = "t07";
-        counter->Text08 = "t08";
-        counter->Text09 = "t09";
-        counter->Text10 = "t10";
-        counter->Highlighter = seatHighlight;
-        counter->DoorHighlighter = doorHighlight;
-        counter->TableHighlighter = tableHighlight;
-        counter->PlayerWantToExitt = exitRemark;
-        counter->Particel = steam;
-        counter->_BubbleParticles = bubbles;
-        counter->WarehouseTrigger = d;
-        counter->ListUI = listUI;
-        counter->SitDownCollider = s;
-        ui.wire(*counter);
-
-        seat->HighlightTable = returnHighlight;
-        seat->Highlighter = seatHighlight;
-        seat->blink = blink;
-        seat->DorvyWantsTalk = dorvyWantsTalk;
-        seat->FishTrigger = fishZone;
-        seat->DeadFish = deadFish;
-        seat->NormalFish = normalFish;
-        seat->E = ui.E;
-        seat->PlayerOB = playerObject;
-        seat->SitCam = sitCam;
-        seat->Tumbrel = tumbrel;
-        seat->PressSpaceToStandUpUI = standHint;
-        seat->standup = standButton;
-        seat->_TableCollider = counter;
-
-        door->FadeInScreen = fade;
-        door->E = ui.E;
+        load(kRestaurantText);
+        ui.find(*this);
+        listUI = at("Canvas/ListUI");
+        blink = at("Canvas/Blink");
+        standHint = at("Canvas/PressSpaceToStandUp");
+        standButton = at("Canvas/StandUp");
+        fade = at("Canvas/FadeInScreen");
+        stick = at("Canvas/Stick");
+        playerObject = at("Player");
+        player = at<FakeCollider>("Player");
+        crate = at<FakeCollider>("Crate");
+        counter = at<TableCollider>("Counter");
+        bubbleEmitter = at<pf::ParticleSystem>("Counter/Bubbles");
+        bubbles = at<BubbleParticles>("Counter/Bubbles");
+        steam = at("Counter/Steam");
+        tableHighlight = at("Counter/TableHighlight");
+        returnHighlight = at("Counter/ReturnHighlight");
+        dorvyWantsTalk = at("Counter/WantsTalk");
+        seatHighlight = at("SeatHighlight");
+        exitRemark = at("ExitRemark");
+        normalFish = at("Tank/NormalFish");
+        deadFish = at("Tank/DeadFish");
+        fishZone = at("Tank/FishZone");
+        tumbrel = at("Tumbrel");
+        seat = at<SitDownTrigger>("Seat");
+        sitCam = at("Seat/SitCam");
+        door = at<DoorTrigger>("BackDoorZone");
+        doorHighlight = at("BackDoorZone/Highlight");
     }
     // The player controller, for the joystick the counter and the seat show and hide. It has
     // no mover here, so it stays switched off; only its statics and stick are used.
