@@ -1,5 +1,7 @@
 // The on-screen eating control: a finger held on it is E held; lifting it ends the hold; it
 // shows and acts only while the player sits with the burger uneaten.
+#include <string_view>
+
 #include "game/levels/warehouse/HoldToEat.h"
 #include "game/player/Accessibility.h"
 #include "tests/levels/level3/Level3.h"
@@ -7,21 +9,23 @@
 using namespace pf;
 
 namespace {
+// 100 x 100 reference pixels in the middle of the screen.
+constexpr std::string_view kEatControl = R"(
+  { "name": "Controls", "components": [ { "type": "Canvas" } ],
+    "children": [
+      { "name": "EatControl",
+        "components": [
+          { "type": "RectTransform" },
+          { "type": "HoldToEat", "_SitDownTriggerLevel3": "Seat",
+            "Area": "Controls/EatControl", "Face": "Controls/EatControl/Face" } ],
+        "children": [ { "name": "Face", "active": false } ] } ] })";
+
 struct WithControl : Level3 {
     HoldToEat* control = nullptr;
     GameObject* face = nullptr;
-    WithControl() {
-        GameObject* canvas = object("Controls");
-        add<Canvas>(canvas, "Canvas");
-        GameObject* area = object("EatControl", canvas);
-        // 100 x 100 reference pixels in the middle of the screen.
-        auto* rect = add<RectTransform>(area, "RectTransform");
-        face = object("Face", area);
-        face->SetActive(false);
-        control = add<HoldToEat>(area, "HoldToEat");
-        control->_SitDownTriggerLevel3 = seat;
-        control->Area = rect;
-        control->Face = face;
+    WithControl() : Level3(kEatControl) {
+        control = at<HoldToEat>("Controls/EatControl");
+        face = at("Controls/EatControl/Face");
         input->setScreenSize(1280, 720);
     }
     // A finger at (x, y) pixels held for `frames` frames, then lifted.

@@ -1,6 +1,7 @@
-// A tiny second restaurant visit built in code: Dorvane's table talk, the seat, the stove, the
-// bread table, the kitchen door and its room hiding, the shared panels and a player, wired the
-// way "level3" wires them. Keys are pressed frame by frame; trigger steps are called directly.
+// A tiny second restaurant visit from a scene text: Dorvane's table talk, the seat, the stove,
+// the bread table, the kitchen door and its room hiding, the shared panels and a player, wired
+// as "level3" wires them and checked by the scene loader. Keys are pressed frame by frame;
+// trigger steps are called directly.
 #pragma once
 
 #include <algorithm>
@@ -59,6 +60,100 @@ class FlagAnimator : public pf::Animator {
     void setSpeed(float) override {}
 };
 
+// The scene the fixture plays. To add an object: write it here with its references, and, if a
+// test needs it by hand, one line in the constructor below.
+inline constexpr std::string_view kLevel3Text = R"({"scene": "level3", "objects": [
+  { "prefab": "SpeechPanels", "children": [
+    // Stored hidden in the scene.
+    { "name": "SpaceToSkip", "active": false },
+    { "name": "HoldE", "active": false },
+    { "name": "PressSpaceToStandUp", "active": false },
+    { "name": "JumpScare", "active": false } ] },
+  { "name": "Player", "tag": "Player", "components": [ { "type": "FakeCollider" } ],
+    "children": [
+      { "name": "Hand", "children": [ { "name": "RawPatty" }, { "name": "CookedPatty" },
+                                      { "name": "BunBottom" }, { "name": "BunTop" } ] } ] },
+  { "name": "Crate", "components": [ { "type": "FakeCollider" } ] },
+  { "name": "Dining", "children": [ { "name": "TableHighlight" }, { "name": "SeatHighlight" },
+                                    { "name": "MrHollam" }, { "name": "ThoughtBubble" } ] },
+  { "name": "Kitchen", "children": [ { "name": "StoveHighlight" }, { "name": "BreadHighlight" },
+                                     { "name": "PattyOnStove" }, { "name": "SmallBread" },
+                                     { "name": "BigBread" } ] },
+  { "name": "Music", "components": [ { "type": "CountingSource" } ] },
+  { "name": "TableCam", "components": [ { "type": "FlagAnimator" } ],
+    "children": [ { "name": "HollamHead" } ] },
+  { "name": "KitchenDoor",
+    "components": [
+      { "type": "SmartDoor", "pivot": "KitchenDoor/Hinge", "player": "Player",
+        "OpeningDoorSound": "KitchenDoor/OpenSound", "LockedDoorSound": "KitchenDoor/LockedSound",
+        "DoorIsLocked": true } ],
+    "children": [
+      { "name": "Hinge" },
+      { "name": "OpenSound", "components": [ { "type": "CountingSource" } ] },
+      { "name": "LockedSound", "components": [ { "type": "CountingSource" } ] },
+      { "name": "Highlight" } ] },
+  { "name": "Seat",
+    "components": [
+      { "type": "SitDownTriggerLevel3", "Text01": "up",
+        "E": "Canvas/E", "Subtitle": "Canvas/Subtitle",
+        "PlayerTextGB": "Canvas/Subtitle/PlayerTextGB",
+        "PlayerText": "Canvas/Subtitle/PlayerTextGB/PlayerText",
+        "SitHighlighter": "Dining/SeatHighlight", "TableHighlighter": "Dining/TableHighlight",
+        "_TableCollider": "TalkZone", "BubbleGB": "Dining/ThoughtBubble",
+        "PlayerBurger": "Player/Hand", "BurgerOnHand": "Seat/SitCam/BurgerOnHand",
+        "BurgerEat": "Seat/SitCam/BurgerEat", "HoldE": "Canvas/HoldE", "PlayerOB": "Player",
+        "SitCam": "Seat/SitCam", "PressSpaceToStandUpUI": "Canvas/PressSpaceToStandUp" } ],
+    "children": [
+      { "name": "SitCam",
+        "children": [ { "name": "BurgerOnHand" }, { "name": "BurgerEat" } ] } ] },
+  { "name": "TalkZone",
+    "components": [
+      { "type": "TableColliderLevel3",
+        "Text01": "t01", "Text02": "t02", "Text03": "t03", "Text04": "t04", "Text05": "t05",
+        "Text06": "t06", "Text07": "t07", "Text08": "t08", "Text09": "t09", "Text10": "t10",
+        "Text11": "t11", "Text12": "t12", "Text13": "t13", "Text14": "t14",
+        "E": "Canvas/E", "Subtitle": "Canvas/Subtitle",
+        "PlayerTextGB": "Canvas/Subtitle/PlayerTextGB",
+        "PlayerText": "Canvas/Subtitle/PlayerTextGB/PlayerText",
+        "DorvyTextGB": "Canvas/Subtitle/DorvyTextGB",
+        "DorvyText": "Canvas/Subtitle/DorvyTextGB/DorvyText",
+        "SitHighlighter": "Dining/SeatHighlight", "TableHighlighter": "Dining/TableHighlight",
+        "KitchenDoorHighlighter": "KitchenDoor/Highlight", "GazHighlighter": "Kitchen/StoveHighlight",
+        "JumpScareUI": "Canvas/JumpScare", "HollamHead": "TableCam/HollamHead",
+        "TableCamGB": "TableCam", "PlayerGB": "Player", "MrHollam": "Dining/MrHollam",
+        "SitDownCollider": "Seat", "BackGroundMusic": "Music", "CamShake": "TableCam",
+        "_TablePickUpBread": "BreadTable", "_SmartDoor": "KitchenDoor" } ] },
+  { "name": "Stove",
+    "components": [
+      { "type": "KitchenTableGaz",
+        "Text01": "cooked, no bread", "Text02": "raw, bread", "Text03": "raw, no bread",
+        "E": "Canvas/E", "Subtitle": "Canvas/Subtitle",
+        "PlayerTextGB": "Canvas/Subtitle/PlayerTextGB",
+        "PlayerText": "Canvas/Subtitle/PlayerTextGB/PlayerText",
+        "GazHighlighter": "Kitchen/StoveHighlight", "BreadHighlighter": "Kitchen/BreadHighlight",
+        "_SmartDoor": "KitchenDoor", "bingsound": "Stove/Bell", "PlayerPatty": "Player/Hand/RawPatty",
+        "NewPlayerPatty": "Player/Hand/CookedPatty", "OtherPatty": "Kitchen/PattyOnStove" } ],
+    "children": [ { "name": "Bell", "components": [ { "type": "CountingSource" } ] } ] },
+  { "name": "BreadTable",
+    "components": [
+      { "type": "TablePickUpBread", "Text01": "bread again", "Text02": "patty raw",
+        "E": "Canvas/E", "Subtitle": "Canvas/Subtitle",
+        "PlayerTextGB": "Canvas/Subtitle/PlayerTextGB",
+        "PlayerText": "Canvas/Subtitle/PlayerTextGB/PlayerText",
+        "SpaceToSkip": "Canvas/SpaceToSkip", "BreadHighlighter": "Kitchen/BreadHighlight",
+        "DoorHighlighter": "KitchenDoor/Highlight", "_TableCollider": "TalkZone",
+        "_SmartDoor": "KitchenDoor", "PlayerFirstBread": "Player/Hand/BunBottom",
+        "PlayerSecondBread": "Player/Hand/BunTop", "SmallBread": "Kitchen/SmallBread",
+        "BigBread": "Kitchen/BigBread", "_KitchenTableGaz": "Stove" } ] },
+  { "name": "Visibility",
+    "components": [
+      { "type": "KitchenOptimization", "Door": "KitchenDoor",
+        "KitchenTrigger": "Visibility/Kitchen", "OutSideTrigger": "Visibility/OutSide",
+        "KitchenObjects": "Kitchen", "OutSideObjects": "Dining" } ],
+    "children": [ { "name": "Kitchen", "components": [ { "type": "Trigger" } ] },
+                  { "name": "OutSide", "components": [ { "type": "Trigger" } ] } ] }
+]})";
+
 struct Level3 : GameWorld {
     SpeechPanels ui;
     pf::GameObject* playerObject = nullptr;
@@ -88,141 +183,56 @@ struct Level3 : GameWorld {
     Trigger *kitchen = nullptr, *outside = nullptr;
     pf::GameObject *kitchenRoom = nullptr, *diningRoom = nullptr;
 
-    Level3() : GameWorld("level3", kDt) {
+    // `more`: objects a test group adds to the scene text, as JSON objects separated by commas.
+    explicit Level3(std::string_view more = {}) : GameWorld("level3", kDt) {
         ArrivalProbe::speedAtAwake = -1;
         engine.setSceneFactory({"level3", "Warehouse2"}, [](const std::string& name, std::string&) {
             auto s = std::make_unique<pf::Scene>(name);
             add<ArrivalProbe>(*s, s->createObject("Probe"), "ArrivalProbe");
             return s;
         });
-        pf::GameObject* canvas = object("Canvas");
-        ui.build(*this, canvas);
-        spaceToSkip = object("SpaceToSkip", ui.Subtitle);
-        holdE = object("HoldE", canvas);
-        standHint = object("PressSpaceToStandUp", canvas);
-        jumpScare = object("JumpScare", canvas);
-        // Stored hidden in the scene.
-        for (pf::GameObject* o : {spaceToSkip, holdE, standHint, jumpScare}) o->SetActive(false);
-
-        playerObject = object("Player");
-        playerObject->tag = "Player";
-        player = add<FakeCollider>(playerObject, "FakeCollider");
-        crate = add<FakeCollider>(object("Crate"), "FakeCollider");
-        hand = object("Hand", playerObject);
-        rawPatty = object("RawPatty", hand);
-        cookedPatty = object("CookedPatty", hand);
-        bunBottom = object("BunBottom", hand);
-        bunTop = object("BunTop", hand);
-
-        diningRoom = object("Dining");
-        kitchenRoom = object("Kitchen");
-        tableLight = object("TableHighlight", diningRoom);
-        seatLight = object("SeatHighlight", diningRoom);
-        boss = object("MrHollam", diningRoom);
-        bubble = object("ThoughtBubble", diningRoom);
-        stoveLight = object("StoveHighlight", kitchenRoom);
-        breadLight = object("BreadHighlight", kitchenRoom);
-        pattyOnStove = object("PattyOnStove", kitchenRoom);
-        smallBread = object("SmallBread", kitchenRoom);
-        bigBread = object("BigBread", kitchenRoom);
-        music = add<CountingSource>(object("Music"), "CountingSource");
-        tableCam = object("TableCam");
-        shake = add<FlagAnimator>(tableCam, "FlagAnimator");
-        head = object("HollamHead", tableCam);
-
-        pf::GameObject* d = object("KitchenDoor");
-        door = add<SmartDoor>(d, "SmartDoor");
-        door->pivot = &object("Hinge", d)->transform();
-        door->player = &playerObject->transform();
-        door->OpeningDoorSound = add<CountingSource>(object("OpenSound", d), "CountingSource");
-        door->LockedDoorSound = add<CountingSource>(object("LockedSound", d), "CountingSource");
-        door->DoorIsLocked = true;
-        doorLight = object("Highlight", d);
-
-        pf::GameObject* s = object("Seat");
-        sitCam = object("SitCam", s);
-        onHand = object("BurgerOnHand", sitCam);
-        eatingBurger = object("BurgerEat", sitCam);
-
-        talk = add<TableColliderLevel3>(object("TalkZone"), "TableColliderLevel3");
-        seat = add<SitDownTriggerLevel3>(s, "SitDownTriggerLevel3");
-        pf::GameObject* st = object("Stove");
-        stove = add<KitchenTableGaz>(st, "KitchenTableGaz");
-        bell = add<CountingSource>(object("Bell", st), "CountingSource");
-        bread = add<TablePickUpBread>(object("BreadTable"), "TablePickUpBread");
-
-        pf::GameObject* v = object("Visibility");
-        opz = add<KitchenOptimization>(v, "KitchenOptimization");
-        kitchen = add<Trigger>(object("Kitchen", v), "Trigger");
-        outside = add<Trigger>(object("OutSide", v), "Trigger");
-        opz->Door = door;
-        opz->KitchenTrigger = kitchen;
-        opz->OutSideTrigger = outside;
-        opz->KitchenObjects = kitchenRoom;
-        opz->OutSideObjects = diningRoom;
-
-        const char* lines[] = {"t01", "t02", "t03", "t04", "t05", "t06", "t07",
-                               "t08", "t09", "t10", "t11", "t12", "t13", "t14"};
-        std::string* fields[] = {&talk->Text01, &talk->Text02, &talk->Text03, &talk->Text04,
-                                 &talk->Text05, &talk->Text06, &talk->Text07, &talk->Text08,
-                                 &talk->Text09, &talk->Text10, &talk->Text11, &talk->Text12,
-                                 &talk->Text13, &talk->Text14};
-        for (int i = 0; i < 14; ++i) *fields[i] = lines[i];
-        ui.wire(*talk);
-        talk->SitHighlighter = seatLight;
-        talk->TableHighlighter = tableLight;
-        talk->KitchenDoorHighlighter = doorLight;
-        talk->GazHighlighter = stoveLight;
-        talk->JumpScareUI = jumpScare;
-        talk->HollamHead = head;
-        talk->TableCamGB = tableCam;
-        talk->PlayerGB = playerObject;
-        talk->MrHollam = boss;
-        talk->SitDownCollider = s;
-        talk->BackGroundMusic = music;
-        talk->CamShake = shake;
-        talk->_TablePickUpBread = bread;
-        talk->_SmartDoor = door;
-
-        seat->Text01 = "up";
-        ui.wire(*seat);
-        seat->SitHighlighter = seatLight;
-        seat->TableHighlighter = tableLight;
-        seat->_TableCollider = talk;
-        seat->BubbleGB = bubble;
-        seat->PlayerBurger = hand;
-        seat->BurgerOnHand = onHand;
-        seat->BurgerEat = eatingBurger;
-        seat->HoldE = holdE;
-        seat->PlayerOB = playerObject;
-        seat->SitCam = sitCam;
-        seat->PressSpaceToStandUpUI = standHint;
-
-        stove->Text01 = "cooked, no bread";
-        stove->Text02 = "raw, bread";
-        stove->Text03 = "raw, no bread";
-        ui.wire(*stove);
-        stove->GazHighlighter = stoveLight;
-        stove->BreadHighlighter = breadLight;
-        stove->_SmartDoor = door;
-        stove->bingsound = bell;
-        stove->PlayerPatty = rawPatty;
-        stove->NewPlayerPatty = cookedPatty;
-        stove->OtherPatty = pattyOnStove;
-
-        bread->Text01 = "bread again";
-        bread->Text02 = "patty raw";
-        ui.wire(*bread);
-        bread->SpaceToSkip = spaceToSkip;
-        bread->BreadHighlighter = breadLight;
-        bread->DoorHighlighter = doorLight;
-        bread->_TableCollider = talk;
-        bread->_SmartDoor = door;
-        bread->PlayerFirstBread = bunBottom;
-        bread->PlayerSecondBread = bunTop;
-        bread->SmallBread = smallBread;
-        bread->BigBread = bigBread;
-        bread->_KitchenTableGaz = stove;
+        load(kLevel3Text, more);
+        ui.find(*this);
+        spaceToSkip = at("Canvas/SpaceToSkip");
+        holdE = at("Canvas/HoldE");
+        standHint = at("Canvas/PressSpaceToStandUp");
+        jumpScare = at("Canvas/JumpScare");
+        playerObject = at("Player");
+        player = at<FakeCollider>("Player");
+        crate = at<FakeCollider>("Crate");
+        hand = at("Player/Hand");
+        rawPatty = at("Player/Hand/RawPatty");
+        cookedPatty = at("Player/Hand/CookedPatty");
+        bunBottom = at("Player/Hand/BunBottom");
+        bunTop = at("Player/Hand/BunTop");
+        diningRoom = at("Dining");
+        kitchenRoom = at("Kitchen");
+        tableLight = at("Dining/TableHighlight");
+        seatLight = at("Dining/SeatHighlight");
+        boss = at("Dining/MrHollam");
+        bubble = at("Dining/ThoughtBubble");
+        stoveLight = at("Kitchen/StoveHighlight");
+        breadLight = at("Kitchen/BreadHighlight");
+        pattyOnStove = at("Kitchen/PattyOnStove");
+        smallBread = at("Kitchen/SmallBread");
+        bigBread = at("Kitchen/BigBread");
+        music = at<CountingSource>("Music");
+        tableCam = at("TableCam");
+        shake = at<FlagAnimator>("TableCam");
+        head = at("TableCam/HollamHead");
+        door = at<SmartDoor>("KitchenDoor");
+        doorLight = at("KitchenDoor/Highlight");
+        sitCam = at("Seat/SitCam");
+        onHand = at("Seat/SitCam/BurgerOnHand");
+        eatingBurger = at("Seat/SitCam/BurgerEat");
+        seat = at<SitDownTriggerLevel3>("Seat");
+        talk = at<TableColliderLevel3>("TalkZone");
+        stove = at<KitchenTableGaz>("Stove");
+        bell = at<CountingSource>("Stove/Bell");
+        bread = at<TablePickUpBread>("BreadTable");
+        opz = at<KitchenOptimization>("Visibility");
+        kitchen = at<Trigger>("Visibility/Kitchen");
+        outside = at<Trigger>("Visibility/OutSide");
     }
 
     std::string shown() const { return ui.shown("dorvane"); }
