@@ -1,10 +1,20 @@
 // The valet door: E only inside its volume and once per visit, the locked door that only logs,
 // and the way through to "Warehouse3" asked for at the end of the frame.
+#include <string_view>
+
 #include "tests/levels/warehouse/Warehouse.h"
 
 using namespace pf;
 
 namespace {
+// The valet door with its prompt, the player and something else that walks in.
+constexpr std::string_view kValetText = R"({"scene": "Warehouse2", "objects": [
+  { "name": "E_UI" },
+  { "name": "Valet", "components": [ { "type": "ValetDoor", "E_UI": "E_UI" } ] },
+  { "name": "Player", "tag": "Player", "components": [ { "type": "FakeCollider" } ] },
+  { "name": "Crate", "components": [ { "type": "FakeCollider" } ] }
+]})";
+
 struct Valet : GameWorld {
     FakeCollider* player = nullptr;
     FakeCollider* crate = nullptr;
@@ -12,11 +22,11 @@ struct Valet : GameWorld {
     ValetDoor* door = nullptr;
     Valet() : GameWorld("Warehouse2", kDt) {
         engine.setSceneFactory({"Warehouse2", "Warehouse3"}, arrivals());
-        prompt = object("E_UI");
-        door = add<ValetDoor>(object("Valet"), "ValetDoor");
-        door->E_UI = prompt;
-        player = add<FakeCollider>(playerNamed(*this, "Player"), "FakeCollider");
-        crate = add<FakeCollider>(object("Crate"), "FakeCollider");
+        load(kValetText);
+        prompt = at("E_UI");
+        door = at<ValetDoor>("Valet");
+        player = at<FakeCollider>("Player");
+        crate = at<FakeCollider>("Crate");
     }
 };
 }  // namespace

@@ -39,13 +39,6 @@ inline pf::SceneFactory arrivals() {
     };
 }
 
-// An object tagged "Player".
-inline pf::GameObject* playerNamed(GameWorld& w, std::string_view name) {
-    pf::GameObject* o = w.object(name);
-    o->tag = "Player";
-    return o;
-}
-
 // An audio source that counts its plays.
 class CountingSource : public QuietAudioSource {
   public:
@@ -53,8 +46,82 @@ class CountingSource : public QuietAudioSource {
     void Play() override { ++plays; }
 };
 
-// A tiny first warehouse built in code: the patty, the exit, the shutter with its zone, the two
-// doors with the room hiding, the shared panels and the player, wired as "Warehouse" wires them.
+// A tiny first warehouse from a scene text: the patty, the exit, the shutter with its zone, the
+// two doors with the room hiding, the shared panels and the player, wired as "Warehouse" wires
+// them and checked by the scene loader. To add an object: write it here with its references,
+// and, if a test needs it by hand, one line in the constructor below.
+inline constexpr std::string_view kFirstWarehouseText = R"({"scene": "Warehouse", "objects": [
+  { "prefab": "SpeechPanels", "children": [ { "name": "FadeInScreen", "active": false } ] },
+  { "name": "Player", "tag": "Player", "components": [ { "type": "FakeCollider" } ],
+    "children": [ { "name": "HandPatty" },
+                  { "name": "DoorSound", "components": [ { "type": "CountingSource" } ] } ] },
+  { "name": "Crate", "components": [ { "type": "FakeCollider" } ] },
+  { "name": "PattyLight" },
+  { "name": "ExitLight" },
+  { "name": "PattyZone",
+    "components": [
+      { "type": "PattyPickUp", "Highlighter": "PattyLight", "DoorHighlighter": "ExitLight",
+        "patty": "Player/HandPatty", "E_UI": "Canvas/E", "pickUpSound": "PattyZone/PickUpSound" } ],
+    "children": [ { "name": "PickUpSound", "components": [ { "type": "CountingSource" } ] } ] },
+  { "name": "ExitZone",
+    "components": [
+      { "type": "ExitWarehouse", "Text01": "no patty", "_PattyPickUp": "PattyZone",
+        "E_UI": "Canvas/E", "FadeInScreen": "Canvas/FadeInScreen", "DoorSound": "Player/DoorSound",
+        "Subtitle": "Canvas/Subtitle", "PlayerGB": "Canvas/Subtitle/PlayerTextGB",
+        "PlayerText": "Canvas/Subtitle/PlayerTextGB/PlayerText" } ] },
+  { "name": "Shutter",
+    "components": [
+      { "type": "exitingTheWearhouse", "Text01": "shut",
+        "E": "Canvas/E", "Subtitle": "Canvas/Subtitle",
+        "PlayerTextGB": "Canvas/Subtitle/PlayerTextGB",
+        "PlayerText": "Canvas/Subtitle/PlayerTextGB/PlayerText",
+        "OtherTextGB": "Canvas/Subtitle/DorvyTextGB",
+        "LockedDoorSound": "Shutter/LockedSound", "_Collider1": "ShutterZone" } ],
+    "children": [ { "name": "LockedSound", "components": [ { "type": "CountingSource" } ] } ] },
+  { "name": "ShutterZone",
+    "components": [
+      { "type": "collider3ExitingDoor", "_SmartDoor": "Shutter", "E_UI": "Canvas/E" } ] },
+  { "name": "Stairs" },
+  { "name": "Corridor" },
+  { "name": "WareHouse" },
+  // Doors without a zone: tests swing them by their isOpen.
+  { "name": "StairsDoor",
+    "components": [
+      { "type": "SmartDoor", "pivot": "StairsDoor/Hinge", "player": "Player",
+        "OpeningDoorSound": "StairsDoor/OpenSound", "LockedDoorSound": "StairsDoor/LockedSound" } ],
+    "children": [ { "name": "Hinge" },
+                  { "name": "OpenSound", "components": [ { "type": "CountingSource" } ] },
+                  { "name": "LockedSound", "components": [ { "type": "CountingSource" } ] } ] },
+  { "name": "WarehouseDoor",
+    "components": [
+      { "type": "SmartDoor", "pivot": "WarehouseDoor/Hinge", "player": "Player",
+        "OpeningDoorSound": "WarehouseDoor/OpenSound",
+        "LockedDoorSound": "WarehouseDoor/LockedSound" } ],
+    "children": [ { "name": "Hinge" },
+                  { "name": "OpenSound", "components": [ { "type": "CountingSource" } ] },
+                  { "name": "LockedSound", "components": [ { "type": "CountingSource" } ] } ] },
+  // The room hiding: three rooms, two doors, a volume per room and per door side.
+  { "name": "Visibility",
+    "components": [
+      { "type": "SmartOpz",
+        "_StairsSmartDoor": "StairsDoor", "_warehouseSmartDoor": "WarehouseDoor",
+        "_Trigger_Stairs": "Visibility/StairHall", "_Trigger_Corridor": "Visibility/CorridorRoom",
+        "_Trigger_warehouse": "Visibility/WarehouseRoom",
+        "_DoorOptTrigger_Stairs": "Visibility/AtStairsDoorHallSide",
+        "_DoorOptTrigger_Corridor": "Visibility/AtStairsDoorCorridorSide",
+        "_DoorOptTrigger_corridor2": "Visibility/AtWarehouseDoorCorridorSide",
+        "_DoorOptTrigger_Warehouse": "Visibility/AtWarehouseDoorRoomSide",
+        "Stairs": "Stairs", "Corridor": "Corridor", "WareHouse": "WareHouse" } ],
+    "children": [
+      { "name": "StairHall", "components": [ { "type": "Trigger" } ] },
+      { "name": "CorridorRoom", "components": [ { "type": "Trigger" } ] },
+      { "name": "WarehouseRoom", "components": [ { "type": "Trigger" } ] },
+      { "name": "AtStairsDoorHallSide", "components": [ { "type": "Trigger" } ] },
+      { "name": "AtStairsDoorCorridorSide", "components": [ { "type": "Trigger" } ] },
+      { "name": "AtWarehouseDoorCorridorSide", "components": [ { "type": "Trigger" } ] },
+      { "name": "AtWarehouseDoorRoomSide", "components": [ { "type": "Trigger" } ] } ] }
+]})";
+
 struct FirstWarehouse : GameWorld {
     SpeechPanels ui;
     pf::GameObject* playerObject = nullptr;
@@ -76,90 +143,37 @@ struct FirstWarehouse : GameWorld {
 
     FirstWarehouse() : GameWorld("Warehouse", kDt) {
         engine.setSceneFactory({"Warehouse", "level3"}, arrivals());
-        pf::GameObject* canvas = object("Canvas");
-        ui.build(*this, canvas);
-        fade = object("FadeInScreen", canvas);
-        fade->SetActive(false);
-
-        playerObject = playerNamed(*this, "Player");
-        player = add<FakeCollider>(playerObject, "FakeCollider");
-        handPatty = object("HandPatty", playerObject);
-        doorSound = add<CountingSource>(object("DoorSound", playerObject), "CountingSource");
-        crate = add<FakeCollider>(object("Crate"), "FakeCollider");
-
-        pattyLight = object("PattyLight");
-        exitLight = object("ExitLight");
-        pf::GameObject* p = object("PattyZone");
-        patty = add<PattyPickUp>(p, "PattyPickUp");
-        pickUpSound = add<CountingSource>(object("PickUpSound", p), "CountingSource");
-        patty->Highlighter = pattyLight;
-        patty->DoorHighlighter = exitLight;
-        patty->patty = handPatty;
-        patty->E_UI = ui.E;
-        patty->pickUpSound = pickUpSound;
-
-        exit = add<ExitWarehouse>(object("ExitZone"), "ExitWarehouse");
-        exit->Text01 = "no patty";
-        exit->_PattyPickUp = patty;
-        exit->E_UI = ui.E;
-        exit->FadeInScreen = fade;
-        exit->DoorSound = doorSound;
-        exit->Subtitle = ui.Subtitle;
-        exit->PlayerGB = ui.PlayerTextGB;
-        exit->PlayerText = ui.PlayerText;
-
-        pf::GameObject* s = object("Shutter");
-        shutter = add<exitingTheWearhouse>(s, "exitingTheWearhouse");
-        lockedSound = add<CountingSource>(object("LockedSound", s), "CountingSource");
-        shutterZone = add<collider3ExitingDoor>(object("ShutterZone"), "collider3ExitingDoor");
-        ui.wire(*shutter);
-        shutter->Text01 = "shut";
-        shutter->LockedDoorSound = lockedSound;
-        shutter->_Collider1 = shutterZone;
-        shutterZone->_SmartDoor = shutter;
-        shutterZone->E_UI = ui.E;
-
-        stairsRoom = object("Stairs");
-        corridorRoom = object("Corridor");
-        warehouseRoom = object("WareHouse");
-        stairsDoor = door("StairsDoor");
-        warehouseDoor = door("WarehouseDoor");
-        pf::GameObject* v = object("Visibility");
-        opz = add<SmartOpz>(v, "SmartOpz");
-        hall = volume(v, "StairHall");
-        corridor = volume(v, "CorridorRoom");
-        warehouse = volume(v, "WarehouseRoom");
-        atStairsHall = volume(v, "AtStairsDoorHallSide");
-        atStairsCorridor = volume(v, "AtStairsDoorCorridorSide");
-        atWarehouseCorridor = volume(v, "AtWarehouseDoorCorridorSide");
-        atWarehouseRoom = volume(v, "AtWarehouseDoorRoomSide");
-        opz->_StairsSmartDoor = stairsDoor;
-        opz->_warehouseSmartDoor = warehouseDoor;
-        opz->_Trigger_Stairs = hall;
-        opz->_Trigger_Corridor = corridor;
-        opz->_Trigger_warehouse = warehouse;
-        opz->_DoorOptTrigger_Stairs = atStairsHall;
-        opz->_DoorOptTrigger_Corridor = atStairsCorridor;
-        opz->_DoorOptTrigger_corridor2 = atWarehouseCorridor;
-        opz->_DoorOptTrigger_Warehouse = atWarehouseRoom;
-        opz->Stairs = stairsRoom;
-        opz->Corridor = corridorRoom;
-        opz->WareHouse = warehouseRoom;
+        load(kFirstWarehouseText);
+        ui.find(*this);
+        fade = at("Canvas/FadeInScreen");
+        playerObject = at("Player");
+        player = at<FakeCollider>("Player");
+        handPatty = at("Player/HandPatty");
+        doorSound = at<CountingSource>("Player/DoorSound");
+        crate = at<FakeCollider>("Crate");
+        pattyLight = at("PattyLight");
+        exitLight = at("ExitLight");
+        patty = at<PattyPickUp>("PattyZone");
+        pickUpSound = at<CountingSource>("PattyZone/PickUpSound");
+        exit = at<ExitWarehouse>("ExitZone");
+        shutter = at<exitingTheWearhouse>("Shutter");
+        lockedSound = at<CountingSource>("Shutter/LockedSound");
+        shutterZone = at<collider3ExitingDoor>("ShutterZone");
+        stairsRoom = at("Stairs");
+        corridorRoom = at("Corridor");
+        warehouseRoom = at("WareHouse");
+        stairsDoor = at<SmartDoor>("StairsDoor");
+        warehouseDoor = at<SmartDoor>("WarehouseDoor");
+        opz = at<SmartOpz>("Visibility");
+        hall = at<Trigger>("Visibility/StairHall");
+        corridor = at<Trigger>("Visibility/CorridorRoom");
+        warehouse = at<Trigger>("Visibility/WarehouseRoom");
+        atStairsHall = at<Trigger>("Visibility/AtStairsDoorHallSide");
+        atStairsCorridor = at<Trigger>("Visibility/AtStairsDoorCorridorSide");
+        atWarehouseCorridor = at<Trigger>("Visibility/AtWarehouseDoorCorridorSide");
+        atWarehouseRoom = at<Trigger>("Visibility/AtWarehouseDoorRoomSide");
     }
 
-    // A door without a zone: tests swing it by its isOpen.
-    SmartDoor* door(std::string_view name) {
-        pf::GameObject* d = object(name);
-        SmartDoor* sd = add<SmartDoor>(d, "SmartDoor");
-        sd->pivot = &object("Hinge", d)->transform();
-        sd->player = &playerObject->transform();
-        sd->OpeningDoorSound = add<CountingSource>(object("OpenSound", d), "CountingSource");
-        sd->LockedDoorSound = add<CountingSource>(object("LockedSound", d), "CountingSource");
-        return sd;
-    }
-    Trigger* volume(pf::GameObject* parent, std::string_view name) {
-        return add<Trigger>(object(name, parent), "Trigger");
-    }
     // The player stands in exactly these volumes of the room hiding.
     void standIn(std::initializer_list<Trigger*> in) {
         for (Trigger* t : {hall, corridor, warehouse, atStairsHall, atStairsCorridor,
