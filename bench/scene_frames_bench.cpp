@@ -31,7 +31,8 @@ using namespace pf;
 constexpr float kDt = 1.f / 60;
 constexpr int kCycle = 240;  // frames of one walking figure: out and back
 constexpr int kLineFrames = 30;
-constexpr int kCountedFrames = 600;  // ten seconds of play, counted whatever the timing wants
+constexpr int kCountedFrames = 600;    // ten seconds of play, counted whatever the timing wants
+constexpr long kPlayerWait = 60 * 60;  // a minute: longer than any opening view
 
 enum class Play { Idle, Walk, Talk };
 
@@ -137,6 +138,16 @@ void playFrames(benchmark::State& state, const SceneCatalog* catalog, const std:
         if (!stage.player) return bench::fail(state, scene + " has no player to walk");
         stage.input->pointerMove({960, 360});
         stage.input->pointerDown(0);  // a finger on the look half
+    }
+    // A scene that opens on a view before its player takes over (the wake-up) is played on to
+    // that moment first: its player's first frames are no steady frames. Only such a scene
+    // waits, so no other scene is pushed on towards its next one.
+    const Scene* opened = &stage.engine.scene();
+    for (long f = 0; stage.player && !stage.player->isActiveAndEnabled(); ++f) {
+        if (f == kPlayerWait) return bench::fail(state, scene + ": its player never takes over");
+        stage.step(play);
+        if (&stage.engine.scene() != opened)
+            return bench::fail(state, scene + ": moved on before its player took over");
     }
     // Two whole figures (every conversation twice over when talking) before counting: every
     // list, pool and cache of the scene has reached its size.
