@@ -35,7 +35,12 @@ class RectTransform : public Component {
     Vec2 anchoredPosition{0};  // reference pixels from the anchors
     Vec2 sizeDelta{100, 100};  // reference pixels added to the anchor span
     Vec2 pivot{0.5f, 0.5f};    // 0..1 of its own rectangle: what its position places
-    Rect screenRect() const;   // where it is on the screen now
+    // Scaled down about its pivot (never up), text and children with it, until it lies inside
+    // its parent with `fitMargin` reference pixels to spare on each side: a panel laid out for
+    // a wide screen still fits a narrow phone held upright.
+    bool shrinkToFit = false;
+    float fitMargin = 0;
+    Rect screenRect() const;  // where it is on the screen now
 };
 
 // Something a widget draws in its rectangle.

@@ -93,6 +93,22 @@ Rect stacked(const VerticalLayoutGroup& g, const GameObject& child, const Rect& 
     return found;
 }
 
+// The most a rectangle of `size` about `pivot` (its own 0..1 point `at`) may be scaled, no more
+// than 1, so that it stays inside `parent` with `margin` to spare on each side.
+float fitScale(const Rect& parent, float margin, const Vec2& size, const Vec2& pivot,
+               const Vec2& at) {
+    float s = 1;
+    auto limit = [&s](float room, float extent) {
+        if (extent > 0) s = std::min(s, room / extent);
+    };
+    limit(pivot.x - parent.x - margin, size.x * at.x);
+    limit(parent.x + parent.width - margin - pivot.x, size.x * (1 - at.x));
+    limit(pivot.y - parent.y - margin, size.y * at.y);
+    limit(parent.y + parent.height - margin - pivot.y, size.y * (1 - at.y));
+    // A pivot outside the room cannot be mended by scaling; keep the widget visible at all.
+    return std::max(s, 0.05f);
+}
+
 }  // namespace
 
 const Canvas* CanvasOf(const GameObject& object) {
@@ -176,11 +192,12 @@ Placement Place(const RectTransform& rt, const Vec2& k, const Placement& parent)
                  live<ContentSizeFitter>(o));
 }
 
-Placement Place(const RectTransform& rt, const Vec2& k, const Placement& parent,
+Placement Place(const RectTransform& rt, const Vec2& localScale, const Placement& parent,
                 const VerticalLayoutGroup* group, const ContentSizeFitter* fit) {
     const GameObject& o = rt.gameObject();
     const Rect& pr = parent.local;
-    const Vec2 scale = parent.frame.scale * k;
+    Vec2 k = localScale;
+    Vec2 scale = parent.frame.scale * k;
     Vec2 size, pivot;
     if (group) {
         Rect r = stacked(*group, o, pr, parent.frame.scale);
@@ -195,6 +212,11 @@ Placement Place(const RectTransform& rt, const Vec2& k, const Placement& parent,
         if (fit) {
             if (fit->horizontalFit) size.x = std::max(size.x, PreferredWidth(o, scale));
             if (fit->verticalFit) size.y = std::max(size.y, PreferredHeight(o, size.x, scale));
+        }
+        if (rt.shrinkToFit) {
+            float s = fitScale(pr, rt.fitMargin, size * k, pivot, rt.pivot);
+            k *= s;
+            scale *= s;
         }
     }
     Placement p;

@@ -225,6 +225,8 @@ PF_REGISTER(RectTransform, [](ClassBuilder<RectTransform>& c) {
     c.field(PF_MEMBER(RectTransform::anchoredPosition));
     c.field(PF_MEMBER(RectTransform::sizeDelta));
     c.field(PF_MEMBER(RectTransform::pivot));
+    c.field(PF_MEMBER(RectTransform::shrinkToFit));
+    c.field(PF_MEMBER(RectTransform::fitMargin)).range(0, 10000);
 });
 
 PF_REGISTER(Image, [](ClassBuilder<Image>& c) {

@@ -117,3 +117,73 @@ TEST(UiLayout, ChildrenFollowTheirParentsRectangleAndScale) {
     expectRect(right->GetComponent<RectTransform>()->screenRect(),
                {706.667f, 226.667f, 266.667f, 266.667f}, "scaled right half");
 }
+
+// A panel laid out for a wide screen, on the screens players use: where it fits it keeps its
+// size; on a narrow phone held upright it shrinks about its pivot until it lies inside with
+// its margin to spare, and its controls shrink with it and still take taps.
+TEST(UiLayout, AShrinkingPanelFitsEveryScreenAndKeepsItsControlsWorking) {
+    enum Fit { Fits, ByWidth, ByHeight };
+    struct Case {
+        int w, h;
+        Fit fit;
+    };
+    const std::vector<Case> cases = {
+        {1280, 720, Fits}, {2400, 1080, ByHeight}, {333, 777, ByWidth}, {320, 240, Fits}};
+    const float margin = 20;
+    for (const Case& c : cases) {
+        uitest::Screen s(c.w, c.h);
+        GameObject* canvas = s.canvas("Canvas");
+        const float k = ui::ScaleFactor({1920, 1080}, 0.5f, c.w, c.h);
+        GameObject* panel = s.panel("Panel", canvas, {1120, 930});
+        auto* rt = panel->GetComponent<RectTransform>();
+        rt->shrinkToFit = true;
+        rt->fitMargin = margin;
+        int clicks = 0;
+        GameObject* backObject =
+            s.rect("Back", panel, {200, 100}, {0, 0}, {1, 0.5f}, {1, 0.5f}, {1, 0.5f});
+        s.add<Image>(backObject, "Image");
+        auto* back = s.add<Button>(backObject, "Button");
+        back->onClick.AddListener([&clicks] { ++clicks; });
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+
+        Rect got = rt->screenRect();
+        EXPECT_NEAR(got.x + got.width / 2, c.w / 2.f, 0.02f) << at << ": stays centred";
+        EXPECT_NEAR(got.y + got.height / 2, c.h / 2.f, 0.02f) << at;
+        if (c.fit == ByWidth) {
+            EXPECT_NEAR(got.x, margin * k, 0.02f) << at << ": the margin is kept";
+            EXPECT_NEAR(got.width, c.w - 2 * margin * k, 0.02f) << at;
+        } else if (c.fit == ByHeight) {
+            EXPECT_NEAR(got.y, margin * k, 0.02f) << at << ": the margin is kept";
+            EXPECT_NEAR(got.height, c.h - 2 * margin * k, 0.02f) << at;
+        } else {
+            EXPECT_NEAR(got.width, 1120 * k, 0.02f) << at << ": a panel that fits keeps its size";
+        }
+        EXPECT_NEAR(got.height / got.width, 930.f / 1120, 1e-4) << at << ": keeps its shape";
+        EXPECT_GE(got.y, 0) << at;
+        EXPECT_LE(got.y + got.height, float(c.h)) << at;
+
+        Rect button = back->gameObject().GetComponent<RectTransform>()->screenRect();
+        EXPECT_NEAR(button.x + button.width, got.x + got.width, 0.02f) << at;
+        EXPECT_NEAR(button.width, 200 * got.width / 1120, 0.02f) << at << ": shrinks along";
+        s.click(s.centre(&back->gameObject()));
+        EXPECT_EQ(clicks, 1) << at;
+    }
+}
+
+// A title anchored to the top left keeps its corner and gives up width only on the right.
+TEST(UiLayout, AShrinkingCornerTitleKeepsItsCorner) {
+    uitest::Screen s(333, 777);
+    GameObject* canvas = s.canvas("Canvas");
+    const float k = ui::ScaleFactor({1920, 1080}, 0.5f, 333, 777);
+    GameObject* title = s.rect("Title", canvas, {1100, 150}, {140, -120}, {0, 1}, {0, 1}, {0, 1});
+    auto* rt = title->GetComponent<RectTransform>();
+    rt->shrinkToFit = true;
+    rt->fitMargin = 20;
+    Rect got = rt->screenRect();
+    EXPECT_NEAR(got.x, 140 * k, 0.02f);
+    EXPECT_NEAR(got.y + got.height, 777 - 120 * k, 0.02f);
+    EXPECT_NEAR(got.x + got.width, 333 - 20 * k, 0.02f);
+    // Off, the same title runs past the right edge.
+    rt->shrinkToFit = false;
+    EXPECT_GT(rt->screenRect().x + rt->screenRect().width, 333.f);
+}
