@@ -86,6 +86,7 @@ struct GameWorld {
     std::vector<std::string> log;
     std::vector<std::string> warnings;  // warnings and errors, when kept apart
     float dt;
+    bool loadedText = false;
 
     GameWorld(std::string_view sceneName, float frameSeconds, Warnings where = Warnings::Apart)
         : dt(frameSeconds) {
@@ -111,6 +112,9 @@ struct GameWorld {
     // the text's object list.
     void load(std::string_view text, std::string_view more = {}) {
         std::string whole(text);
+        if (!building || loadedText)
+            throw std::runtime_error("a test scene is loaded from its text once, before it wakes");
+        loadedText = true;
         if (!more.empty()) whole.insert(whole.rfind(']'), std::string(",\n") + std::string(more));
         pf::SceneLoader loader;
         loader.addPrefab("SpeechPanels", std::string(kSpeechPanelsPrefab));

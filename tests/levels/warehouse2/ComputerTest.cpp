@@ -1,11 +1,32 @@
 // The computer room: the prompt at the computer, using it once, the desktop's error box that
 // keeps coming back and its video button that locks the door for half a minute.
+#include <string>
+#include <string_view>
+
 #include "game/player/Collider1.h"
 #include "tests/levels/warehouse2/Warehouse2.h"
 
 using namespace pf;
 
 namespace {
+// The computer, its zone and its screen, and the door its video locks.
+constexpr std::string_view kComputerText = R"(
+  { "name": "Computer",
+    "components": [
+      { "type": "computerRoomSystem", "ComputerGB": "Computer/WorkingScreen", "PC_UI": "PC_UI",
+        "E": "Canvas/E", "_Trigger": "ComputerZone" },
+      { "type": "Windows98", "_computerRoomSystem": "Computer",
+        "NormalComputer": "Computer/Monitor", "ComputerWithVid": "Computer/MonitorWithVideo",
+        "_SmartDoor": "ComputerRoomDoor", "windowsUI": "PC_UI/Desktop",
+        "ErrorUI": "PC_UI/Desktop/ErrorBox", "ClickSound": "Computer/Click" } ],
+    "children": [
+      { "name": "Click", "components": [ { "type": "SoundRecorder" } ] },
+      { "name": "Monitor" },
+      { "name": "MonitorWithVideo" },
+      { "name": "WorkingScreen" } ] },
+  { "name": "ComputerZone", "components": [ { "type": "Trigger" } ] },
+  { "name": "PC_UI", "children": [ { "name": "Desktop", "children": [ { "name": "ErrorBox" } ] } ] })";
+
 struct ComputerRoom : Warehouse2 {
     computerRoomSystem* pc = nullptr;
     Windows98* desktop = nullptr;
@@ -16,30 +37,19 @@ struct ComputerRoom : Warehouse2 {
                *video = nullptr, *working = nullptr;
 
     explicit ComputerRoom(bool usedAlready = false, bool videoAlready = false) {
+        open(doorText("ComputerRoomDoor") + "," + std::string(kComputerText));
         door = Warehouse2::door("ComputerRoomDoor");
-        GameObject* c = object("Computer");
-        pc = add<computerRoomSystem>(c, "computerRoomSystem");
-        desktop = add<Windows98>(c, "Windows98");
-        zone = add<Trigger>(object("ComputerZone"), "Trigger");
-        click = sound(c, "Click");
-        screen = object("PC_UI", canvas);
-        windowsUI = object("Desktop", screen);
-        errorBox = object("ErrorBox", windowsUI);
-        normal = object("Monitor", c);
-        video = object("MonitorWithVideo", c);
-        working = object("WorkingScreen", c);
-        pc->ComputerGB = working;
-        pc->PC_UI = screen;
-        pc->E = ui.E;
-        pc->_Trigger = zone;
+        pc = at<computerRoomSystem>("Computer");
+        desktop = at<Windows98>("Computer");
+        zone = at<Trigger>("ComputerZone");
+        click = at<SoundRecorder>("Computer/Click");
+        screen = at("PC_UI");
+        windowsUI = at("PC_UI/Desktop");
+        errorBox = at("PC_UI/Desktop/ErrorBox");
+        normal = at("Computer/Monitor");
+        video = at("Computer/MonitorWithVideo");
+        working = at("Computer/WorkingScreen");
         pc->isDone = usedAlready;
-        desktop->_computerRoomSystem = pc;
-        desktop->NormalComputer = normal;
-        desktop->ComputerWithVid = video;
-        desktop->_SmartDoor = door.door;
-        desktop->windowsUI = windowsUI;
-        desktop->ErrorUI = errorBox;
-        desktop->ClickSound = click;
         desktop->IsDone = videoAlready;
     }
     void walkUp() { zone->OnTriggerEnter(*player); }

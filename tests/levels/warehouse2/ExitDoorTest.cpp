@@ -24,7 +24,6 @@ TEST(ExitDoor, AnswersWithTheRescuesProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         Warehouse2 w;
-        w.buildRescue();
         w.buildExitDoor();
         w.frame();
         if (c.steps >= 1) w.takeTool();
@@ -55,7 +54,6 @@ TEST(ExitDoor, TheLockedAnswerHoldsThePlayerUntilSpaceAndIsNotRepeatedUntilHeCom
     for (bool bySkip : {false, true}) {
         SCOPED_TRACE(bySkip ? "skip" : "Space");
         Warehouse2 w;
-        w.buildRescue();
         w.buildExitDoor();
         w.frame();
         atDoor(w);
@@ -85,7 +83,6 @@ TEST(ExitDoor, TheLockedAnswerHoldsThePlayerUntilSpaceAndIsNotRepeatedUntilHeCom
 
 TEST(ExitDoor, SpaceAfterOpeningOnlyHidesTheSubtitleAndFreesThePlayer) {
     Warehouse2 w;
-    w.buildRescue();
     w.buildExitDoor();
     w.exitDoor->DoorIsLocked = false;
     w.frame();
@@ -103,7 +100,6 @@ TEST(ExitDoor, SpaceAfterOpeningOnlyHidesTheSubtitleAndFreesThePlayer) {
 
 TEST(ExitDoor, ClosesBehindThePlayerOnceHeHasLeftItsZone) {
     Warehouse2 w;
-    w.buildRescue();
     w.buildExitDoor();
     w.exitDoor->DoorIsLocked = false;
     w.frame();
@@ -128,7 +124,6 @@ TEST(ExitDoor, ClosesBehindThePlayerOnceHeHasLeftItsZone) {
 
 TEST(ExitDoor, ItsStepsCheckTheirOwnGuardsForAnOnScreenControl) {
     Warehouse2 w;
-    w.buildRescue();
     w.buildExitDoor();
     w.frame();
     w.exitDoor->doorLocked();  // outside: nothing
@@ -147,7 +142,6 @@ TEST(ExitDoor, ItsStepsCheckTheirOwnGuardsForAnOnScreenControl) {
 // line of someone else's and the freeze that goes with it stay.
 TEST(ExitDoor, SpaceBeforeItsAnswerLeavesAnotherLineAlone) {
     Warehouse2 w;
-    w.buildRescue();
     w.buildExitDoor();
     w.frame();
     atDoor(w);

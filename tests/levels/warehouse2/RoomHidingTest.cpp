@@ -6,6 +6,63 @@
 using namespace pf;
 
 namespace {
+// The room hiding with a volume named after each of its fields and the four groups it shows
+// and hides; the three doors idle, and the exit door the small corridor's (off here).
+constexpr std::string_view kRoomsText = R"(
+  { "name": "RoomHiding",
+    "components": [
+      { "type": "SmartOpz2", "_BigRoomSmartDoor": "BigRoomDoor",
+        "_warehouseSmartDoor": "WarehouseDoor", "_SmallRoomSmartDoor": "SmallRoomDoor",
+        "_SmallCorridorSmartDoor": "ExitDoor",
+        "_Trigger_Corridor": "_Trigger_Corridor",
+        "_Trigger_BigRoom": "_Trigger_BigRoom",
+        "_Trigger_warehouse": "_Trigger_warehouse",
+        "_Trigger_SmallRoom": "_Trigger_SmallRoom",
+        "_Trigger_SmallCorridor": "_Trigger_SmallCorridor",
+        "_DoorOptTrigger_BigRoom": "_DoorOptTrigger_BigRoom",
+        "_DoorOptTrigger_Corridor_From_Big_Room": "_DoorOptTrigger_Corridor_From_Big_Room",
+        "_DoorOptTrigger_Warehouse": "_DoorOptTrigger_Warehouse",
+        "_DoorOptTrigger_corridor2": "_DoorOptTrigger_corridor2",
+        "_DoorOptTrigger_SmallRoom": "_DoorOptTrigger_SmallRoom",
+        "_DoorOptTrigger_corridor3": "_DoorOptTrigger_corridor3",
+        "_DoorOptTrigger_SmallCorridor": "_DoorOptTrigger_SmallCorridor",
+        "_DoorOptTrigger_corridor4": "_DoorOptTrigger_corridor4",
+        "Stairs": "Stairs", "Corridor": "Corridor", "SmallRoom": "SmallRoom",
+        "WareHouse": "WareHouse", "BigRoom": "BigRoom", "SmallCorridor": "SmallCorridor" } ] },
+  { "name": "_Trigger_Corridor", "components": [ { "type": "Trigger" } ] },
+  { "name": "_Trigger_BigRoom", "components": [ { "type": "Trigger" } ] },
+  { "name": "_Trigger_warehouse", "components": [ { "type": "Trigger" } ] },
+  { "name": "_Trigger_SmallRoom", "components": [ { "type": "Trigger" } ] },
+  { "name": "_Trigger_SmallCorridor", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_BigRoom", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_Corridor_From_Big_Room", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_Warehouse", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_corridor2", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_SmallRoom", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_corridor3", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_SmallCorridor", "components": [ { "type": "Trigger" } ] },
+  { "name": "_DoorOptTrigger_corridor4", "components": [ { "type": "Trigger" } ] },
+  { "name": "Stairs" },
+  { "name": "Corridor" },
+  { "name": "SmallRoom" },
+  { "name": "WareHouse" },
+  { "name": "BigRoom", "active": false },
+  { "name": "SmallCorridor" })";
+
+const char* const kVolumes[] = {"_Trigger_Corridor",
+                                "_Trigger_BigRoom",
+                                "_Trigger_warehouse",
+                                "_Trigger_SmallRoom",
+                                "_Trigger_SmallCorridor",
+                                "_DoorOptTrigger_BigRoom",
+                                "_DoorOptTrigger_Corridor_From_Big_Room",
+                                "_DoorOptTrigger_Warehouse",
+                                "_DoorOptTrigger_corridor2",
+                                "_DoorOptTrigger_SmallRoom",
+                                "_DoorOptTrigger_corridor3",
+                                "_DoorOptTrigger_SmallCorridor",
+                                "_DoorOptTrigger_corridor4"};
+
 struct Rooms : Warehouse2 {
     SmartOpz2* opz = nullptr;
     SmartDoor *bigDoor = nullptr, *warehouseDoor = nullptr, *smallDoor = nullptr;
@@ -15,49 +72,22 @@ struct Rooms : Warehouse2 {
                *bigRoom = nullptr, *smallCorridor = nullptr;
 
     Rooms() {
-        bigDoor = idleDoor("BigRoomDoor");
-        warehouseDoor = idleDoor("WarehouseDoor");
-        smallDoor = idleDoor("SmallRoomDoor");
-        exit = add<checkIfEverythingIsDone>(object("ExitDoor"), "checkIfEverythingIsDone");
+        open(idleDoorText("BigRoomDoor") + "," + idleDoorText("WarehouseDoor") + "," +
+             idleDoorText("SmallRoomDoor") + "," + rescueAndExitDoorText() + "," +
+             std::string(kRoomsText));
+        bigDoor = at<SmartDoor>("BigRoomDoor");
+        warehouseDoor = at<SmartDoor>("WarehouseDoor");
+        smallDoor = at<SmartDoor>("SmallRoomDoor");
+        exit = at<checkIfEverythingIsDone>("ExitDoor");
         exit->setEnabled(false);
-        opz = add<SmartOpz2>(object("RoomHiding"), "SmartOpz2");
-        for (const char* name :
-             {"_Trigger_Corridor", "_Trigger_BigRoom", "_Trigger_warehouse", "_Trigger_SmallRoom",
-              "_Trigger_SmallCorridor", "_DoorOptTrigger_BigRoom",
-              "_DoorOptTrigger_Corridor_From_Big_Room", "_DoorOptTrigger_Warehouse",
-              "_DoorOptTrigger_corridor2", "_DoorOptTrigger_SmallRoom", "_DoorOptTrigger_corridor3",
-              "_DoorOptTrigger_SmallCorridor", "_DoorOptTrigger_corridor4"})
-            v[name] = add<Trigger>(object(name), "Trigger");
-        stairs = object("Stairs");
-        corridor = object("Corridor");
-        smallRoom = object("SmallRoom");
-        wareHouse = object("WareHouse");
-        bigRoom = object("BigRoom");
-        smallCorridor = object("SmallCorridor");
-        bigRoom->SetActive(false);
-        opz->_BigRoomSmartDoor = bigDoor;
-        opz->_warehouseSmartDoor = warehouseDoor;
-        opz->_SmallRoomSmartDoor = smallDoor;
-        opz->_SmallCorridorSmartDoor = exit;
-        opz->_Trigger_Corridor = v["_Trigger_Corridor"];
-        opz->_Trigger_BigRoom = v["_Trigger_BigRoom"];
-        opz->_Trigger_warehouse = v["_Trigger_warehouse"];
-        opz->_Trigger_SmallRoom = v["_Trigger_SmallRoom"];
-        opz->_Trigger_SmallCorridor = v["_Trigger_SmallCorridor"];
-        opz->_DoorOptTrigger_BigRoom = v["_DoorOptTrigger_BigRoom"];
-        opz->_DoorOptTrigger_Corridor_From_Big_Room = v["_DoorOptTrigger_Corridor_From_Big_Room"];
-        opz->_DoorOptTrigger_Warehouse = v["_DoorOptTrigger_Warehouse"];
-        opz->_DoorOptTrigger_corridor2 = v["_DoorOptTrigger_corridor2"];
-        opz->_DoorOptTrigger_SmallRoom = v["_DoorOptTrigger_SmallRoom"];
-        opz->_DoorOptTrigger_corridor3 = v["_DoorOptTrigger_corridor3"];
-        opz->_DoorOptTrigger_SmallCorridor = v["_DoorOptTrigger_SmallCorridor"];
-        opz->_DoorOptTrigger_corridor4 = v["_DoorOptTrigger_corridor4"];
-        opz->Stairs = stairs;
-        opz->Corridor = corridor;
-        opz->SmallRoom = smallRoom;
-        opz->WareHouse = wareHouse;
-        opz->BigRoom = bigRoom;
-        opz->SmallCorridor = smallCorridor;
+        opz = at<SmartOpz2>("RoomHiding");
+        for (const char* name : kVolumes) v[name] = at<Trigger>(name);
+        stairs = at("Stairs");
+        corridor = at("Corridor");
+        smallRoom = at("SmallRoom");
+        wareHouse = at("WareHouse");
+        bigRoom = at("BigRoom");
+        smallCorridor = at("SmallCorridor");
     }
     void in(const char* volume) { v.at(volume)->OnTriggerEnter(*player); }
     void out(const char* volume) { v.at(volume)->OnTriggerExit(*player); }

@@ -1,7 +1,8 @@
-// The second warehouse's scripts built in code, a cluster at a time: the rescue (cell, tool,
+// The second warehouse's scripts from scene texts, a group at a time: the rescue (cell, tool,
 // thanks, follower), a keypad in any of its modes, the exit door, the computer and the room
-// hiding, on the shared panels and a player. Trigger steps are called directly; keys go down
-// frame by frame; scenes the keypads load are made on demand and only named.
+// hiding, on the shared panels and a player. The scene loader wires and checks every
+// reference. Trigger steps are called directly; keys go down frame by frame; scenes the keypads
+// load are made on demand and only named.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "game/levels/warehouse/Windows98.h"
 #include "game/levels/warehouse/checkIfEverythingIsDone.h"
 #include "game/levels/warehouse/computerRoomSystem.h"
+#include "game/player/Collider1.h"
 #include "game/player/SmartDoor.h"
 #include "game/visibility/SmartOpz2.h"
 #include "platform/animation.h"
@@ -45,44 +47,29 @@ struct Warehouse2 : GameWorld {
     FakeCollider* player = nullptr;
     FakeCollider* crate = nullptr;
 
+    // Nothing loaded yet: a build below, or a test group's own open(), loads the scene once.
     Warehouse2() : GameWorld("Warehouse2", kDt) {
         engine.setSceneFactory({"Warehouse2", "Warehouse3", "AnimationChaseScene"},
                                [](const std::string& name, std::string&) {
                                    return std::make_unique<pf::Scene>(name);
                                });
-        canvas = object("Canvas");
-        ui.build(*this, canvas);
-        playerObject = object("Player", pf::Vec3{0, 1, 0});
-        playerObject->tag = "Player";
-        player = add<FakeCollider>(playerObject, "FakeCollider");
-        crate = add<FakeCollider>(object("Crate"), "FakeCollider");
     }
+    // The panels, the player at (0, 1, 0) and a crate, with `group`'s objects (JSON objects
+    // separated by commas) in the same scene text. To add an object to a group: write it in
+    // the group's text with its references, and, if a test needs it by hand, one lookup.
+    void open(std::string_view group);
 
-    template <class T>
-    T* sound(pf::GameObject* parent, std::string_view name) {
-        return add<T>(object(name, parent), "SoundRecorder");
-    }
-    SoundRecorder* sound(pf::GameObject* parent, std::string_view name) {
-        return sound<SoundRecorder>(parent, name);
-    }
+    // A working door with its zone, at the origin facing +Z ("<name>/Hinge", "/Zone",
+    // "/Opening", "/Locked").
+    static std::string doorText(std::string_view name);
     // A door that only carries its flags here: switched off, it never swings.
-    SmartDoor* idleDoor(std::string_view name) {
-        auto* d = add<SmartDoor>(object(name), "SmartDoor");
-        d->setEnabled(false);
-        return d;
-    }
-    // A working door with its zone, at the origin facing +Z.
+    static std::string idleDoorText(std::string_view name, bool locked = false);
     struct Door {
         SmartDoor* door = nullptr;
         Collider1* zone = nullptr;
         SoundRecorder *opening = nullptr, *locked = nullptr;
     };
-    Door door(std::string_view name);
-    pf::GameObject* hidden(std::string_view name, pf::GameObject* parent = nullptr) {
-        pf::GameObject* o = object(name, parent);
-        o->SetActive(false);
-        return o;
-    }
+    Door door(std::string_view name) const;  // one of doorText's, once open
 
     // ---- a keypad ----
     KeyPad* keypad = nullptr;
@@ -96,7 +83,7 @@ struct Warehouse2 : GameWorld {
     // ---- the rescue ----
     TriggerGrivel* cell = nullptr;
     PickUpTool* tool = nullptr;
-    Thankyou* thankyou = nullptr;  // also `thanks` for a safe keypad built after
+    Thankyou* thankyou = nullptr;
     GrivelFolowPlayerManager* follow = nullptr;
     FlagAnimator *toolSwing = nullptr, *walk = nullptr;
     StandingAgent* agent = nullptr;
@@ -112,9 +99,15 @@ struct Warehouse2 : GameWorld {
     void hearThanks();   // the thank-you volume: E and two lines
     void putToolBack();  // back at the tool: E, walks off
 
-    // ---- the exit door ----
+    // ---- the exit door, which reads the rescue's tool and thanks ----
     checkIfEverythingIsDone* exitDoor = nullptr;
     Collider2CheckIfAllDone* exitZone = nullptr;
     SoundRecorder *exitOpening = nullptr, *exitLocked = nullptr;
-    void buildExitDoor();  // after buildRescue: reads its tool and thanks
+    void buildExitDoor();  // the rescue and the exit door
+    // The rescue's and the exit door's objects, for a group that adds its own to them.
+    static std::string rescueAndExitDoorText();
+
+  private:
+    void findRescue();
+    void findExitDoor();
 };
