@@ -59,7 +59,7 @@ const std::vector<ui::DrawItem>& AdvertCard::build(const AdsService& ads, int wi
     items_.push_back(label({card.x, card.y + card.height * 0.55f, card.width, card.height * 0.3f},
                            rewarded ? "Rewarded advert" : "Advertisement", unit * 0.09f, kInk));
     items_.push_back(label({card.x, card.y + card.height * 0.2f, card.width, card.height * 0.3f},
-                           "A simulated advert. The game goes on behind it.", unit * 0.04f, kInk));
+                           "A simulated advert. The game waits behind it.", unit * 0.04f, kInk));
     Rect close = closeRect(width, height);
     if (closeShows(ads)) {
         items_.push_back(panel(close, kClose));

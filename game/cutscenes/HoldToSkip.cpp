@@ -21,8 +21,13 @@ bool HoldToSkip::controlHeld() const {
 void HoldToSkip::Update() {
     const bool armed = !Skipped && (!WhileActive || WhileActive->activeInHierarchy());
     const bool held = controlHeld();
-    if (armed && !wasArmed_ && held) mustRelease_ = true;  // pressed as the sequence began
+    if (armed && !wasArmed_) {
+        hint_ = hintSeconds;            // the sequence begins: say how to skip it
+        if (held) mustRelease_ = true;  // pressed as the sequence began
+    }
     wasArmed_ = armed;
+    // Game time: the hint waits behind an advert or the pause menu, as the sequence does.
+    hint_ = armed ? std::max(0.f, hint_ - Time::deltaTime()) : 0;
     if (!held) mustRelease_ = false;
     if (!armed || !held || mustRelease_) {
         held_ = 0;
@@ -48,8 +53,10 @@ void HoldToSkip::Update() {
 
 void HoldToSkip::show(float fill) {
     Ring->fillAmount = std::clamp(fill, 0.f, 1.f);
-    const bool up = !Skipped && (fill > 0 || linger_ > 0);
+    const bool used = fill > 0 || linger_ > 0;
+    const bool up = !Skipped && (used || hint_ > 0);
     if (Shown->activeSelf() != up) Shown->SetActive(up);
+    Fade->alpha = used || hint_ >= fadeSeconds ? 1 : std::clamp(hint_ / fadeSeconds, 0.f, 1.f);
 }
 
 PF_REGISTER(HoldToSkip, [](ClassBuilder<HoldToSkip>& c) {
@@ -57,8 +64,11 @@ PF_REGISTER(HoldToSkip, [](ClassBuilder<HoldToSkip>& c) {
     c.field(PF_MEMBER(H::holdSeconds)).range(0.1f, 10);
     c.field(PF_MEMBER(H::maxSeconds)).range(1, 600);
     c.field(PF_MEMBER(H::lingerSeconds)).range(0, 10);
+    c.field(PF_MEMBER(H::hintSeconds)).range(0, 30);
+    c.field(PF_MEMBER(H::fadeSeconds)).range(0.01f, 10);
     c.field(PF_MEMBER(H::Ring));
     c.field(PF_MEMBER(H::Shown));
+    c.field(PF_MEMBER(H::Fade));
     c.field(PF_MEMBER(H::WhileActive)).optional();
     c.field(PF_MEMBER(H::Skipped));
 });

@@ -61,12 +61,16 @@ void InputHint::wordInto(std::string& s, InputDevice device) const {
     // Template and action in the player's language; the control keeps its own name.
     s = Language::Show(touch ? touchText : text);
     // Touch names no control; a touch prompt with nothing to say keeps the key's name.
-    std::string_view control = Input::controlLabel(key);
+    std::string_view control = Input::controlLabel(shownKeyFor(device));
     if (touch) control = {};
     replaceAll(s, "{key}", control);
     replaceAll(s, "{action}", Language::Show(action));
     trim(s);
     if (s.empty()) s = Input::keyLabel(key);
+}
+
+Key InputHint::shownKeyFor(InputDevice device) const {
+    return device == InputDevice::Gamepad && padKey != Key::None ? padKey : key;
 }
 
 void InputHint::OnEnable() { refresh(); }
@@ -75,7 +79,8 @@ void InputHint::LateUpdate() {
     // Written only when something it depends on changed: the frame stays allocation-free.
     const InputDevice device = Input::device();
     if (shown_ && device == shownFor_ && action == shownAction_ &&
-        Input::controlLabel(key) == shownKey_ && Language::Current() == shownLanguage_)
+        Input::controlLabel(shownKeyFor(device)) == shownKey_ &&
+        Language::Current() == shownLanguage_)
         return;
     refresh();
 }
@@ -84,7 +89,7 @@ void InputHint::refresh() {
     if (!label) return;
     shownFor_ = Input::device();
     shownAction_ = action;
-    shownKey_ = Input::controlLabel(key);
+    shownKey_ = Input::controlLabel(shownKeyFor(shownFor_));
     shownLanguage_ = Language::Current();
     shown_ = true;
     // Made in a kept buffer and copied into the label's own: a prompt shown again (every
@@ -97,6 +102,7 @@ void InputHint::refresh() {
 PF_REGISTER(InputHint, [](ClassBuilder<InputHint>& c) {
     c.field(PF_MEMBER(InputHint::label));
     c.field(PF_MEMBER(InputHint::key));
+    c.field(PF_MEMBER(InputHint::padKey));
     c.field(PF_MEMBER(InputHint::text));
     c.field(PF_MEMBER(InputHint::touchText));
     c.field(PF_MEMBER(InputHint::action));

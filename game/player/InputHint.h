@@ -22,6 +22,9 @@ class InputHint : public pf::Behaviour {
   public:
     pf::Text* label = nullptr;  // where the words go
     pf::Key key = pf::Key::E;   // the game key the hint stands for
+    // The game key named with a controller, where another works the same (a skip takes Space
+    // or E, and A, which works E, is the controller's continue); None: `key`.
+    pf::Key padKey = pf::Key::None;
     std::string text = "{key}  {action}";
     std::string touchText = "{action}";
     std::string action;  // what the prompt does now ("Talk"); empty for a plain key prompt
@@ -48,6 +51,7 @@ class InputHint : public pf::Behaviour {
         bool on;
     };
     void refresh();
+    pf::Key shownKeyFor(pf::InputDevice device) const;
     std::vector<ZoneWord> offers_;  // every zone that has said a word on this prompt
     unsigned offerCount_ = 0;
     pf::InputDevice shownFor_ = pf::InputDevice::KeyboardMouse;

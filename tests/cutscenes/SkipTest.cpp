@@ -137,3 +137,68 @@ TEST(SkipCutscene, OnlyAWholeFreshHoldSkips) {
         EXPECT_EQ(run.exitCode, 0) << run.everything;
     }
 }
+
+// A first-time player learns that the skip exists before pressing anything: as a cutscene (or
+// the menu's start sequence) begins, the ring's words name the hold for the hand in use, in
+// the chosen language, then fade and go; the menu itself never shows them.
+TEST(SkipCutscene, TheStartSaysHowToSkipForEachHandAndFades) {
+    struct Case {
+        const char* name;
+        std::string flags;
+        const char* start;  // after the scene is up
+        const char* words;
+    };
+    const std::string german =
+        (std::filesystem::temp_directory_path() / ("skip_de_" + std::to_string(::getpid())))
+            .string();
+    std::ofstream(german) << "{\"Language\": \"de\"}";
+    const Case cases[] = {
+        {"keyboard", "", "", "Hold Space to skip"},
+        {"touch", "--touch", "", "Touch and hold to skip"},
+        {"controller", "", "pad stick left 1 0\nwait 2f\npad stick left 0 0\n", "Hold A to skip"},
+        {"in German", "--prefs " + german, "", "Space halten zum Überspringen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playthrough run = playText(std::string("scene load EndAnimationWarehouse\nwait 1f\n") +
+                                       c.start + "expect shown \"" + c.words +
+                                       "\"\nexpect field HoldToSkip/Shown/CanvasGroup.alpha == 1\n"
+                                       "wait 3.5s\nexpect field HoldToSkip/Shown/CanvasGroup.alpha "
+                                       "< 0.8\nexpect field HoldToSkip/Shown/CanvasGroup.alpha > "
+                                       "0\nwait 0.6s\ndump HoldToSkip/Shown\n",
+                                   c.flags);
+        EXPECT_EQ(run.exitCode, 0) << run.everything;
+        EXPECT_NE(run.everything.find("dump HoldToSkip/Shown = object \"HoldToSkip/Shown\" "
+                                      "active=false"),
+                  std::string::npos)
+            << run.everything;
+        EXPECT_EQ(run.count("cutscene skipped"), 0);
+    }
+    std::filesystem::remove(german);
+
+    // The menu waits without a word; the words come with the start sequence's letterbox.
+    Playthrough menu = playText(
+        "scene load MainMenu\nwait 2s\ndump HoldToSkip/Shown\nui click MenuUI/MainMenuSC/Start\n"
+        "expect shown \"Hold Space to skip\" within 0.5s\n");
+    EXPECT_EQ(menu.exitCode, 0) << menu.everything;
+    EXPECT_NE(menu.everything.find("dump HoldToSkip/Shown = object \"HoldToSkip/Shown\" "
+                                   "active=false"),
+              std::string::npos)
+        << menu.everything;
+}
+
+// Behind an advert the hint waits with the sequence: it is still there when the advert goes.
+TEST(SkipCutscene, TheHintWaitsBehindAnAdvert) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("skip_ad_" + std::to_string(::getpid()));
+    std::ofstream(file) << "scene load MainMenu\n"
+                           "wait until log \"[ads] interstitial loaded hs-i****\" within 1s\n"
+                           "ui click MenuUI/MainMenuSC/Start\n"
+                           "expect log \"[ads] interstitial shown hs-i****\"\n"
+                           "wait 4.9s\nexpect log \"[ads] interstitial hidden hs-i****\" within "
+                           "0.2s\nwait 1s\nexpect shown \"Hold Space to skip\"\n"
+                           "expect field HoldToSkip/Shown/CanvasGroup.alpha == 1\n";
+    Playthrough run = Playthrough::play("--ads sim:fill=1,duration=5s --script " + file.string());
+    std::filesystem::remove(file);
+    EXPECT_EQ(run.exitCode, 0) << run.everything;
+}

@@ -134,7 +134,9 @@ std::set<std::string> readableTexts(Scene& scene) {
     for (GameObject* o : scene.objects()) {
         for (const auto& component : o->components()) {
             Component* c = component.get();
-            if (auto* text = dynamic_cast<Text*>(c)) add(text->text);
+            // Words a script already put together in the player's language (a hint) come
+            // from parts checked below.
+            if (auto* text = dynamic_cast<Text*>(c); text && !text->translated) add(text->text);
             if (auto* list = dynamic_cast<Dropdown*>(c))
                 for (const std::string& option : list->options) add(option);
             if (auto* door = dynamic_cast<HingedDoor*>(c)) {

@@ -71,12 +71,12 @@ TEST(AdvertCard, CoversTheScreenAndOffersItsCloseAfterThreeSeconds) {
     };
     const Step steps[] = {
         {0,
-         {"Advertisement", "A simulated advert. The game goes on behind it.", "Close in 3"},
+         {"Advertisement", "A simulated advert. The game waits behind it.", "Close in 3"},
          false},
         {1,
-         {"Advertisement", "A simulated advert. The game goes on behind it.", "Close in 2"},
+         {"Advertisement", "A simulated advert. The game waits behind it.", "Close in 2"},
          false},
-        {3, {"Advertisement", "A simulated advert. The game goes on behind it.", "X"}, true},
+        {3, {"Advertisement", "A simulated advert. The game waits behind it.", "X"}, true},
     };
     for (const Step& s : steps) {
         w.frames(s.frames);
