@@ -9,6 +9,7 @@
 
 #include "app/runner/CommandRow.h"
 #include "app/runner/LogWatch.h"
+#include "app/runner/Lookout.h"
 #include "app/runner/ScreenHands.h"
 #include "app/runner/Steer.h"
 #include "engine/core/Engine.h"
@@ -82,6 +83,7 @@ class Play {
     ScreenHands screen;
     Steering steering;
     LogWatch log;
+    Lookout lookout;
 
   private:
     bool failed_ = false;

@@ -1,5 +1,6 @@
 // Commands that check what the game did (a log line, the scene, a field, words on the screen),
-// at once or within a time, and `dump`, which writes fields to the log for a test to read.
+// at once or within a time; `dump`, which writes fields to the log for a test to read, and
+// `watch`, which writes there when the player could first see an object and as its sounds start.
 #include "app/runner/CommandPlay.h"
 #include "engine/core/ClassTable.h"
 #include "engine/scene_io/FieldText.h"
@@ -141,6 +142,15 @@ const CommandRow kRows[] = {
      [](Play& play, const Command& c) {
          std::string why;
          return dump(play, c, why) ? Step::Done : play.fail(why);
+     }},
+    {Op::Watch, "watch", [](LineParser& p, Command& c) { c.target = p.rest("selector"); },
+     [](const Command& c) { return Word(c.target); },
+     [](Play& play, const Command& c) {
+         std::string why;
+         GameObject* o = SelectObject(play.engine.scene(), c.target, why);
+         if (!o) return play.fail(why);
+         play.lookout.watch(*o, c.target);
+         return Step::Done;
      }},
 };
 

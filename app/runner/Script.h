@@ -74,6 +74,7 @@ enum class Op {
     ExpectField,
     ExpectShown,  // target: words drawn on screen this frame, as the player reads them
     Dump,
+    Watch,  // target: the object whose sight and sounds go to the log
     SceneLoad,
     TimeScale,
     Count  // not a command: how many kinds there are

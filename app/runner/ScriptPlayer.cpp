@@ -45,7 +45,9 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame() {
 }
 
 void ScriptPlayer::afterFrame(float dt) {
-    if (status_ != Status::Running || !active_) return;
+    if (status_ != Status::Running) return;
+    play_.lookout.look(engine_);
+    if (!active_) return;
     play_.elapsed += dt;
     ++play_.frames;
     play_.lastDt = dt;

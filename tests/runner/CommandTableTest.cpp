@@ -91,6 +91,7 @@ const struct Sample {
     {"wait until scene", "wait until scene level3 within 0s"},
     {"dump", "dump Player/FirstPersonController"},
     {"dump", "dump \"within\""},
+    {"watch", "watch \"Pellix/Step\""},
     {"scene load", "scene load \"AnimationChaseScene 1\""},
     {"timescale", "timescale 0.333"},
 };
