@@ -81,7 +81,7 @@ TEST(SoundRoad, NoSampleReachesFullScaleAndTheScenesSitWithinAFewDbOfEachOther) 
 }
 
 TEST(SoundRoad, ThePursuerIsHeardFromTheSideItComesFrom) {
-    // Released from the doorway, the pursuer comes at the player from the right.
+    // Released from behind the door leaf, the pursuer comes at the player from behind on the left.
     const std::string script = "content/scripts/threats/chase_heard.txt";
     const HeardRun h = HeardRun::play(script);
     ExpectPlayedAndWritten(h, script);
@@ -89,11 +89,11 @@ TEST(SoundRoad, ThePursuerIsHeardFromTheSideItComesFrom) {
     double widest = 0, leastAlike = 1;
     for (double t = 0; t + 0.5 <= h.sound.seconds(); t += 0.25) {
         const auto s = h.sound.span(t, t + 0.5);
-        if (h.sound.sideDb(s, true) < -60) continue;
-        widest = std::max(widest, h.sound.sideDb(s, true) - h.sound.sideDb(s, false));
+        if (h.sound.sideDb(s, false) < -60) continue;
+        widest = std::max(widest, h.sound.sideDb(s, false) - h.sound.sideDb(s, true));
         leastAlike = std::min(leastAlike, h.sound.correlation(s));
     }
-    EXPECT_GT(widest, 6) << "the right ear hears it first";
+    EXPECT_GT(widest, 6) << "the left ear hears it first";
     EXPECT_LT(leastAlike, 0.9) << "left and right are not one signal";
     EXPECT_LT(h.sound.correlation(h.sound.all()), 0.99);
 }

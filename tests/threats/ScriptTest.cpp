@@ -1,6 +1,10 @@
 // The chase level and its endings played by the game itself, headless, from the input scripts
 // in content/scripts: caught and started again with the sprint hint, outrun to the way out and
 // on through both endings, and the pursuit lock with its advert and the other ending.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/Playthrough.h"
@@ -64,6 +68,84 @@ TEST(ChaseScripts, ThePursuitLockAsksForTheAdvertAndLoadsTheOtherEndingInOneStep
         ASSERT_GT(asked, 0);
         EXPECT_EQ(run.frameOf("[ads] interstitial shown hs-i****"), asked);
         EXPECT_EQ(run.count("Show Inter Ads"), 1);
+    }
+}
+
+namespace {
+
+// The chase level from the doorway on, written out for one run: the player walks in with W
+// held until the pursuer is loose, then does what `after` says.
+Playthrough meet(const std::string& after) {
+    static int n = 0;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("meeting_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".txt");
+    std::ofstream(file) << "scene load Warehouse4\n"
+                           "expect log \"arrived in Warehouse4\" within 1s\n"
+                           "watch Pellix\n"
+                           "key down W\n"
+                           "expect field Pellix/enemy.FollowPlayer == true within 10s\n"
+                           "dump Pellix/enemy.FollowPlayer\n"
+                        << after;
+    Playthrough run = Playthrough::play("--content content --script " + file.string());
+    std::filesystem::remove(file);
+    return run;
+}
+
+}  // namespace
+
+// The first meeting is fair and still a threat: the player hears it the moment it is loose and
+// has seconds to understand before a walker is caught; standing and walking are caught, running
+// the length of the hall or to the lock escapes, even after turning round to look at it first.
+TEST(ChaseScripts, ThePursuerIsHeardAtOnceAndAWalkerHasTimeToRunBeforeTheCatch) {
+    struct Case {
+        const char* player;
+        const char* after;
+        double atLeast;  // seconds from the first sound to the catch; 0: never caught
+        int seen = -1;   // it came into view: 1 yes, 0 never, -1 either
+    };
+    const Case cases[] = {
+        {"stands still", "key up W\nexpect field @FirstPersonController.SpeedM == 0 within 20s\n",
+         1.8},
+        {"walks on up the hall", "expect field @FirstPersonController.SpeedM == 0 within 20s\n", 5},
+        {"walks to the lock",
+         "key up W\nwalk to PursuitKeyPad/Spot within 20s\n"
+         "expect field @FirstPersonController.SpeedM == 0 within 5s\n",
+         5},
+        {"runs at once", "key down LeftShift\nexpect scene EndAnimationWarehouse within 15s\n", 0,
+         0},
+        {"turns to look, then runs",
+         "key up W\nlook at Pellix within 3s\nwait 0.3s\nlook at ExitApproach within 3s\n"
+         "key down LeftShift\nkey down W\nexpect scene EndAnimationWarehouse within 15s\n",
+         0, 1},
+        {"runs to the lock",
+         "key up W\nkey down LeftShift\nwalk to PursuitKeyPad/Spot within 20s\n"
+         "key up LeftShift\nkey tap T\nwait 1f\nkey tap T\nwait 1f\nkey tap Y\nwait 1f\n"
+         "key tap U\nwait 1f\nkey tap U\nwait 1f\nkey tap U\n"
+         "expect scene AnimationChaseScene within 1s\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        // The catch holds the player still: the frame it does.
+        Playthrough run = meet(
+            c.after + std::string(c.atLeast > 0 ? "dump @FirstPersonController.SpeedM\n" : ""));
+        ASSERT_EQ(run.exitCode, 0) << run.everything;
+        const long loose = run.frameOf("dump Pellix/enemy.FollowPlayer = true");
+        const long heard = run.frameOf("watch Pellix: heard ScareSting");
+        ASSERT_GT(loose, 0);
+        EXPECT_EQ(heard, loose) << "its cry comes as it is let loose";
+        EXPECT_EQ(run.frameOf("watch Pellix: heard Bang"), loose) << "and the door bangs shut";
+        if (c.seen >= 0) {
+            EXPECT_EQ(run.count("watch Pellix: in view"), c.seen);
+        }
+        if (c.atLeast > 0) {
+            const long caught = run.frameOf("dump @FirstPersonController.SpeedM = 0");
+            ASSERT_GT(caught, 0);
+            EXPECT_GE(double(caught - heard) / 60, c.atLeast);
+        } else {
+            EXPECT_EQ(run.count("arrived in Warehouse4"), 1) << "never caught";
+        }
     }
 }
 
