@@ -99,4 +99,13 @@ TEST(AdvertHold, ANoFillOrAFailedShowHoldsNothing) {
     Ads::ShowInterstitial("nothing-loaded");
     w.frames(30);
     EXPECT_NEAR(Time::time() - clock, 60 * kFrame, kFrame / 2);
+    // The same world with an advert that does show stands still: it was the failures.
+    Ads::LoadInterstitial("unit");
+    w.frames(5);
+    ASSERT_TRUE(Ads::IsInterstitialReady("unit"));
+    Ads::ShowInterstitial("unit");
+    ASSERT_NE(w.sdk().showing(), nullptr);
+    const double shown = Time::time();
+    w.frames(30);
+    EXPECT_DOUBLE_EQ(Time::time(), shown);
 }
