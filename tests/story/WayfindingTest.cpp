@@ -1,0 +1,69 @@
+// A first-time player finds the way on from where each level puts them: a lit lamp that marks
+// the next goal or the door on (or a marker outlining the goal) is in the view they arrive with
+// on a 16:9 screen, and nothing solid stands between it and the eye.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/components.h"
+#include "platform/graphics.h"
+#include "platform/physics.h"
+#include "tests/support/ContentScene.h"
+
+using namespace pf;
+
+namespace {
+
+struct Arrival {
+    const char* scene;
+    const char* mark;  // a Light beside the way on, or a marker outlining the goal
+    const char* what;
+};
+
+const Arrival kArrivals[] = {
+    {"SampleScene", "Counter/TableHighlight", "the counter's warm strip, Dorvane outlined"},
+    {"Warehouse", "Stairs/DoorLamp", "the lamp over the door out of the stair room"},
+    {"level3", "TableHighlight", "Dorvane outlined at his table by the window"},
+    {"Warehouse2", "BigRoom/DoorLamp", "the lamp over the big room's door"},
+};
+
+constexpr float kAspect = 16.f / 9;
+constexpr float kRadToDeg = 57.2957795f;
+
+}  // namespace
+
+TEST(Wayfinding, FromWhereThePlayerArrivesALitMarkShowsTheWayOn) {
+    for (const Arrival& a : kArrivals) {
+        SCOPED_TRACE(std::string(a.scene) + ": " + a.what);
+        ContentScene s(a.scene, 2);
+        GameObject* mark = s.find(a.mark);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->activeInHierarchy());
+        // Lit, or outlining the goal beside it.
+        const Light* light = mark->GetComponent<Light>();
+        const Outline* outline = mark->GetComponent<Outline>();
+        EXPECT_TRUE((outline && outline->enabled && outline->target) ||
+                    (light && light->intensity > 0))
+            << "neither lit nor outlining";
+
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const Transform& eye = camera->transform();
+        const Vec3 to = mark->transform().position() - eye.position();
+        const float distance = glm::length(to);
+        // Its angle off the view's centre, across and up, against each half-angle of the view.
+        const Vec3 forward = eye.forward(), right = eye.right(), up = eye.up();
+        const float ahead = glm::dot(to, forward);
+        ASSERT_GT(ahead, 0) << "behind the player";
+        const float across = std::atan2(std::abs(glm::dot(to, right)), ahead) * kRadToDeg;
+        const float above = std::atan2(std::abs(glm::dot(to, up)), ahead) * kRadToDeg;
+        const float halfUp = camera->fieldOfView / 2;
+        const float halfAcross = std::atan(std::tan(halfUp / kRadToDeg) * kAspect) * kRadToDeg;
+        EXPECT_LT(across, halfAcross) << "out of view to the side";
+        EXPECT_LT(above, halfUp) << "out of view up or down";
+        // Nothing solid between (the lamp's own fitting may stand just before it).
+        EXPECT_FALSE(Physics::Raycast(eye.position(), to / distance, distance - 0.4f))
+            << "hidden behind something";
+    }
+}
