@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,44 +195,60 @@ void playFrames(benchmark::State& state, const SceneCatalog* catalog, const std:
                                 std::to_string(state.iterations()) + " steady frames");
 }
 
-// What the widgets cost in a steady idle frame: the walk of the widget tree with the draw
-// list it builds (once a frame), timed on its own right after each whole frame, against that
-// frame. Target: under a tenth of the frame in the story scenes.
+// A steady idle frame of the widget walk's benchmark, on its own so that an instruction count
+// can be taken of these frames alone (bench/widget_share.sh counts them with callgrind, and the
+// walk's part in them).
+[[gnu::noinline]] void steadyFrame(Stage& stage) { stage.step(Play::Idle); }
+
+// Steady idle frames of one scene, with what the widget walk did in them: the walks made anew
+// (0 when no widget changed) and the draw items. Its share of the frame is an instruction count
+// (see bench/widget_share.sh): a clock read around a walk of a microsecond costs about as much.
+// A scene that moves on by itself (a cutscene) is loaded again and warmed up out of the count,
+// so that every counted frame is one of its own; one that moves on within the warm-up is
+// warmed up for half as long.
 void widgetWalk(benchmark::State& state, const SceneCatalog* catalog, const std::string& scene) {
-    // The thread's own CPU time: a busy machine's preemptions would swamp a microsecond.
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    };
     Stage stage(*catalog, scene);
     if (!stage.error.empty()) return bench::fail(state, stage.error);
-    for (int i = 0; i < 2 * kCycle; ++i) stage.step(Play::Idle);
     auto* ui = stage.engine.service<UiSystem>();
     if (!ui) return bench::fail(state, "no widget service");
-    double frameSeconds = 0, walkSeconds = 0;
-    size_t items = 0;
+    auto moved = [&](const Scene* from) {
+        return &stage.engine.scene() != from || stage.engine.scene().name() != scene;
+    };
+    int warm = 2 * kCycle;
+    auto warmUp = [&] {
+        for (;;) {
+            const Scene* at = &stage.engine.scene();
+            int i = 0;
+            while (i < warm && !moved(at)) stage.step(Play::Idle), ++i;
+            if (!moved(at)) return true;
+            warm /= 2;
+            pf::Statics::resetAll();
+            if (warm < 10 || !stage.engine.loadSceneNow(scene)) return false;
+        }
+    };
+    if (!warmUp()) return bench::fail(state, scene + " moves on before its first steady frame");
+    uint64_t anew = 0;
+    long restarts = 0;
     for (auto _ : state) {
         const Scene* current = &stage.engine.scene();
-        double t0 = now();
-        stage.step(Play::Idle);
-        double t1 = now();
-        items = ui->buildDrawList().size();
-        double t2 = now();
-        if (&stage.engine.scene() != current) {
-            state.PauseTiming();
-            for (int i = 0; i < 2 * kCycle; ++i) stage.step(Play::Idle);
-            state.ResumeTiming();
+        const uint64_t walks = ui->walksMade();
+        steadyFrame(stage);
+        if (!moved(current)) {
+            anew += ui->walksMade() - walks;
             continue;
         }
-        frameSeconds += t1 - t0;
-        walkSeconds += t2 - t1;
+        // bench/widget_share.sh leaves the load out of its count.
+        state.PauseTiming();
+        pf::Statics::resetAll();
+        bool again = stage.engine.loadSceneNow(scene) && warmUp();
+        state.ResumeTiming();
+        if (!again) return bench::fail(state, scene + " does not load again");
+        ++restarts;
     }
     const double n = double(state.iterations());
-    state.counters["frame_us"] = frameSeconds / n * 1e6;
-    state.counters["walk_us"] = walkSeconds / n * 1e6;
-    state.counters["walk_share"] = frameSeconds > 0 ? walkSeconds / frameSeconds : 0;
-    state.counters["draw_items"] = double(items);
+    state.counters["walks_anew_per_frame"] = double(anew) / (n - double(restarts));
+    state.counters["draw_items"] = double(ui->drawList().size());
+    if (restarts) state.counters["restarts"] = double(restarts);
 }
 
 SceneCatalog g_catalog;

@@ -19,6 +19,7 @@ packages=(
   glslang-tools
   libstb-dev fonts-dejavu-core
   help2man dpkg-dev file desktop-file-utils appstream
+  valgrind
 )
 if [ $web -eq 1 ]; then
   # Debian's emscripten brings its own clang, node and frozen library cache; dpkg-dev unpacks

@@ -36,6 +36,7 @@ struct LanguageState {
     std::string code;
     StringTable table;
     std::unordered_set<std::string> warned;
+    uint64_t tables = 0;  // tables taken into use so far
 };
 
 LanguageState& state() {
@@ -102,6 +103,7 @@ bool Language::Use(std::string_view code, std::string& error) {
         s.code.clear();
         s.table.clear();
         s.warned.clear();
+        ++s.tables;
         return true;
     }
     if (!validCode(code)) {
@@ -116,10 +118,13 @@ bool Language::Use(std::string_view code, std::string& error) {
     s.code = code;
     s.table = std::move(table);
     s.warned.clear();
+    ++s.tables;
     return true;
 }
 
 const std::string& Language::Current() { return state().code; }
+
+uint64_t LanguageTables() { return state().tables; }
 
 std::string_view Language::Show(std::string_view words) {
     LanguageState& s = state();

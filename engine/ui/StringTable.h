@@ -2,6 +2,7 @@
 // The file format is described with pf::Language in platform/ui.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,5 +36,9 @@ class StringTable {
 // The words of a text widget as the player reads them: the one place where widget text meets
 // the language (drawing and the layout's measuring both ask here).
 std::string_view ShownWords(const Text& text);
+
+// Counts the times Language::Use changed the words shown: what was shown before a change of
+// count may read differently now.
+uint64_t LanguageTables();
 
 }  // namespace pf

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/StringTable.h"
+#include "engine/ui/WidgetReadings.h"
 #include "platform/components.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -49,10 +50,12 @@ UiSystem* UiSystem::current() {
 }
 
 void UiSystem::addCanvas(Canvas* c) {
+    readingsHold_ = false;
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
 void UiSystem::removeCanvas(Canvas* c) {
+    readingsHold_ = false;
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
 }
 
@@ -98,10 +101,11 @@ uint16_t UiSystem::workOutRole(const Component& c) {
     if (dynamic_cast<const Toggle*>(&c)) r |= kToggle;
     if (dynamic_cast<const VerticalLayoutGroup*>(&c)) r |= kLayout;
     if (dynamic_cast<const ContentSizeFitter*>(&c)) r |= kFitter;
+    if (dynamic_cast<const Selectable*>(&c)) r |= kSelectable;
     return static_cast<uint16_t>(r);
 }
 
-uint16_t UiSystem::roleOf(const Component& c) {
+uint16_t UiSystem::roleOf(const Component& c) const {
     const ClassInfo* info = c.classInfo();
     if (!info || info->index < 0) return workOutRole(c);
     auto i = size_t(info->index);
@@ -110,26 +114,76 @@ uint16_t UiSystem::roleOf(const Component& c) {
     return roles_[i];
 }
 
-bool UiSystem::canvasAbove(const GameObject& o) {
+bool UiSystem::canvasAbove(const GameObject& o) const {
     for (const Transform* t = o.transform().parent(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
             if (comp->alive() && (roleOf(*comp) & kCanvas)) return true;
     return false;
 }
 
-bool UiSystem::isTouchOnly(const GameObject& o) {
+bool UiSystem::isTouchOnly(const GameObject& o) const {
     for (auto& comp : o.components())
         if (comp->alive() && (roleOf(*comp) & kTouchOnly)) return true;
     return false;
 }
 
+void UiSystem::read(const Component& c, uint16_t role) {
+    if (role == kKnown) return;  // nothing the walk looks at
+    readings_.component(c);
+    if (role & kRect) readings_.rect(static_cast<const RectTransform&>(c));
+    if (role & kGroup) readings_.group(static_cast<const CanvasGroup&>(c));
+    if (role & kGraphic) readings_.graphic(static_cast<const Graphic&>(c));
+    if (role & kText) readings_.text(static_cast<const Text&>(c));
+    if (role & kImage) readings_.image(static_cast<const Image&>(c));
+    if (role & kCanvas) readings_.canvas(static_cast<const Canvas&>(c));
+    if (role & kLayout) readings_.layout(static_cast<const VerticalLayoutGroup&>(c));
+    if (role & kFitter) readings_.fitter(static_cast<const ContentSizeFitter&>(c));
+    if (role & kToggle) readings_.toggle(static_cast<const Toggle&>(c));
+}
+
+void UiSystem::readObject(const GameObject& o) {
+    readings_.object(o);
+    for (auto& comp : o.components())
+        if (comp->alive()) read(*comp, roleOf(*comp));
+}
+
+void UiSystem::readSubtree(const GameObject& o) {
+    readObject(o);
+    for (const Transform* t : o.transform().children())
+        if (t->gameObject().alive()) readSubtree(t->gameObject());
+}
+
+UiSystem::Surroundings UiSystem::surroundings() const {
+    Surroundings s;
+    if (const Engine* e = Engine::currentOrNull()) {
+        s.width = e->screenWidth;
+        s.height = e->screenHeight;
+    }
+    s.hideTouchOnly = touchControlsOff();
+    s.font = font_;
+    s.language = LanguageTables();
+    return s;
+}
+
 void UiSystem::walk() {
     walked_ = true;
+    if (readingsHold_ && surroundings() == walkedIn_ && readings_.same()) return;
+    walkAnew();
+}
+
+void UiSystem::walkAnew() {
+    ++walks_;
     nodes_.clear();
     sorted_.clear();
-    hideTouchOnly_ = touchControlsOff();
+    readings_.clear();
+    walkedIn_ = surroundings();
+    hideTouchOnly_ = walkedIn_.hideTouchOnly;
     for (Canvas* c : canvases_) {
-        if (!c->alive() || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+        if (!c->alive()) continue;  // a dead canvas stays dead
+        // Whether it is shown and whether it is nested come from the objects it hangs from.
+        for (const Transform* t = &c->gameObject().transform(); t; t = t->parent())
+            readObject(t->gameObject());
+        if (!c->enabled || !c->gameObject().activeInHierarchy()) continue;
         if (canvasAbove(c->gameObject())) continue;  // drawn in its parent canvas's order
         auto at = std::upper_bound(sorted_.begin(), sorted_.end(), c, [](Canvas* a, Canvas* b) {
             return a->sortingOrder < b->sortingOrder;
@@ -168,6 +222,7 @@ void UiSystem::walk() {
         walkChildren(o, c, c, root.place, root.groupAlpha, root.interactable, root.blocksRaycasts,
                      layout);
     }
+    readingsHold_ = true;
 }
 
 void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const Canvas* nearest,
@@ -176,8 +231,16 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const Canvas* ne
     const auto& children = object.transform().children();
     for (size_t i = 0; i < children.size(); ++i) {
         GameObject& g = children[i]->gameObject();
-        if (!g.alive() || !g.activeSelf()) continue;
-        if (hideTouchOnly_ && isTouchOnly(g)) continue;
+        if (!g.alive()) continue;
+        if (!g.activeSelf()) {
+            readings_.object(g, i);  // off: nothing under it counts until it is on
+            continue;
+        }
+        if (hideTouchOnly_ && isTouchOnly(g)) {
+            readSubtree(g);  // not drawn, but a layout above may still make room for it
+            continue;
+        }
+        readings_.object(g, i);
         Node n;
         n.object = &g;
         n.canvas = canvas;
@@ -192,6 +255,7 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const Canvas* ne
             if (!comp->alive()) continue;
             const Component* c = comp.get();
             uint16_t role = roleOf(*c);
+            read(*c, role);
             if ((role & kLayout) && !ownLayout &&
                 static_cast<const VerticalLayoutGroup*>(c)->enabled)
                 ownLayout = static_cast<const VerticalLayoutGroup*>(c);
@@ -245,12 +309,13 @@ UiSystem::Receiver UiSystem::receiverOf(const Node* node) const {
         GameObject& o = t->gameObject();
         for (auto& comp : o.components()) {
             if (!comp->alive()) continue;
-            if (auto* target = dynamic_cast<ui::PointerTarget*>(comp.get())) {
-                r.target = target;
+            const uint16_t role = roleOf(*comp);
+            if (role & kPointerTarget) {
+                r.target = dynamic_cast<ui::PointerTarget*>(comp.get());
                 r.owner = comp.get();
-            } else if (auto* s = dynamic_cast<Selectable*>(comp.get())) {
-                r.selectable = s;
-                r.owner = s;
+            } else if (role & kSelectable) {
+                r.selectable = static_cast<Selectable*>(comp.get());
+                r.owner = r.selectable;
             } else {
                 continue;
             }
@@ -465,6 +530,24 @@ void UiSystem::label(const Rect& rect, std::string_view text, int fontSize, Colo
 
 const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
     walk();
+    fillDrawList();
+    return draw_;
+}
+
+void UiSystem::fillDrawList() {
+    if (drawnWalk_ == walks_) {
+        // The same nodes as the last list: its widgets stand, what follows them is drawn anew.
+        draw_.resize(widgetItems_);
+    } else {
+        drawWidgets();
+        drawnWalk_ = walks_;
+        widgetItems_ = draw_.size();
+    }
+    drawFeedback();
+    drawOptionsAndLabels();
+}
+
+void UiSystem::drawWidgets() {
     draw_.clear();
     for (const Node& n : nodes_) {
         if (n.groupAlpha <= 0) continue;
@@ -472,7 +555,7 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
         for (auto& comp : n.object->components()) {
             if (!comp->alive()) continue;
             uint16_t role = roleOf(*comp);
-            if (role & kToggle) toggle = dynamic_cast<const Toggle*>(comp.get());
+            if (role & kToggle) toggle = static_cast<const Toggle*>(comp.get());
             if (!(role & kGraphic)) continue;
             auto* g = static_cast<const Graphic*>(comp.get());
             if (!g->enabled) continue;
@@ -503,7 +586,9 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
         }
         if (toggle) offWords(n, *toggle);
     }
-    drawFeedback();
+}
+
+void UiSystem::drawOptionsAndLabels() {
     if (open_) {
         float alpha = groupAlphaOf(open_->gameObject());
         float scale = ui::PlacementOf(open_->gameObject()).frame.scale.y;
@@ -541,7 +626,6 @@ const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
         d.sortingOrder = 1 << 30;  // above every canvas
         draw_.push_back(d);
     }
-    return draw_;
 }
 
 void UiSystem::earlyUpdate() {
@@ -574,6 +658,7 @@ void UiSystem::endOfFrame() { buildDrawList(); }
 // halfway through a cutscene then grows nothing in the frame it appears.
 void UiSystem::sceneLoaded(Scene& scene) {
     walked_ = false;
+    readingsHold_ = false;
     // Every class of the scene worked out now, so that no frame's walk grows the table.
     for (GameObject* o : scene.objects())
         for (auto& c : o->components()) roleOf(*c);
@@ -585,6 +670,10 @@ void UiSystem::sceneLoaded(Scene& scene) {
 
 void UiSystem::sceneUnloading(Scene&) {
     walked_ = false;
+    readingsHold_ = false;
+    readings_.clear();
+    drawnWalk_ = 0;
+    widgetItems_ = 0;
     focused_ = nullptr;
     focusShown_ = false;
     optionFocus_ = -1;

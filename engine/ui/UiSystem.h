@@ -17,6 +17,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiDraw.h"
+#include "engine/ui/WidgetReadings.h"
 
 namespace pf {
 
@@ -50,7 +51,8 @@ class UiSystem : public System {
 
     // Widgets, drop-down options and labels in draw order (see UiDraw.h).
     const std::vector<ui::DrawItem>& drawList() const { return draw_; }
-    const std::vector<ui::DrawItem>& buildDrawList();
+    const std::vector<ui::DrawItem>& buildDrawList();  // walks first, if anything changed
+    uint64_t walksMade() const { return walks_; }      // walks made anew, not kept
 
     // The control the keyboard or the controller works in a menu, while it is shown.
     Selectable* focused() const { return focusShown_ ? focused_ : nullptr; }
@@ -67,6 +69,22 @@ class UiSystem : public System {
     // otherwise tests the hover against the tree as drawn. Stale (walked again before use)
     // from a scene's unloading until its first walk.
     bool walked_ = false;
+    // What the last walk read; while all of it reads the same, its nodes (and the widgets' part
+    // of the draw list built from them) stand, and the walk is not made again.
+    ui::WidgetReadings readings_;
+    bool readingsHold_ = false;  // dropped when the canvases or the scene change
+    struct Surroundings {
+        int width = 0, height = 0;
+        bool hideTouchOnly = false;
+        const ui::FontMetrics* font = nullptr;
+        uint64_t language = 0;
+        bool operator==(const Surroundings&) const = default;
+    };
+    Surroundings surroundings() const;
+    Surroundings walkedIn_;
+    uint64_t walks_ = 0;      // walks made, to tell whether the draw list's widgets are current
+    uint64_t drawnWalk_ = 0;  // the walk the widgets' draw items were built from
+    size_t widgetItems_ = 0;  // draw items of the widgets, before the feedback and the labels
 
     // What a component is to the walk, worked out once per class rather than by a cast at
     // each node.
@@ -83,12 +101,17 @@ class UiSystem : public System {
         kToggle = 512,
         kLayout = 1024,  // a vertical layout group
         kFitter = 2048,  // a content size fitter
+        kSelectable = 4096,
     };
     static uint16_t workOutRole(const Component& c);  // by casts, once per class
-    uint16_t roleOf(const Component& c);
-    bool isTouchOnly(const GameObject& o);
-    bool canvasAbove(const GameObject& o);  // a live canvas on an object above it
-    std::vector<uint16_t> roles_;           // by class index; 0 = not worked out yet
+    uint16_t roleOf(const Component& c) const;
+    bool isTouchOnly(const GameObject& o) const;
+    bool canvasAbove(const GameObject& o) const;  // a live canvas on an object above it
+    mutable std::vector<uint16_t> roles_;         // by class index; 0 = not worked out yet
+    // Records what the walk reads of an object and of its components.
+    void read(const Component& c, uint16_t role);
+    void readObject(const GameObject& o);
+    void readSubtree(const GameObject& o);  // a subtree left out that layout still measures
 
     // One widget object of this frame, in draw order.
     struct Node {
@@ -118,7 +141,8 @@ class UiSystem : public System {
         int option = -1;  // pressed an option of the open drop-down
     };
 
-    void walk();
+    void walk();  // only when something the last walk read has changed
+    void walkAnew();
     // `layout`: the object's live, enabled layout group, which places its children.
     void walkChildren(GameObject& object, Canvas* canvas, const Canvas* nearest,
                       const ui::Placement& parent, float alpha, bool interactable, bool blocks,
@@ -145,6 +169,9 @@ class UiSystem : public System {
     bool focusable(const Selectable& s, const GameObject* menu) const;  // reachable, in `menu`
     Selectable* firstFocus() const;
     void workFocus();
+    void fillDrawList();  // from the walk's nodes
+    void drawWidgets();   // the nodes' part of the draw list
+    void drawOptionsAndLabels();
     void drawFeedback();                            // hover and focus
     void offWords(const Node& n, const Toggle& t);  // on a toggle that is off
     void frame(const Rect& r, Color c, float width, int sortingOrder);

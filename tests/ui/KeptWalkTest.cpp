@@ -1,0 +1,207 @@
+// A frame in which no widget changed keeps the last walk of the widget tree; any change shows
+// in the frame it is made, exactly as a screen built with it from the start draws it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/ui/UiFixture.h"
+
+using namespace pf;
+
+namespace {
+
+// A pause screen over a HUD: a faded panel with a title, a stack of fitted lines, a toggle with
+// words for off, a hidden page, and a second canvas beneath.
+struct Menu {
+    GameObject *hud, *back, *panel, *title, *stack, *line, *toggleBox, *hidden, *backdrop;
+    Text *titleText, *lineText;
+    Toggle* toggle;
+
+    explicit Menu(uitest::Screen& s) {
+        hud = s.canvas("Hud", 1);
+        back = s.canvas("Back", 0);
+        backdrop = s.panel("Backdrop", back, {1920, 1080});
+        panel = s.panel("Panel", hud, {800, 600});
+        s.group(panel)->alpha = 0.8f;
+        title = s.rect("Title", panel, {800, 100}, {0, 250});
+        titleText = s.add<Text>(title, "Text");
+        titleText->text = "Paused";
+        stack = s.rect("Stack", panel, {600, 0}, {0, -50});
+        s.add<ContentSizeFitter>(stack, "ContentSizeFitter")->verticalFit = true;
+        s.add<VerticalLayoutGroup>(stack, "VerticalLayoutGroup")->spacing = 4;
+        s.add<Image>(stack, "Image");
+        line = s.rect("Line", stack, {0, 40});
+        lineText = s.add<Text>(line, "Text");
+        lineText->text = "Resume";
+        lineText->fontSize = 40;
+        s.add<Text>(s.rect("Quit", stack, {0, 40}), "Text")->text = "Quit";
+        toggleBox = s.panel("Subtitles", panel, {200, 60}, {0, -250});
+        toggle = s.add<Toggle>(toggleBox, "Toggle");
+        toggle->offLabel = "Off";
+        toggle->setIsOnWithoutNotify(true);
+        hidden = s.panel("Settings", hud, {400, 400});
+        hidden->SetActive(false);
+    }
+};
+
+// Everything the painter reads of an item.
+std::string describe(const ui::DrawItem& d) {
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers,
+                  "%.3f %.3f %.3f %.3f | %.3f %.3f %.3f %.3f %.3f | %.3f %d %.3f | %.3f %d %d | %d",
+                  double(d.rect.x), double(d.rect.y), double(d.rect.width), double(d.rect.height),
+                  double(d.color.r), double(d.color.g), double(d.color.b), double(d.color.a),
+                  double(d.alpha), double(d.fillAmount), int(d.shape), double(d.thickness),
+                  double(d.fontSize), int(d.alignment), int(d.wrap), d.sortingOrder);
+    return (d.object ? d.object->name : std::string("-")) + " " +
+           (d.kind == ui::DrawItem::Kind::Text ? "text \"" + std::string(d.text) + "\""
+                                               : "panel \"" + std::string(d.texture) + "\"") +
+           " " + numbers;
+}
+
+std::vector<std::string> describe(const std::vector<ui::DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const ui::DrawItem& d : items) out.push_back(describe(d));
+    return out;
+}
+
+}  // namespace
+
+TEST(UiKeptWalk, AFrameWhereNothingChangedWalksNothing) {
+    uitest::Screen s;
+    Menu m(s);
+    s.frame();
+    const std::vector<std::string> drawn = describe(s.ui->drawList());
+    const uint64_t walks = s.ui->walksMade();
+    for (int i = 0; i < 3; ++i) s.frame();
+    EXPECT_EQ(s.ui->walksMade(), walks);
+    EXPECT_EQ(describe(s.ui->drawList()), drawn);
+    // A value written again as it was is no change either.
+    m.titleText->text = "Paused";
+    m.panel->GetComponent<Image>()->color.a = 1;
+    s.frame();
+    EXPECT_EQ(s.ui->walksMade(), walks);
+    // A hit test between frames looks at the tree as it is, without walking it again.
+    EXPECT_EQ(UI::HitTest(s.centre(m.toggleBox)), m.toggleBox);
+    EXPECT_EQ(s.ui->walksMade(), walks);
+
+    // The same words in a new string: the old one's storage is gone, the words are read anew.
+    m.lineText->text = "Resume from the last door you went through";
+    s.frame();
+    const std::vector<std::string> longer = describe(s.ui->drawList());
+    m.lineText->text = std::string(m.lineText->text);
+    s.frame();
+    EXPECT_EQ(describe(s.ui->drawList()), longer);
+}
+
+TEST(UiKeptWalk, EveryChangeShowsInItsFrameAsOnAScreenBuiltWithIt) {
+    struct Case {
+        const char* change;
+        std::function<void(uitest::Screen&, Menu&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a colour faded", [](auto&, Menu& m) { m.panel->GetComponent<Image>()->color.a = 0.3f; }},
+        {"a colour tinted", [](auto&, Menu& m) { m.backdrop->GetComponent<Image>()->color.g = 0; }},
+        {"new words", [](auto&, Menu& m) { m.titleText->text = "Game over"; }},
+        {"words changed in place", [](auto&, Menu& m) { m.titleText->text[0] = 'C'; }},
+        {"words that need another line",
+         [](auto&, Menu& m) { m.lineText->text = "Resume the game from where you stood last"; }},
+        {"a font size", [](auto&, Menu& m) { m.titleText->fontSize = 60; }},
+        {"an alignment", [](auto&, Menu& m) { m.titleText->alignment = Text::Align::LowerLeft; }},
+        {"wrapping off", [](auto&, Menu& m) { m.lineText->wrap = false; }},
+        {"a graphic switched off",
+         [](auto&, Menu& m) { m.panel->GetComponent<Image>()->enabled = false; }},
+        {"a texture", [](auto&, Menu& m) { m.backdrop->GetComponent<Image>()->texture = "Wall"; }},
+        {"a fill", [](auto&, Menu& m) { m.backdrop->GetComponent<Image>()->fillAmount = 0.5f; }},
+        {"a shape",
+         [](auto&, Menu& m) { m.backdrop->GetComponent<Image>()->shape = Image::Shape::Ring; }},
+        {"an object hidden", [](auto&, Menu& m) { m.title->SetActive(false); }},
+        {"a page shown", [](auto&, Menu& m) { m.hidden->SetActive(true); }},
+        {"a canvas hidden", [](auto&, Menu& m) { m.back->SetActive(false); }},
+        {"a canvas switched off",
+         [](auto&, Menu& m) { m.hud->GetComponent<Canvas>()->enabled = false; }},
+        {"canvases reordered",
+         [](auto&, Menu& m) { m.back->GetComponent<Canvas>()->sortingOrder = 5; }},
+        {"a canvas's reference",
+         [](auto&, Menu& m) {
+             m.hud->GetComponent<Canvas>()->referenceResolution = {1280, 720};
+         }},
+        {"a smallest font",
+         [](auto&, Menu& m) { m.hud->GetComponent<Canvas>()->minFontPixels = 60; }},
+        {"a rectangle moved",
+         [](auto&, Menu& m) { m.title->GetComponent<RectTransform>()->anchoredPosition.y = 10; }},
+        {"a rectangle resized",
+         [](auto&, Menu& m) { m.panel->GetComponent<RectTransform>()->sizeDelta.x = 300; }},
+        {"an anchor",
+         [](auto&, Menu& m) { m.title->GetComponent<RectTransform>()->anchorMax.x = 1; }},
+        {"a pivot",
+         [](auto&, Menu& m) {
+             m.title->GetComponent<RectTransform>()->pivot = {0, 0};
+         }},
+        {"a scale",
+         [](auto&, Menu& m) {
+             m.panel->transform().setLocalScale({0.5f, 0.5f, 1});
+         }},
+        {"a group faded",
+         [](auto&, Menu& m) { m.panel->GetComponent<CanvasGroup>()->alpha = 0.1f; }},
+        {"a group hidden", [](auto&, Menu& m) { m.panel->GetComponent<CanvasGroup>()->alpha = 0; }},
+        {"a layout's spacing",
+         [](auto&, Menu& m) { m.stack->GetComponent<VerticalLayoutGroup>()->spacing = 40; }},
+        {"a layout switched off",
+         [](auto&, Menu& m) { m.stack->GetComponent<VerticalLayoutGroup>()->enabled = false; }},
+        {"a fitter switched off",
+         [](auto&, Menu& m) { m.stack->GetComponent<ContentSizeFitter>()->enabled = false; }},
+        {"a toggle turned off", [](auto&, Menu& m) { m.toggle->setIsOnWithoutNotify(false); }},
+        {"a panel moved to another canvas",
+         [](auto&, Menu& m) { m.toggleBox->transform().SetParent(&m.back->transform(), false); }},
+        {"children reordered",
+         [](auto&, Menu& m) {
+             m.title->transform().SetParent(&m.hud->transform(), false);
+             m.title->transform().SetParent(&m.panel->transform(), false);
+         }},
+        {"one child out and another in",
+         [](auto&, Menu& m) {
+             m.title->transform().SetParent(&m.hud->transform(), false);
+             m.hidden->transform().SetParent(&m.panel->transform(), false);
+             m.hidden->SetActive(true);
+         }},
+        {"a new panel",
+         [](uitest::Screen& s, Menu& m) {
+             s.panel("Badge", m.panel, {50, 50});
+         }},
+        {"a graphic added",
+         [](uitest::Screen& s, Menu& m) {
+             s.add<Image>(m.title, "Image")->color = {0, 0, 1, 1};
+         }},
+        {"a graphic destroyed", [](auto&, Menu& m) { Destroy(m.panel->GetComponent<Image>()); }},
+        {"an object destroyed", [](auto&, Menu& m) { Destroy(m.toggleBox); }},
+        {"a group added", [](uitest::Screen& s, Menu& m) { s.group(m.stack)->alpha = 0.5f; }},
+        {"the screen resized", [](uitest::Screen& s, Menu&) { s.input->setScreenSize(800, 600); }},
+    };
+    // Destroys take effect at the end of the frame: two frames after a change.
+    auto settle = [](uitest::Screen& s) {
+        s.frame();
+        s.frame();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        uitest::Screen kept;
+        Menu menu(kept);
+        settle(kept);
+        const std::vector<std::string> before = describe(kept.ui->drawList());
+        c.make(kept, menu);
+        settle(kept);
+
+        uitest::Screen fresh;
+        Menu built(fresh);
+        c.make(fresh, built);
+        settle(fresh);
+
+        const std::vector<std::string> after = describe(kept.ui->drawList());
+        EXPECT_NE(after, before);  // the change is one a player sees
+        EXPECT_EQ(after, describe(fresh.ui->drawList()));
+    }
+}
