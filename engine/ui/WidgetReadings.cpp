@@ -62,7 +62,8 @@ void WidgetReadings::object(const GameObject& o, size_t index) {
 void WidgetReadings::component(const Component& c) { components_.push_back({c.life().get()}); }
 
 void WidgetReadings::rect(const RectTransform& r) {
-    rects_.push_back({&r, r.anchorMin, r.anchorMax, r.anchoredPosition, r.sizeDelta, r.pivot});
+    rects_.push_back({&r, r.anchorMin, r.anchorMax, r.anchoredPosition, r.sizeDelta, r.pivot,
+                      r.fitMargin, r.shrinkToFit});
 }
 
 void WidgetReadings::group(const CanvasGroup& g) {
@@ -118,7 +119,8 @@ bool WidgetReadings::same() const {
         const RectTransform& r = *s.rect;
         if (!bitsSame(r.anchorMin, s.anchorMin) || !bitsSame(r.anchorMax, s.anchorMax) ||
             !bitsSame(r.anchoredPosition, s.anchoredPosition) ||
-            !bitsSame(r.sizeDelta, s.sizeDelta) || !bitsSame(r.pivot, s.pivot))
+            !bitsSame(r.sizeDelta, s.sizeDelta) || !bitsSame(r.pivot, s.pivot) ||
+            !bitsSame(r.fitMargin, s.fitMargin) || r.shrinkToFit != s.shrinkToFit)
             return false;
     }
     for (const GroupSeen& s : groups_) {

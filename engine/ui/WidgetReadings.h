@@ -3,6 +3,9 @@
 // a widget. A frame in which all of it reads the same again would walk to the same nodes and
 // draw items, so the walk keeps last frame's instead of being made again.
 //
+// A value that a widget's placement or drawing comes to read (a new field of a widget class)
+// is read here too, or a change of it alone would not show.
+//
 // Dead objects and components stay allocated until their scene goes, and a dead one never
 // comes back, so only live ones are kept and their pointers stay good until the readings are
 // dropped at the scene's unloading.
@@ -65,6 +68,8 @@ class WidgetReadings {
     struct RectSeen {
         const RectTransform* rect;
         Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+        float fitMargin;
+        bool shrinkToFit;
     };
     struct GroupSeen {
         const CanvasGroup* group;

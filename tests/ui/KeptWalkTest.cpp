@@ -29,6 +29,8 @@ struct Menu {
         title = s.rect("Title", panel, {800, 100}, {0, 250});
         titleText = s.add<Text>(title, "Text");
         titleText->text = "Paused";
+        title->GetComponent<RectTransform>()->shrinkToFit = true;  // fits as it is
+        backdrop->GetComponent<RectTransform>()->fitMargin = 50;   // does not shrink yet
         stack = s.rect("Stack", panel, {600, 0}, {0, -50});
         s.add<ContentSizeFitter>(stack, "ContentSizeFitter")->verticalFit = true;
         s.add<VerticalLayoutGroup>(stack, "VerticalLayoutGroup")->spacing = 4;
@@ -141,6 +143,10 @@ TEST(UiKeptWalk, EveryChangeShowsInItsFrameAsOnAScreenBuiltWithIt) {
          [](auto&, Menu& m) {
              m.title->GetComponent<RectTransform>()->pivot = {0, 0};
          }},
+        {"shrunk to fit",
+         [](auto&, Menu& m) { m.backdrop->GetComponent<RectTransform>()->shrinkToFit = true; }},
+        {"a margin to fit in",
+         [](auto&, Menu& m) { m.title->GetComponent<RectTransform>()->fitMargin = 40; }},
         {"a scale",
          [](auto&, Menu& m) {
              m.panel->transform().setLocalScale({0.5f, 0.5f, 1});
