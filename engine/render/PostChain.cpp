@@ -27,8 +27,13 @@ bool PostChain::init(gl::Dialect dialect, std::string& error) {
     struct Want {
         GlProgram* program;
         const char* name;
-    } wants[] = {{&ao_, "ao"},       {&composite_, "composite"}, {&temporal_, "temporal"},
-                 {&final_, "final"}, {&glow_, "glow"},           {&blur_, "blur"}};
+    } wants[] = {{&ao_, "ao"},
+                 {&composite_, "composite"},
+                 {&temporal_, "temporal"},
+                 {&final_, "final"},
+                 {&finalBrightness_, "final with brightness"},
+                 {&glow_, "glow"},
+                 {&blur_, "blur"}};
     for (const Want& w : wants) {
         if (!w.program->build(w.name, dialect, error)) {
             shutdown();
@@ -41,7 +46,8 @@ bool PostChain::init(gl::Dialect dialect, std::string& error) {
 
 void PostChain::shutdown() {
     freeTargets();
-    for (GlProgram* p : {&ao_, &composite_, &temporal_, &final_, &glow_, &blur_}) p->destroy();
+    for (GlProgram* p : {&ao_, &composite_, &temporal_, &final_, &finalBrightness_, &glow_, &blur_})
+        p->destroy();
     gl::destroyVertexArray(emptyVao_);
 }
 
@@ -226,12 +232,14 @@ void PostChain::toWindow(const PostSettings& post, GLuint image, int screenW, in
     // FXAA or a plain scale.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenW, screenH);
-    glUseProgram(final_.id);
-    final_.bindTexture(0, U::Image, image);
-    glUniform2f(final_.loc(U::Texel), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
+    // The player's brightness costs a power on every pixel: only when it is not as graded.
+    const GlProgram& program = post.brightness != 1.f ? finalBrightness_ : final_;
+    glUseProgram(program.id);
+    program.bindTexture(0, U::Image, image);
+    glUniform2f(program.loc(U::Texel), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
     bool fxaa = post.antialiasing == PostProcessLayer::Antialiasing::FXAA;
-    glUniform1i(final_.loc(U::Fxaa), fxaa ? 1 : 0);
-    glUniform1f(final_.loc(U::Brightness), post.brightness);
+    glUniform1i(program.loc(U::Fxaa), fxaa ? 1 : 0);
+    glUniform1f(program.loc(U::Brightness), post.brightness);
     fullscreen();
 }
 

@@ -55,7 +55,7 @@ class PostChain {
     void toWindow(const PostSettings& post, GLuint image, int screenW, int screenH);
     void fullscreen();
 
-    GlProgram ao_, composite_, temporal_, final_, glow_, blur_;
+    GlProgram ao_, composite_, temporal_, final_, finalBrightness_, glow_, blur_;
     GlTarget aoTarget_, ldr_, history_[2], glowA_, glowB_;
     GLuint emptyVao_ = 0;
     int historyIndex_ = 0;

@@ -55,11 +55,9 @@ bool SceneRenderer::init(gl::Dialect dialect, const MaterialTable& materials, st
     struct Want {
         GlProgram* program;
         const char* name;
-    } wants[] = {{&lit_, "lit"},
-                 {&depth_, "depth"},
-                 {&mask_, "mask"},
-                 {&contact_, "contact"},
-                 {&particles_, "particles"}};
+    } wants[] = {{&litPlain_, "lit"},    {&litLamp_, "lit with lamp shadows"},
+                 {&depth_, "depth"},     {&mask_, "mask"},
+                 {&contact_, "contact"}, {&particles_, "particles"}};
     for (const Want& w : wants) {
         if (!w.program->build(w.name, dialect, error)) {
             shutdown();
@@ -156,9 +154,11 @@ void SceneRenderer::makeDetail(const MaterialTable& materials) {
         a[i * 4 + 3] = m.shine;
         gloss[i] = m.gloss;
     }
-    glUseProgram(lit_.id);
-    glUniform4fv(lit_.loc(Uniform::MaterialA), MeshRenderer::kMaterialCount, a);
-    glUniform1fv(lit_.loc(Uniform::MaterialGloss), MeshRenderer::kMaterialCount, gloss);
+    for (const GlProgram* lit : {&litPlain_, &litLamp_}) {
+        glUseProgram(lit->id);
+        glUniform4fv(lit->loc(Uniform::MaterialA), MeshRenderer::kMaterialCount, a);
+        glUniform1fv(lit->loc(Uniform::MaterialGloss), MeshRenderer::kMaterialCount, gloss);
+    }
     glUseProgram(0);
 }
 
@@ -169,9 +169,10 @@ void SceneRenderer::freeTargets() {
 }
 
 void SceneRenderer::shutdown() {
-    if (!ready_ && !lit_.id && !meshes_[0].vao) return;
+    if (!ready_ && !litPlain_.id && !meshes_[0].vao) return;
     freeTargets();
-    for (GlProgram* p : {&lit_, &depth_, &mask_, &contact_, &particles_}) p->destroy();
+    for (GlProgram* p : {&litPlain_, &litLamp_, &depth_, &mask_, &contact_, &particles_})
+        p->destroy();
     post_.shutdown();
     for (Mesh& m : meshes_) {
         gl::destroyVertexArray(m.vao);
@@ -316,7 +317,7 @@ void SceneRenderer::scenePass(const DrawList& list, const PostSettings& post) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(lit_.id);
+    glUseProgram(lit_->id);
     setView(list);
     setLights(list);
     setShadowing(list);
@@ -339,13 +340,13 @@ void SceneRenderer::clearScene(const DrawList& list) {
 void SceneRenderer::setView(const DrawList& list) {
     using U = Uniform;
     const ViewData& v = list.camera;
-    glUniformMatrix4fv(lit_.loc(U::ViewProj), 1, GL_FALSE, glm::value_ptr(v.viewProj));
-    glUniform3fv(lit_.loc(U::Eye), 1, glm::value_ptr(v.position));
+    glUniformMatrix4fv(lit_->loc(U::ViewProj), 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform3fv(lit_->loc(U::Eye), 1, glm::value_ptr(v.position));
     Vec3 ambient = AmbientWithFloor(LinearColor(list.ambient));
     Vec3 fog = LinearColor(list.fogColor);
-    glUniform3fv(lit_.loc(U::Ambient), 1, glm::value_ptr(ambient));
-    glUniform3fv(lit_.loc(U::FogColor), 1, glm::value_ptr(fog));
-    glUniform1f(lit_.loc(U::FogDensity), list.fogDensity);
+    glUniform3fv(lit_->loc(U::Ambient), 1, glm::value_ptr(ambient));
+    glUniform3fv(lit_->loc(U::FogColor), 1, glm::value_ptr(fog));
+    glUniform1f(lit_->loc(U::FogDensity), list.fogDensity);
 }
 
 void SceneRenderer::setLights(const DrawList& list) {
@@ -373,18 +374,18 @@ void SceneRenderer::setLights(const DrawList& list) {
         cone[i * 4 + 1] = std::max(l.cosInner, l.cosOuter + 1e-4f);
         cone[i * 4 + 2] = l.handHeld ? 1.f : 0.f;
     }
-    glUniform1i(lit_.loc(U::LightCount), n);
-    glUniform4fv(lit_.loc(U::LightPos), kMaxLights, pos);
-    glUniform4fv(lit_.loc(U::LightDir), kMaxLights, dir);
-    glUniform4fv(lit_.loc(U::LightColor), kMaxLights, col);
-    glUniform4fv(lit_.loc(U::LightCone), kMaxLights, cone);
+    glUniform1i(lit_->loc(U::LightCount), n);
+    glUniform4fv(lit_->loc(U::LightPos), kMaxLights, pos);
+    glUniform4fv(lit_->loc(U::LightDir), kMaxLights, dir);
+    glUniform4fv(lit_->loc(U::LightColor), kMaxLights, col);
+    glUniform4fv(lit_->loc(U::LightCone), kMaxLights, cone);
 }
 
 void SceneRenderer::setShadowing(const DrawList& list) {
     using U = Uniform;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
-    glUniform1i(lit_.loc(U::Detail), 1);
+    glUniform1i(lit_->loc(U::Detail), 1);
     setShadow(list.shadow, torchShadow_, 0, U::ShadowMap, U::ShadowViewProj, U::ShadowTexel,
               U::ShadowOffset);
     setShadow(list.lampShadow, lampShadow_, 2, U::LampShadowMap, U::LampShadowViewProj,
@@ -394,21 +395,21 @@ void SceneRenderer::setShadowing(const DrawList& list) {
 void SceneRenderer::setShadow(const ShadowView& view, const ShadowTarget& target, int unit,
                               Uniform map, Uniform viewProj, Uniform texel, Uniform offset) {
     bool shadowed = view.light >= 0 && target.size > 0;
-    lit_.bindTexture(unit, map, shadowed ? target.texture : dummyShadow_);
-    glUniformMatrix4fv(lit_.loc(viewProj), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    lit_->bindTexture(unit, map, shadowed ? target.texture : dummyShadow_);
+    glUniformMatrix4fv(lit_->loc(viewProj), 1, GL_FALSE, glm::value_ptr(view.viewProj));
     float step = shadowed ? 1.f / float(target.size) : 0.f;
-    glUniform2f(lit_.loc(texel), step, step);
+    glUniform2f(lit_->loc(texel), step, step);
     // A texel's size in metres: grows with distance for a spot light, fixed for the sun.
     float perMetre = view.fov > 0 ? 2.f * std::tan(glm::radians(view.fov) * 0.5f) * step : 0.f;
     float constant = view.fov > 0 ? 0.f : view.extent * step;
-    glUniform2f(lit_.loc(offset), perMetre, constant);
+    glUniform2f(lit_->loc(offset), perMetre, constant);
 }
 
 void SceneRenderer::drawOpaque(const DrawList& list, const PostSettings& post) {
     drawBatches(list.opaque);
     if (post.contactShadows && !list.contacts.empty()) {
         contactPass(list);
-        glUseProgram(lit_.id);
+        glUseProgram(lit_->id);
     }
 }
 
@@ -454,7 +455,7 @@ void SceneRenderer::drawBlended(const DrawList& list) {
         glDrawBuffers(2, both);
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(lit_.id);
+    glUseProgram(lit_->id);
     drawBatches(list.transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -531,6 +532,7 @@ void SceneRenderer::render(const DrawList& list, const RenderSettings& quality,
     }
     uploadInstances(list);
     updateShadowMaps(list, quality);
+    lit_ = list.lampShadow.light >= 0 && lampShadow_.size > 0 ? &litLamp_ : &litPlain_;
     scenePass(list, post);
     maskPass(list);
     const SceneImages images{scene_, maskTarget_.color,

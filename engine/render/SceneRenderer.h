@@ -88,7 +88,10 @@ class SceneRenderer {
     size_t instanceCapacity_ = 0;
     GLuint particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
     size_t particleCapacity_ = 0;
-    GlProgram lit_, depth_, mask_, contact_, particles_;
+    // The lit pass reads a lamp's shadow map only in the frames that draw one (lit_ points at
+    // the program of this frame).
+    GlProgram litPlain_, litLamp_, depth_, mask_, contact_, particles_;
+    const GlProgram* lit_ = &litPlain_;
     GlTarget scene_, maskTarget_;
     ShadowTarget torchShadow_, lampShadow_;
     GLuint dummyShadow_ = 0;

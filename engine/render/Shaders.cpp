@@ -106,10 +106,12 @@ uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowViewProj;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowOffset;   // normal offset: x per metre from the light, y constant
+#ifdef LAMP_SHADOWS
 uniform sampler2DShadow uLampShadowMap;  // the same four for a lamp's map
 uniform mat4 uLampShadowViewProj;
 uniform vec2 uLampShadowTexel;
 uniform vec2 uLampShadowOffset;
+#endif
 
 // Where this point lands in a shadow map, pushed off its surface by about a texel; z above 1
 // when it lies outside the map (nothing shadows it there).
@@ -134,6 +136,7 @@ float shadowAt(vec3 n, vec3 lightPos, float ndl) {
     return sum / 9.0;
 }
 
+#ifdef LAMP_SHADOWS
 // A lamp's: four taps, its light does not move.
 float lampShadowAt(vec3 n, vec3 lightPos, float ndl) {
     vec3 p = inShadowMap(uLampShadowViewProj, uLampShadowOffset, n, lightPos, ndl);
@@ -146,6 +149,7 @@ float lampShadowAt(vec3 n, vec3 lightPos, float ndl) {
                                 p.z - 0.0005));
     return sum / 4.0;
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -223,9 +227,12 @@ void main() {
             float e = max(max(c.r, c.g), c.b);
             c *= 1.0 / sqrt(1.0 + (e / 1.7) * (e / 1.7));
         }
+#ifdef LAMP_SHADOWS
         if (uLightColor[i].w > 1.5)
             c *= lampShadowAt(n, lp.xyz, ndl);
-        else if (uLightColor[i].w > 0.5)
+        else
+#endif
+        if (uLightColor[i].w > 0.5)
             c *= shadowAt(n, lp.xyz, ndl);
         diffuse += c * ndl;
         vec3 h = normalize(l + v);
@@ -600,7 +607,9 @@ layout(location = 0) out vec4 fragColor;
 uniform sampler2D uImage;
 uniform vec2 uTexel;  // of uImage
 uniform int uFxaa;
+#ifdef BRIGHTNESS
 uniform float uBrightness;  // the player's: a gamma on the shown image, 1 = as graded
+#endif
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
@@ -627,7 +636,9 @@ vec3 fxaa(vec2 uv) {
 
 void main() {
     vec3 c = uFxaa != 0 ? fxaa(vUv) : texture(uImage, vUv).rgb;
+#ifdef BRIGHTNESS
     c = pow(max(c, vec3(0.0)), vec3(1.0 / uBrightness));
+#endif
     // Half a step of noise hides banding in the dark fog gradients.
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     c += (noise - 0.5) / 255.0;
@@ -635,10 +646,18 @@ void main() {
 }
 )";
 
+std::string withDefine(const char* name, const char* source) {
+    return std::string("#define ") + name + "\n" + source;
+}
+
 std::vector<ShaderSource> build() {
     std::string shape = kShapeInputs;
     return {
         {"lit", shape + kLitVertex, kLitFragment},
+        // Variants that do more only in the frames that need it (a lamp's shadow map drawn, a
+        // brightness other than as graded): a software rasteriser, such as a browser's WebGL on
+        // the CPU, pays on every pixel for code that no pixel takes.
+        {"lit with lamp shadows", shape + kLitVertex, withDefine("LAMP_SHADOWS", kLitFragment)},
         {"depth", shape + kDepthVertex, kDepthFragment},
         {"mask", shape + kMaskVertex, kMaskFragment},
         {"contact", shape + kContactVertex, kContactFragment},
@@ -649,6 +668,7 @@ std::vector<ShaderSource> build() {
         {"glow", kFullscreenVertex, kGlowFragment},
         {"blur", kFullscreenVertex, kBlurFragment},
         {"final", kFullscreenVertex, kFinalFragment},
+        {"final with brightness", kFullscreenVertex, withDefine("BRIGHTNESS", kFinalFragment)},
     };
 }
 
