@@ -224,7 +224,8 @@ Vec3 CharacterControllerImpl::stepDown(const Pass& p, Vec3 pos, float distance, 
         if (len + probe < kTiny) break;
         Vec3 dir = len > kTiny ? remaining / len : Vec3(0, -1, 0);
         PhysicsWorld::SweepHit hit;
-        if (!cast(p, pos, dir * (len + probe), hit)) {
+        if (!(i == 0 && onFlatTop(p, pos, len + probe, hit)) &&
+            !cast(p, pos, dir * (len + probe), hit)) {
             pos += remaining;
             break;
         }
@@ -239,6 +240,8 @@ Vec3 CharacterControllerImpl::stepDown(const Pass& p, Vec3 pos, float distance, 
         ground.touched = true;
         ground.walkable = walkable(p, hit, pos, heading);
         ground.up = hit.normal.y;
+        ground.body = hit.body;
+        ground.point = hit.point;
         if (ground.walkable) break;
         // Too steep to stand on: slide down along it.
         Vec3 rest = dir * (len - travel);
@@ -247,6 +250,45 @@ Vec3 CharacterControllerImpl::stepDown(const Pass& p, Vec3 pos, float distance, 
         remaining = rest;
     }
     return pos;
+}
+
+bool CharacterControllerImpl::onFlatTop(const Pass& p, const Vec3& pos, float reach,
+                                        PhysicsWorld::SweepHit& hit) const {
+    if (!flatTop_.valid) return false;
+    const PhysicsWorld::Nearby& top = flatTop_.solid;
+    float half = body_.dims().height * 0.5f, r = body_.dims().radius;
+    float gap = pos.y - half - flatTop_.height;
+    if (!(gap >= 0) || gap > reach) return false;
+    // The lowest point must be over the top, clear of its edges (the rounded bottom would meet
+    // an edge first).
+    constexpr float kInside = 1e-3f;
+    btVector3 local = top.pose.invXform(btVector3(pos.x, flatTop_.height, pos.z));
+    if (std::fabs(float(local.x())) > top.dims.halfExtents.x - kInside ||
+        std::fabs(float(local.z())) > top.dims.halfExtents.z - kInside)
+        return false;
+    // Only that box, unmoved, may reach the space the sweep would cross.
+    p.world.solidsNear(body_, {pos.x - r, flatTop_.height - kInside, pos.z - r},
+                       {pos.x + r, pos.y + half, pos.z + r}, below_);
+    if (below_.size() != 1 || !(below_[0] == top)) return false;
+    hit.body = const_cast<Body*>(top.body);
+    hit.distance = gap;
+    hit.point = {pos.x, flatTop_.height, pos.z};
+    hit.normal = {0, 1, 0};
+    return true;
+}
+
+void CharacterControllerImpl::keepFlatTop(const Ground& ground) {
+    flatTop_.valid = false;
+    Body* b = ground.body;
+    if (!ground.touched || !ground.walkable || !b || b->desc().kind != ShapeDesc::Kind::Box) return;
+    const btTransform& pose = b->object().getWorldTransform();
+    // Turned about the upright only, so its top is level; and it was the top that held.
+    if (!(pose.getBasis().getColumn(1) == btVector3(0, 1, 0))) return;
+    float height = float(pose.getOrigin().y()) + b->dims().halfExtents.y;
+    if (std::fabs(ground.point.y - height) > 1e-3f) return;
+    flatTop_.valid = true;
+    flatTop_.solid = {b, b->id(), pose, b->desc(), b->dims()};
+    flatTop_.height = height;
 }
 
 CharacterControllerImpl::Intent CharacterControllerImpl::intentOf(const Vec3& motion,
@@ -446,6 +488,7 @@ void CharacterControllerImpl::settle(const PhysicsWorld& world, const Vec3& star
     body_.sync(true);
     flags_ = chosen.flags;
     grounded_ = (chosen.flags & CollidedBelow) != 0;
+    keepFlatTop(chosen.ground);
     float dt = Time::deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
     keepInLevel(world, grounded_ && chosen.ground.walkable && chosen.ground.up >= kFirmUp,

@@ -55,6 +55,16 @@ class CharacterControllerImpl final : public CharacterController,
         bool walkable = false;  // within the slope limit (or a step's edge on the way up)
         float gap = 0;          // how far below it was first met
         float up = 0;           // the upward part of its normal where it held
+        Body* body = nullptr;   // what held it
+        Vec3 point{0};          // where
+    };
+    // The level top of a box it last stood on (a floor, a step's top): while the capsule's
+    // lowest point stays over that top and no other solid reaches the space below it, a sweep
+    // straight down meets that top at the lowest point, so the ground is known without one.
+    struct FlatTop {
+        bool valid = false;
+        PhysicsWorld::Nearby solid;  // the box as it stood then
+        float height = 0;            // of its top, in the world
     };
     struct Pass {
         PhysicsWorld& world;
@@ -107,6 +117,10 @@ class CharacterControllerImpl final : public CharacterController,
                   int& flags, Ground& ground) const;
     bool walkable(const Pass& p, const PhysicsWorld::SweepHit& hit, const Vec3& pos,
                   const Vec3& heading) const;
+    // The hit of a sweep straight down from `pos` by `reach` on the last flat top; false when
+    // that is not certain (the caller sweeps).
+    bool onFlatTop(const Pass& p, const Vec3& pos, float reach, PhysicsWorld::SweepHit& hit) const;
+    void keepFlatTop(const Ground& ground);
     void settle(const PhysicsWorld& world, const Vec3& start, const Walk& chosen);
     // A move that left it where it began, with what it asked for and the solids around it:
     // asked again from there with nothing around changed, it has the same answer (a player
@@ -146,6 +160,8 @@ class CharacterControllerImpl final : public CharacterController,
     std::vector<PhysicsWorld::Contact> contacts_;
     Still still_;
     std::vector<PhysicsWorld::Nearby> nearbyNow_;
+    FlatTop flatTop_;
+    mutable std::vector<PhysicsWorld::Nearby> below_;
 };
 
 }  // namespace pf::physics

@@ -258,18 +258,98 @@ TEST(Mover, PushingIntoAWallSweepsNothingUntilSomethingNearItChanges) {
         Walker w{*cc};
         w.walk(s, {0, 0, 3}, 90);  // against the wall
         Vec3 pressed = cc->feet();
-        w.sweeps.clear();
+        w.casts.clear();
         w.walk(s, {0, 0, 3}, 10);
-        for (long n : w.sweeps) ASSERT_EQ(n, 0);
+        for (long n : w.casts) ASSERT_EQ(n, 0);
         expectNear(cc->feet(), pressed, 0, "pressed");
         c.change(s, *wall, *far);
         s.frame();  // the change reaches the collision world
-        w.sweeps.clear();
         w.step(s, {0, 0, 3});
-        EXPECT_EQ(w.sweeps.back() > 0, c.looksAgain);
+        EXPECT_EQ(w.casts.back() > 0, c.looksAgain);
         w.walk(s, {0, 0, 3}, 60);
         EXPECT_EQ(cc->feet().z > 3.2f, c.walksOn) << cc->feet().z;
         EXPECT_TRUE(cc->isGrounded());
+        EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
+    }
+}
+
+// Standing on the level top of a box, the ground is known without a sweep while nothing about
+// that box or below the capsule changes. Each change here must be seen at once, and wherever
+// it walks Bullet's own sweep finds the ground just where the mover says.
+TEST(Mover, GroundOnAFlatTopFollowsWhatChangesUnderIt) {
+    using Box = physics::BoxColliderImpl;
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsScene&, Box& floor)> change;
+        bool groundedAtOnce;  // on the first move after the change
+        float feetY;          // where it stands 60 moves later (NAN: on the tilted floor)
+    };
+    const float skin = 0.08f;
+    const Case cases[] = {
+        {"nothing changes", [](PhysicsScene&, Box&) {}, true, skin},
+        {"the floor drops",
+         [](PhysicsScene&, Box& floor) {
+             floor.transform().setPosition(floor.transform().position() - Vec3(0, 0.2f, 0));
+         },
+         false, -0.2f + skin},
+        {"the floor rises a little",
+         [](PhysicsScene&, Box& floor) {
+             floor.transform().setPosition(floor.transform().position() + Vec3(0, 0.05f, 0));
+         },
+         true, 0.05f + skin},
+        {"a plank is slid in ahead",
+         [](PhysicsScene& s, Box&) {
+             s.box("Plank", {0, 0.05f, 3}, {4, 0.1f, 4});
+         },
+         true, 0.1f + skin},
+        {"the floor is tilted",
+         [](PhysicsScene&, Box& floor) {
+             floor.transform().setLocalRotation(EulerToQuat({2, 0, 0}));
+         },
+         true, NAN},
+        {"the floor is switched off", [](PhysicsScene&, Box& floor) { floor.setEnabled(false); },
+         false, -2 + skin},
+        {"the floor is destroyed", [](PhysicsScene&, Box& floor) { Destroy(&floor.gameObject()); },
+         false, -2 + skin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        Box* floor = s.floor(0, 20);
+        s.floor(-2, 20);  // a lower floor to land on
+        auto* cc = s.mover({0, 0, 0});
+        s.start();
+        Walker w{*cc};
+        w.walk(s, {0, 0, 1}, 30);
+        c.change(s, *floor);
+        s.frame();  // the change reaches the collision world
+        w.step(s, {0, 0, 1});
+        EXPECT_EQ(cc->isGrounded(), c.groundedAtOnce);
+        if (c.groundedAtOnce && c.feetY > skin && c.feetY < skin + 0.08f) {  // risen under it
+            EXPECT_NEAR(cc->feet().y, c.feetY, 2e-3f) << "at once";
+        }
+        w.walk(s, {0, 0, 1}, 60);
+        EXPECT_TRUE(cc->isGrounded());
+        if (std::isnan(c.feetY)) {
+            // 2.5 m from the middle of the tilted floor, its top is 0.09 m off level.
+            EXPECT_GT(std::fabs(cc->feet().y - skin), 0.05f);
+        } else {
+            EXPECT_NEAR(cc->feet().y, c.feetY, 2e-3f);
+        }
+        if (c.feetY == skin) {  // walking on over the same floor: no sweep at all
+            for (size_t i = w.sweeps.size() - 10; i < w.sweeps.size(); ++i)
+                ASSERT_EQ(w.sweeps[i], 0) << "move " << i;
+        }
+        // Bullet's sweep straight down from where it stands meets the ground a skin below.
+        const physics::Body* body = nullptr;
+        for (const physics::Body* b : s.world().bodies())
+            if (&b->collider() == cc) body = b;
+        ASSERT_NE(body, nullptr);
+        Vec3 at = cc->transform().position();
+        physics::PhysicsWorld::SweepHit hit;
+        ASSERT_TRUE(s.world().sweep(*static_cast<const btConvexShape*>(body->shape()), at,
+                                    at - Vec3(0, 1, 0), *body, hit));
+        EXPECT_NEAR(hit.distance, skin, 2e-3f);
         EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
     }
 }

@@ -88,13 +88,16 @@ struct Walker {
     std::vector<bool> grounded;
     std::vector<int> flags;
     std::vector<long> sweeps;  // shape sweeps each move made
+    std::vector<long> casts;   // sweeps each move asked for, made or proven clear without one
 
     void step(PhysicsScene& s, const Vec3& horizontal, float jump = 0) {
         if (jump > 0 && cc.isGrounded()) vy = jump;
         if (!cc.isGrounded()) vy -= gravity * kDt;
-        long before = s.world().stats().sweeps;
+        const physics::PhysicsWorld::Stats before = s.world().stats();
         flags.push_back(cc.Move(Vec3(horizontal.x, vy, horizontal.z) * kDt));
-        sweeps.push_back(s.world().stats().sweeps - before);
+        const physics::PhysicsWorld::Stats& after = s.world().stats();
+        sweeps.push_back(after.sweeps - before.sweeps);
+        casts.push_back(sweeps.back() + after.provenClear - before.provenClear);
         feet.push_back(cc.feet());
         grounded.push_back(cc.isGrounded());
         s.frame();
