@@ -111,8 +111,8 @@ void CharacterControllerImpl::setCenter(const Vec3& c) {
 }
 
 bool CharacterControllerImpl::cast(const Pass& p, const Vec3& from, const Vec3& motion,
-                                   PhysicsWorld::SweepHit& hit) const {
-    return p.world.sweep(p.shape, from, from + motion, body_, hit);
+                                   PhysicsWorld::SweepHit& hit, bool startsClear) const {
+    return p.world.sweep(p.shape, from, from + motion, body_, hit, startsClear);
 }
 
 Vec3 CharacterControllerImpl::recover(const Pass& p, Vec3 pos) {
@@ -236,9 +236,13 @@ Vec3 CharacterControllerImpl::stepDown(const Pass& p, Vec3 pos, float distance, 
             break;
         }
         flags |= CollidedBelow;
-        if (!ground.touched) ground.gap = hit.distance;
+        bool first = !ground.touched;
         ground.touched = true;
         ground.walkable = walkable(p, hit, pos, heading);
+        if (first) {
+            ground.gap = hit.distance;
+            ground.firstWalkable = ground.walkable;
+        }
         ground.up = hit.normal.y;
         ground.body = hit.body;
         ground.point = hit.point;
@@ -308,7 +312,8 @@ float CharacterControllerImpl::stepUp(const Pass& p, Vec3& at, float up, int& fl
     if (up <= 0) return up;
     float raised = up;
     PhysicsWorld::SweepHit hit;
-    if (cast(p, at, {0, up, 0}, hit)) {
+    // Pushed out of every shallow overlap, it starts clear unless it began inside a solid.
+    if (cast(p, at, {0, up, 0}, hit, !insideWarned_)) {
         raised = std::clamp(hit.distance - p.skin, 0.f, up);
         flags |= CollidedAbove;
     }
@@ -350,6 +355,11 @@ CharacterControllerImpl::Walk CharacterControllerImpl::chooseWalk(const Pass& p,
     };
     Walk chosen;
     bool lift = in.stepping && level.blocked;
+    // Met at floor height above the step's height, on something too steep to stand on: what
+    // reaches that high is no step, and the lift could only land on it and be turned down.
+    if (lift && level.hit.point.y > p.ground + stepOffset_ + 1e-3f &&
+        level.hit.normal.y < std::cos(glm::radians(slopeLimit_)) - 1e-4f)
+        lift = false;
     if (lift) {
         // Met by the capsule's upright side at a height its lifted self covers too, a wall
         // stops the lifted walk just as it stops this one: walk at floor height, and lift only
@@ -375,8 +385,13 @@ CharacterControllerImpl::Walk CharacterControllerImpl::chooseWalk(const Pass& p,
             land(p, in, chosen);
         }
         // Unless ground reaches into the skin gap: the lift is what seats it on top of that.
-        if (in.stepping && chosen.ground.touched && chosen.ground.gap < p.skin - kSeated)
+        // Ground too steep to stand on is left alone: lifted, it would only come down onto it
+        // again and slide back off.
+        if (in.stepping && chosen.ground.touched && chosen.ground.firstWalkable &&
+            chosen.ground.gap < p.skin - kSeated) {
+            if (seat(p, chosen)) return chosen;
             lift = true;
+        }
     }
     if (!lift) return chosen;
     chosen = attempt(p, in, stepOffset_, nullptr);
@@ -398,6 +413,23 @@ CharacterControllerImpl::Walk CharacterControllerImpl::chooseWalk(const Pass& p,
         if (progress(low.end) > progress(chosen.end) + 1e-4f) return low;
     }
     return chosen;
+}
+
+bool CharacterControllerImpl::seat(const Pass& p, Walk& w) const {
+    // A walk at floor height that met nothing and stood on the first ground below, within the
+    // skin gap (the rounded bottom rolling onto a step's edge): lifted by the step it would go
+    // the same way and come down onto that same ground, only the gap higher. So it is raised
+    // by what is missing of the gap, where that rise is shown to meet nothing.
+    const Ground& g = w.ground;
+    if ((w.flags & CollidedSides) || !g.walkable || w.end.y != p.base.y || !(g.gap > 1e-4f) ||
+        insideWarned_)
+        return false;
+    Vec3 seated = w.end + Vec3(0, p.skin - g.gap, 0);
+    if (!p.world.provenClear(p.shape, w.end, seated, body_, true)) return false;
+    w.end = seated;
+    w.stepped = stepOffset_;
+    w.ground.gap = stepOffset_ + g.gap;  // as met from the step's height
+    return true;
 }
 
 PhysicsWorld* CharacterControllerImpl::readyToMove(const Vec3& motion) {

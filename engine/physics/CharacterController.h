@@ -51,12 +51,13 @@ class CharacterControllerImpl final : public CharacterController,
     void onMoved() override { body_.moved(); }
 
     struct Ground {
-        bool touched = false;   // something below stopped or steered the descent
-        bool walkable = false;  // within the slope limit (or a step's edge on the way up)
-        float gap = 0;          // how far below it was first met
-        float up = 0;           // the upward part of its normal where it held
-        Body* body = nullptr;   // what held it
-        Vec3 point{0};          // where
+        bool touched = false;        // something below stopped or steered the descent
+        bool walkable = false;       // within the slope limit (or a step's edge on the way up)
+        float gap = 0;               // how far below it was first met
+        bool firstWalkable = false;  // and whether that first ground could be stood on
+        float up = 0;                // the upward part of its normal where it held
+        Body* body = nullptr;        // what held it
+        Vec3 point{0};               // where
     };
     // The level top of a box it last stood on (a floor, a step's top): while the capsule's
     // lowest point stays over that top and no other solid reaches the space below it, a sweep
@@ -137,8 +138,9 @@ class CharacterControllerImpl final : public CharacterController,
     void reach(const Pass& p, const Vec3& start, const Vec3& motion, Vec3& lo, Vec3& hi) const;
     bool stillHolds(const Pass& p, const Vec3& start, const Vec3& motion);
     void keepStill(const Pass& p, const Vec3& start, const Vec3& motion, const Walk& chosen);
-    bool cast(const Pass& p, const Vec3& from, const Vec3& motion,
-              PhysicsWorld::SweepHit& hit) const;
+    bool cast(const Pass& p, const Vec3& from, const Vec3& motion, PhysicsWorld::SweepHit& hit,
+              bool startsClear = false) const;
+    bool seat(const Pass& p, Walk& w) const;
     float halfHeightWorld() const;
     float radiusWorld() const;
     void keepFeet(float newHeight, const Vec3& newCenter);

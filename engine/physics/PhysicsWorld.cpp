@@ -276,10 +276,15 @@ bool faceSeparates(const btBoxShape& box, const btTransform& pose, const btVecto
 
 }  // namespace
 
+// An upright capsule's straight move from `from` to `to` meets no solid but `self`'s: every
+// solid whose bounds reach the path is a box with a face the capsule stays outside of, or, on a
+// straight rise from a pose that overlaps nothing, lies wholly below the centre of the capsule's
+// upper end (a rise only sweeps new space above that height).
 bool PhysicsWorld::provenClear(const btConvexShape& shape, const Vec3& from, const Vec3& to,
-                               const Body& self) const {
+                               const Body& self, bool startsClear) const {
     // Clear of a face by more than a sweep's own precision: the sweep could not report it.
     constexpr float kGap = 2e-3f;
+    settle();
     if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
     const auto& capsule = static_cast<const btCapsuleShape&>(shape);
     if (capsule.getUpAxis() != 1) return false;
@@ -290,10 +295,12 @@ bool PhysicsWorld::provenClear(const btConvexShape& shape, const Vec3& from, con
         const Body* self;
         btVector3 a, b;
         float radius, halfSegment;
+        float under = -std::numeric_limits<float>::infinity();  // solids wholly below: clear
         bool clear = true;
         bool process(const btBroadphaseProxy* proxy) override {
             const Body* body = bodyOf(proxy);
             if (!clear || !body || body->trigger() || related(*self, *body)) return clear;
+            if (float(proxy->m_aabbMax.y()) <= under) return clear;
             const btCollisionObject& o =
                 *static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const btCollisionShape* s = o.getCollisionShape();
@@ -308,6 +315,8 @@ bool PhysicsWorld::provenClear(const btConvexShape& shape, const Vec3& from, con
     candidates.b = b;
     candidates.radius = radius;
     candidates.halfSegment = halfSegment;
+    if (startsClear && from.x == to.x && from.z == to.z && to.y > from.y)
+        candidates.under = from.y + halfSegment;
     btVector3 lo = a, hi = a;
     lo.setMin(b);
     hi.setMax(b);
@@ -337,12 +346,12 @@ void PhysicsWorld::solidsNear(const Body& self, const Vec3& lo, const Vec3& hi,
 }
 
 bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to,
-                         const Body& self, SweepHit& hit) const {
+                         const Body& self, SweepHit& hit, bool startsClear) const {
     Vec3 motion = to - from;
     float len = glm::length(motion);
     if (len < 1e-7f) return false;
     settle();
-    if (provenClear(shape, from, to, self)) {
+    if (provenClear(shape, from, to, self, startsClear)) {
         ++stats_.provenClear;
         return false;
     }

@@ -38,8 +38,13 @@ class PhysicsWorld final : public System {
         Vec3 point{0};
         Vec3 normal{0};  // facing back along the sweep
     };
+    // `startsClear`: the caller knows the shape overlaps no solid at `from` (a mover pushed out
+    // of every overlap), which lets more straight rises be answered without Bullet.
     bool sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Body& self,
-               SweepHit& hit) const;
+               SweepHit& hit, bool startsClear = false) const;
+    // The same move shown to meet nothing without sweeping; false when that is not certain.
+    bool provenClear(const btConvexShape& shape, const Vec3& from, const Vec3& to, const Body& self,
+                     bool startsClear) const;
     bool raySolid(const Vec3& from, const Vec3& to, const Body& self, SweepHit& hit) const;
     // The lowest point of every solid collider but `self`'s; +infinity when there is none.
     float lowestSolid(const Body& self) const;
@@ -103,11 +108,6 @@ class PhysicsWorld final : public System {
     };
     void syncMoved();     // the bodies whose transforms moved, and those new since last frame
     void settle() const;  // puts colliders added while a scene loads into Bullet
-    // An upright capsule's straight move from `from` to `to` meets no solid but `self`'s: every
-    // solid whose bounds reach the path is a box with a face the capsule stays outside of.
-    // False when that is not certain (a sweep then decides).
-    bool provenClear(const btConvexShape& shape, const Vec3& from, const Vec3& to,
-                     const Body& self) const;
     void updateTriggers();
     void deliver(const Pair& pair, bool enter, bool toInactive);
     void clearPairs();

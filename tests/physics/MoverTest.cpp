@@ -19,6 +19,10 @@ struct WalkCase {
     Vec3 velocity;  // horizontal, units per second
     int frames;
     std::function<void(const Walker&, PhysicsScene&)> check;
+    // Shape sweeps in any one move, the first contact included. Three first contacts still
+    // take more than two: an edge just too tall to climb, the foot of a slope too steep to
+    // stand on (both rolled onto, then slid off), and a step met where it runs into a wall.
+    long mostSweeps = 2;
 };
 
 // Signed distance of p from the plane through `at` with unit normal n.
@@ -92,7 +96,8 @@ TEST(Mover, WalkingTable) {
          [](const Walker& w, PhysicsScene&) {
              EXPECT_LT(w.feet.back().z, 2 - 0.4f);
              EXPECT_NEAR(w.feet.back().y, 0.08f, 0.03f);
-         }},
+         },
+         3},
         {"sliding along a wall it climbs a step that runs beside the wall",
          [](PhysicsScene& s) {
              s.floor();
@@ -106,8 +111,9 @@ TEST(Mover, WalkingTable) {
              EXPECT_GT(w.feet.back().x, 4.f);
              EXPECT_NEAR(w.feet.back().y, 0.2f + 0.08f, 0.03f);
              EXPECT_TRUE(w.grounded.back());
-             for (const Vec3& f : w.feet) ASSERT_LT(f.z, 3 - 0.5f);
-         }},
+             for (const Vec3& f : w.feet) ASSERT_LT(f.z, 3 - 0.5f + 1e-4f);  // touching, at most
+         },
+         4},
         {"a doorway just taller than it passes although the step would not",
          [](PhysicsScene& s) {
              s.floor();
@@ -160,7 +166,8 @@ TEST(Mover, WalkingTable) {
          {0, 0, 0},
          {0, 0, walk},
          120,
-         [](const Walker& w, PhysicsScene&) { EXPECT_LT(w.feet.back().y, 0.6f); }},
+         [](const Walker& w, PhysicsScene&) { EXPECT_LT(w.feet.back().y, 0.6f); },
+         3},
         {"off a ledge it falls and is not grounded",
          [](PhysicsScene& s) {
              s.floor(-3);
@@ -205,13 +212,16 @@ TEST(Mover, WalkingTable) {
         w.walk(s, c.velocity, c.frames);
         c.check(w, s);
         EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
-        // At most two shape sweeps a move over the whole walk, and none of its last moves (once
-        // sliding, climbing or pushing into what stops it) makes more than two.
+        // At most two shape sweeps a move over the whole walk, none of its last moves (once
+        // sliding, climbing or pushing into what stops it) makes more than two, and no move more
+        // than the case allows.
         long total = 0;
         for (long n : w.sweeps) total += n;
         EXPECT_LE(double(total) / double(w.sweeps.size()), 2.0);
         for (size_t i = w.sweeps.size() - 10; i < w.sweeps.size(); ++i)
             ASSERT_LE(w.sweeps[i], 2) << "move " << i;
+        for (size_t i = 0; i < w.sweeps.size(); ++i)
+            ASSERT_LE(w.sweeps[i], c.mostSweeps) << "move " << i;
     }
 }
 

@@ -312,4 +312,67 @@ TEST(Sweep, AnsweredWithoutSweepingOnlyWhereBulletFindsNothing) {
     EXPECT_GT(swept, 500);
 }
 
+// The same for straight rises from poses that overlap nothing (the mover's step up): the lower
+// end beside, over and rolling onto the edges of a step, a ramp below it and a shelf above.
+TEST(Sweep, RisesAnsweredWithoutSweepingOnlyWhereBulletFindsNothing) {
+    PhysicsScene s;
+    s.floor();
+    s.box("Step", {0, 0.1f, 2}, {2, 0.2f, 2});
+    s.box("Ramp", {3, 0, 2}, {2, 1, 4}, {-30, 0, 0});
+    s.box("Shelf", {-1.5f, 2.5f, 2}, {1, 0.1f, 4});
+    auto* cc = s.mover({40, 0, 40});
+    s.start();
+    s.frame();
+    physics::PhysicsWorld& world = s.world();
+    const physics::Body* self = nullptr;
+    for (const physics::Body* b : world.bodies())
+        if (&b->collider() == cc) self = b;
+    ASSERT_NE(self, nullptr);
+    btCapsuleShape capsule(0.5f, 1);
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        bool any = false;
+        btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (pt.getDistance() < 0) any = true;
+            return 0;
+        }
+    };
+    auto overlaps = [&](const Vec3& at) {
+        btCollisionObject probe;
+        probe.setCollisionShape(&capsule);
+        probe.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        Touch touch;
+        world.bullet().contactTest(&probe, touch);
+        return touch.any;
+    };
+    int proven = 0, swept = 0, byRise = 0;
+    for (float x = -2.5f; x <= 4.5f; x += 0.23f)
+        for (float z = 0.3f; z <= 4.2f; z += 0.19f)
+            for (float y : {1.003f, 1.05f, 1.12f, 1.21f, 1.4f}) {
+                Vec3 from(x, y, z), to = from + Vec3(0, 0.3f, 0);
+                if (overlaps(from)) continue;
+                long before = world.stats().provenClear;
+                physics::PhysicsWorld::SweepHit hit;
+                bool blocked = world.sweep(capsule, from, to, *self, hit, true);
+                if (world.stats().provenClear == before) {
+                    ++swept;
+                    continue;
+                }
+                ++proven;
+                // Beside a step or on its edge no face of it keeps the capsule out: only the
+                // rise's own rule answers there.
+                if (!world.provenClear(capsule, from, to, *self, false)) ++byRise;
+                ASSERT_FALSE(blocked);
+                btTransform t0(btQuaternion::getIdentity(), btVector3(from.x, from.y, from.z));
+                btTransform t1(btQuaternion::getIdentity(), btVector3(to.x, to.y, to.z));
+                btCollisionWorld::ClosestConvexResultCallback raw(t0.getOrigin(), t1.getOrigin());
+                world.bullet().convexSweepTest(&capsule, t0, t1, raw, 0);
+                ASSERT_FALSE(raw.hasHit()) << "from " << physics::text(from);
+            }
+    EXPECT_GT(proven, 500);
+    EXPECT_GT(byRise, 50);
+    EXPECT_GT(swept, 50);
+}
+
 }  // namespace
