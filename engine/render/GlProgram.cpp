@@ -33,4 +33,20 @@ void GlProgram::bindTexture(int unit, Uniform sampler, GLuint texture) const {
     glUniform1i(loc(sampler), unit);
 }
 
+bool GlVariants::build(const char* shader, gl::Dialect dialect, std::string& error) {
+    destroy();
+    programs.resize(size_t(1) << ShaderSwitchCount(shader));
+    for (unsigned mix = 0; mix < programs.size(); ++mix)
+        if (!programs[mix].build(ShaderVariant(shader, mix).c_str(), dialect, error)) {
+            destroy();
+            return false;
+        }
+    return true;
+}
+
+void GlVariants::destroy() {
+    for (GlProgram& p : programs) p.destroy();
+    programs.clear();
+}
+
 }  // namespace pf::render

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/Gl.h"
 
@@ -13,17 +14,17 @@ namespace pf::render {
 // Every uniform the scene's shaders read, as the shaders spell it without its "u". A misspelt
 // one fails to compile.
 // clang-format off
-#define PF_UNIFORMS(X)                                                                        \
-    X(Ambient) X(Ao) X(AoIntensity) X(AoOn) X(Balance) X(BeamColor) X(Brightness) X(BeamCone) X(BeamDir)   \
-    X(BeamOn) X(BeamPos) X(BeamStrength) X(Blend) X(BlurIntensity) X(BlurOn) X(CamRight)    \
-    X(CamUp) X(Clip) X(Current) X(Depth) X(Detail) X(Emission) X(EmissionTexel) X(Exposure) \
-    X(Eye) X(FogColor) X(FogDensity) X(Fxaa) X(Glow) X(GlowStrength) X(GradingOn)           \
-    X(History) X(HistoryValid) X(Image) X(InvViewProj) X(LampShadowMap)                    \
-    X(LampShadowOffset) X(LampShadowTexel) X(LampShadowViewProj) X(LightColor) X(LightCone) \
-    X(LightCount) X(LightDir) X(LightPos) X(Mask) X(MaterialA) X(MaterialGloss) X(OutlineOn) \
-    X(OutlineWidth) X(Radius) X(Reproject) X(Saturation) X(Scene) X(ShadowMap)              \
-    X(ShadowOffset) X(ShadowTexel) X(ShadowViewProj) X(Step) X(Strength) X(TanHalf)         \
-    X(Texel) X(ViewProj)
+#define PF_UNIFORMS(X)                                                                         \
+    X(Ambient) X(Ao) X(AoIntensity) X(Balance) X(BeamColor) X(Brightness) X(BeamCone)          \
+    X(BeamDir) X(BeamOn) X(BeamPos) X(BeamStrength) X(Blend) X(BlurIntensity) X(CamRight)      \
+    X(CamUp) X(Clip) X(Current) X(Depth) X(Detail) X(Emission) X(EmissionTexel) X(Exposure)    \
+    X(Eye) X(FogColor) X(FogDensity) X(Glow) X(GlowStrength) X(GradingOn) X(History)           \
+    X(HistoryValid) X(Image) X(InvViewProj) X(LampShadowLight) X(LampShadowMap)                \
+    X(LampShadowOffset) X(LampShadowTexel) X(LampShadowViewProj) X(LightColor) X(LightCone)    \
+    X(LightCount) X(LightDir) X(LightPos) X(Mask) X(MaterialA) X(MaterialGloss)                \
+    X(OutlineWidth) X(Radius) X(Reproject) X(Saturation) X(Scene) X(ShadowLight)               \
+    X(ShadowMap) X(ShadowOffset) X(ShadowTexel) X(ShadowViewProj) X(Step) X(Strength)          \
+    X(TanHalf) X(Texel) X(ViewProj)
 // clang-format on
 
 #define PF_UNIFORM_ENUM(name) name,
@@ -45,6 +46,15 @@ struct GlProgram {
     GLint loc(Uniform u) const { return locations[size_t(u)]; }
     // `texture` on `unit`, read through the sampler uniform `sampler`.
     void bindTexture(int unit, Uniform sampler, GLuint texture) const;
+};
+
+// A shader built once for every mix of its switches (Shaders.h), picked per frame by mix.
+struct GlVariants {
+    std::vector<GlProgram> programs;  // by mix: bit 0 the shader's first switch
+
+    bool build(const char* shader, gl::Dialect dialect, std::string& error);
+    void destroy();
+    const GlProgram& operator[](unsigned mix) const { return programs[mix]; }
 };
 
 }  // namespace pf::render

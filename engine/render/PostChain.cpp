@@ -28,17 +28,19 @@ bool PostChain::init(gl::Dialect dialect, std::string& error) {
         GlProgram* program;
         const char* name;
     } wants[] = {{&ao_, "ao"},
-                 {&composite_, "composite"},
                  {&temporal_, "temporal"},
-                 {&final_, "final"},
-                 {&finalBrightness_, "final with brightness"},
                  {&glow_, "glow"},
-                 {&blur_, "blur"}};
+                 {&blur_, "blur"},
+                 {&fxaa_, "fxaa"}};
     for (const Want& w : wants) {
         if (!w.program->build(w.name, dialect, error)) {
             shutdown();
             return false;
         }
+    }
+    if (!composite_.build("composite", dialect, error) || !final_.build("final", dialect, error)) {
+        shutdown();
+        return false;
     }
     emptyVao_ = gl::createVertexArray();
     return true;
@@ -46,8 +48,9 @@ bool PostChain::init(gl::Dialect dialect, std::string& error) {
 
 void PostChain::shutdown() {
     freeTargets();
-    for (GlProgram* p : {&ao_, &composite_, &temporal_, &final_, &finalBrightness_, &glow_, &blur_})
-        p->destroy();
+    for (GlProgram* p : {&ao_, &temporal_, &glow_, &blur_, &fxaa_}) p->destroy();
+    composite_.destroy();
+    final_.destroy();
     gl::destroyVertexArray(emptyVao_);
 }
 
@@ -63,7 +66,7 @@ bool PostChain::makeTargets(int w, int h, GLenum hdr, GLenum hdrType, std::strin
     if (!MakeColorTarget(aoTarget_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, aw, ah, GL_LINEAR,
                          "ambient occlusion", error))
         return false;
-    for (GlTarget* t : {&ldr_, &history_[0], &history_[1]})
+    for (GlTarget* t : {&ldr_, &history_[0], &history_[1], &smoothed_})
         if (!MakeColorTarget(*t, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_LINEAR, "post",
                              error))
             return false;
@@ -72,7 +75,8 @@ bool PostChain::makeTargets(int w, int h, GLenum hdr, GLenum hdrType, std::strin
 }
 
 void PostChain::freeTargets() {
-    for (GlTarget* t : {&aoTarget_, &ldr_, &history_[0], &history_[1], &glowA_, &glowB_})
+    for (GlTarget* t :
+         {&aoTarget_, &ldr_, &history_[0], &history_[1], &smoothed_, &glowA_, &glowB_})
         DestroyTarget(*t);
     historyValid_ = false;
 }
@@ -186,28 +190,27 @@ void PostChain::composite(const DrawList& list, const PostSettings& post, const 
     using U = Uniform;
     // Colour: motion blur, occlusion, grading, tone map, outline.
     const GlTarget& scene = in.scene;
+    const bool blur = post.motionBlur && historyValid_ && list.hasCamera;
+    const GlProgram& p =
+        composite_[(blur ? 1u : 0u) | (ao ? 2u : 0u) | (list.outlined.empty() ? 0u : 4u)];
     glBindFramebuffer(GL_FRAMEBUFFER, graded.fbo);
     glViewport(0, 0, graded.width, graded.height);
-    glUseProgram(composite_.id);
-    composite_.bindTexture(0, U::Scene, scene.color);
-    composite_.bindTexture(1, U::Depth, scene.depth);
-    composite_.bindTexture(2, U::Ao, aoTarget_.color);
-    composite_.bindTexture(3, U::Mask, in.outlineMask);
-    composite_.bindTexture(4, U::Glow, glowA_.color);
-    glUniform2f(composite_.loc(U::Texel), 1.f / float(scene.width), 1.f / float(scene.height));
-    glUniform1i(composite_.loc(U::AoOn), ao ? 1 : 0);
-    glUniform1f(composite_.loc(U::AoIntensity), post.aoIntensity);
-    glUniform1i(composite_.loc(U::BlurOn),
-                post.motionBlur && historyValid_ && list.hasCamera ? 1 : 0);
-    glUniform1f(composite_.loc(U::BlurIntensity), post.motionBlurIntensity);
-    glUniformMatrix4fv(composite_.loc(U::Reproject), 1, GL_FALSE, glm::value_ptr(reproject));
-    glUniform1f(composite_.loc(U::GlowStrength), 0.8f);
-    glUniform1i(composite_.loc(U::GradingOn), post.grading ? 1 : 0);
-    glUniform1f(composite_.loc(U::Exposure), post.exposure);
-    glUniform3fv(composite_.loc(U::Balance), 1, glm::value_ptr(post.balance));
-    glUniform1f(composite_.loc(U::Saturation), post.saturation);
-    glUniform1i(composite_.loc(U::OutlineOn), list.outlined.empty() ? 0 : 1);
-    glUniform1f(composite_.loc(U::OutlineWidth),
+    glUseProgram(p.id);
+    p.bindTexture(0, U::Scene, scene.color);
+    p.bindTexture(1, U::Depth, scene.depth);
+    p.bindTexture(2, U::Ao, aoTarget_.color);
+    p.bindTexture(3, U::Mask, in.outlineMask);
+    p.bindTexture(4, U::Glow, glowA_.color);
+    glUniform2f(p.loc(U::Texel), 1.f / float(scene.width), 1.f / float(scene.height));
+    glUniform1f(p.loc(U::AoIntensity), post.aoIntensity);
+    glUniform1f(p.loc(U::BlurIntensity), post.motionBlurIntensity);
+    glUniformMatrix4fv(p.loc(U::Reproject), 1, GL_FALSE, glm::value_ptr(reproject));
+    glUniform1f(p.loc(U::GlowStrength), 0.8f);
+    glUniform1i(p.loc(U::GradingOn), post.grading ? 1 : 0);
+    glUniform1f(p.loc(U::Exposure), post.exposure);
+    glUniform3fv(p.loc(U::Balance), 1, glm::value_ptr(post.balance));
+    glUniform1f(p.loc(U::Saturation), post.saturation);
+    glUniform1f(p.loc(U::OutlineWidth),
                 list.maxOutlineWidth * float(scene.width) / float(std::max(1, screenW)));
     fullscreen();
 }
@@ -230,16 +233,25 @@ void PostChain::temporal(const SceneImages& in, const GlTarget& out, const glm::
 void PostChain::toWindow(const PostSettings& post, GLuint image, int screenW, int screenH) {
     using U = Uniform;
     // FXAA or a plain scale.
+    bool fxaa = post.antialiasing == PostProcessLayer::Antialiasing::FXAA;
+    if (fxaa && (ldr_.width != screenW || ldr_.height != screenH)) {
+        // Smoothed at the 3D view's own size, then scaled: at half size a quarter of the work.
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothed_.fbo);
+        glViewport(0, 0, smoothed_.width, smoothed_.height);
+        glUseProgram(fxaa_.id);
+        fxaa_.bindTexture(0, U::Image, image);
+        glUniform2f(fxaa_.loc(U::Texel), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
+        fullscreen();
+        image = smoothed_.color;
+        fxaa = false;
+    }
+    const GlProgram& p = final_[(fxaa ? 1u : 0u) | (post.brightness != 1.f ? 2u : 0u)];
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenW, screenH);
-    // The player's brightness costs a power on every pixel: only when it is not as graded.
-    const GlProgram& program = post.brightness != 1.f ? finalBrightness_ : final_;
-    glUseProgram(program.id);
-    program.bindTexture(0, U::Image, image);
-    glUniform2f(program.loc(U::Texel), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
-    bool fxaa = post.antialiasing == PostProcessLayer::Antialiasing::FXAA;
-    glUniform1i(program.loc(U::Fxaa), fxaa ? 1 : 0);
-    glUniform1f(program.loc(U::Brightness), post.brightness);
+    glUseProgram(p.id);
+    p.bindTexture(0, U::Image, image);
+    glUniform2f(p.loc(U::Texel), 1.f / float(ldr_.width), 1.f / float(ldr_.height));
+    glUniform1f(p.loc(U::Brightness), post.brightness);
     fullscreen();
 }
 

@@ -55,8 +55,11 @@ class PostChain {
     void toWindow(const PostSettings& post, GLuint image, int screenW, int screenH);
     void fullscreen();
 
-    GlProgram ao_, composite_, temporal_, final_, finalBrightness_, glow_, blur_;
+    GlProgram ao_, temporal_, glow_, blur_, fxaa_;
+    GlVariants composite_;  // by what it does: motion blur 1, occlusion 2, outline 4
+    GlVariants final_;      // FXAA 1, a brightness of the player's 2
     GlTarget aoTarget_, ldr_, history_[2], glowA_, glowB_;
+    GlTarget smoothed_;  // FXAA's, when the 3D view is drawn smaller than the window
     GLuint emptyVao_ = 0;
     int historyIndex_ = 0;
     bool historyValid_ = false;

@@ -55,16 +55,15 @@ bool SceneRenderer::init(gl::Dialect dialect, const MaterialTable& materials, st
     struct Want {
         GlProgram* program;
         const char* name;
-    } wants[] = {{&litPlain_, "lit"},    {&litLamp_, "lit with lamp shadows"},
-                 {&depth_, "depth"},     {&mask_, "mask"},
-                 {&contact_, "contact"}, {&particles_, "particles"}};
+    } wants[] = {
+        {&depth_, "depth"}, {&mask_, "mask"}, {&contact_, "contact"}, {&particles_, "particles"}};
     for (const Want& w : wants) {
         if (!w.program->build(w.name, dialect, error)) {
             shutdown();
             return false;
         }
     }
-    if (!post_.init(dialect, error)) {
+    if (!litVariants_.build("lit", dialect, error) || !post_.init(dialect, error)) {
         shutdown();
         return false;
     }
@@ -154,10 +153,10 @@ void SceneRenderer::makeDetail(const MaterialTable& materials) {
         a[i * 4 + 3] = m.shine;
         gloss[i] = m.gloss;
     }
-    for (const GlProgram* lit : {&litPlain_, &litLamp_}) {
-        glUseProgram(lit->id);
-        glUniform4fv(lit->loc(Uniform::MaterialA), MeshRenderer::kMaterialCount, a);
-        glUniform1fv(lit->loc(Uniform::MaterialGloss), MeshRenderer::kMaterialCount, gloss);
+    for (const GlProgram& lit : litVariants_.programs) {
+        glUseProgram(lit.id);
+        glUniform4fv(lit.loc(Uniform::MaterialA), MeshRenderer::kMaterialCount, a);
+        glUniform1fv(lit.loc(Uniform::MaterialGloss), MeshRenderer::kMaterialCount, gloss);
     }
     glUseProgram(0);
 }
@@ -169,10 +168,10 @@ void SceneRenderer::freeTargets() {
 }
 
 void SceneRenderer::shutdown() {
-    if (!ready_ && !litPlain_.id && !meshes_[0].vao) return;
+    if (!ready_ && litVariants_.programs.empty() && !meshes_[0].vao) return;
     freeTargets();
-    for (GlProgram* p : {&litPlain_, &litLamp_, &depth_, &mask_, &contact_, &particles_})
-        p->destroy();
+    litVariants_.destroy();
+    for (GlProgram* p : {&depth_, &mask_, &contact_, &particles_}) p->destroy();
     post_.shutdown();
     for (Mesh& m : meshes_) {
         gl::destroyVertexArray(m.vao);
@@ -317,7 +316,13 @@ void SceneRenderer::scenePass(const DrawList& list, const PostSettings& post) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    // The lamps' maps this frame pick the program: one without a map reads none.
+    const int torch = shadowedLight(list, list.shadow, torchShadow_);
+    const int lamp = shadowedLight(list, list.lampShadow, lampShadow_);
+    lit_ = &litVariants_[(torch >= 0 ? 1u : 0u) | (lamp >= 0 ? 2u : 0u)];
     glUseProgram(lit_->id);
+    glUniform1i(lit_->loc(Uniform::ShadowLight), torch);
+    glUniform1i(lit_->loc(Uniform::LampShadowLight), lamp);
     setView(list);
     setLights(list);
     setShadowing(list);
@@ -365,11 +370,6 @@ void SceneRenderer::setLights(const DrawList& list) {
         std::memcpy(&dir[i * 4], glm::value_ptr(l.direction), 12);
         dir[i * 4 + 3] = l.range;
         std::memcpy(&col[i * 4], glm::value_ptr(c), 12);
-        // Which map shadows it: 1 the torch's, 2 the lamp's, 0 none.
-        col[i * 4 + 3] = !l.shadowed                                          ? 0.f
-                         : i == list.shadow.light && torchShadow_.size > 0    ? 1.f
-                         : i == list.lampShadow.light && lampShadow_.size > 0 ? 2.f
-                                                                              : 0.f;
         cone[i * 4] = l.cosOuter;
         cone[i * 4 + 1] = std::max(l.cosInner, l.cosOuter + 1e-4f);
         cone[i * 4 + 2] = l.handHeld ? 1.f : 0.f;
@@ -379,6 +379,13 @@ void SceneRenderer::setLights(const DrawList& list) {
     glUniform4fv(lit_->loc(U::LightDir), kMaxLights, dir);
     glUniform4fv(lit_->loc(U::LightColor), kMaxLights, col);
     glUniform4fv(lit_->loc(U::LightCone), kMaxLights, cone);
+}
+
+int SceneRenderer::shadowedLight(const DrawList& list, const ShadowView& view,
+                                 const ShadowTarget& target) {
+    const int i = view.light;
+    if (i < 0 || i >= std::min(int(list.lights.size()), kMaxLights) || target.size <= 0) return -1;
+    return list.lights[size_t(i)].shadowed ? i : -1;
 }
 
 void SceneRenderer::setShadowing(const DrawList& list) {
@@ -532,7 +539,6 @@ void SceneRenderer::render(const DrawList& list, const RenderSettings& quality,
     }
     uploadInstances(list);
     updateShadowMaps(list, quality);
-    lit_ = list.lampShadow.light >= 0 && lampShadow_.size > 0 ? &litLamp_ : &litPlain_;
     scenePass(list, post);
     maskPass(list);
     const SceneImages images{scene_, maskTarget_.color,

@@ -70,6 +70,9 @@ class SceneRenderer {
     void setView(const DrawList& list);
     void setLights(const DrawList& list);
     void setShadowing(const DrawList& list);
+    // The light a map shadows this frame, or -1: none asked for, or the map is off.
+    static int shadowedLight(const DrawList& list, const ShadowView& view,
+                             const ShadowTarget& target);
     void setShadow(const ShadowView& view, const ShadowTarget& target, int unit, Uniform map,
                    Uniform viewProj, Uniform texel, Uniform offset);
     void drawOpaque(const DrawList& list, const PostSettings& post);
@@ -88,10 +91,9 @@ class SceneRenderer {
     size_t instanceCapacity_ = 0;
     GLuint particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
     size_t particleCapacity_ = 0;
-    // The lit pass reads a lamp's shadow map only in the frames that draw one (lit_ points at
-    // the program of this frame).
-    GlProgram litPlain_, litLamp_, depth_, mask_, contact_, particles_;
-    const GlProgram* lit_ = &litPlain_;
+    GlVariants litVariants_;          // by the shadow maps it reads: torch 1, lamp 2
+    const GlProgram* lit_ = nullptr;  // this frame's
+    GlProgram depth_, mask_, contact_, particles_;
     GlTarget scene_, maskTarget_;
     ShadowTarget torchShadow_, lampShadow_;
     GLuint dummyShadow_ = 0;

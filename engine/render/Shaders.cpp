@@ -100,18 +100,18 @@ uniform float uFogDensity;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz; w: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[8];    // xyz: where it shines; w: range
-uniform vec4 uLightColor[8];  // rgb times intensity; w: its shadow map, 1 the torch's, 2 a lamp's
+uniform vec4 uLightColor[8];  // rgb times intensity
 uniform vec4 uLightCone[8];   // x: cos of the outer edge, y: cos of the inner edge
+uniform int uShadowLight;      // the light the torch's map shadows
+uniform int uLampShadowLight;  // the light the lamp's map shadows
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowViewProj;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowOffset;   // normal offset: x per metre from the light, y constant
-#ifdef LAMP_SHADOWS
 uniform sampler2DShadow uLampShadowMap;  // the same four for a lamp's map
 uniform mat4 uLampShadowViewProj;
 uniform vec2 uLampShadowTexel;
 uniform vec2 uLampShadowOffset;
-#endif
 
 // Where this point lands in a shadow map, pushed off its surface by about a texel; z above 1
 // when it lies outside the map (nothing shadows it there).
@@ -124,9 +124,17 @@ vec3 inShadowMap(mat4 viewProj, vec2 offset, vec3 n, vec3 lightPos, float ndl) {
     return p;
 }
 
+// How square this point faces light i, for pushing it off its surface toward that light.
+float facing(vec3 n, int i) {
+    vec4 lp = uLightPos[i];
+    vec3 l = lp.w < 0.5 ? -uLightDir[i].xyz : normalize(lp.xyz - vWorld);
+    return dot(n, l);
+}
+
 // The torch's: nine taps, soft enough not to crawl as the beam sways.
-float shadowAt(vec3 n, vec3 lightPos, float ndl) {
-    vec3 p = inShadowMap(uShadowViewProj, uShadowOffset, n, lightPos, ndl);
+float shadowAt(vec3 n, int light) {
+    vec3 lightPos = uLightPos[light].xyz;
+    vec3 p = inShadowMap(uShadowViewProj, uShadowOffset, n, lightPos, facing(n, light));
     if (p.z > 1.0) return 1.0;
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
@@ -136,10 +144,10 @@ float shadowAt(vec3 n, vec3 lightPos, float ndl) {
     return sum / 9.0;
 }
 
-#ifdef LAMP_SHADOWS
 // A lamp's: four taps, its light does not move.
-float lampShadowAt(vec3 n, vec3 lightPos, float ndl) {
-    vec3 p = inShadowMap(uLampShadowViewProj, uLampShadowOffset, n, lightPos, ndl);
+float lampShadowAt(vec3 n, int light) {
+    vec3 lightPos = uLightPos[light].xyz;
+    vec3 p = inShadowMap(uLampShadowViewProj, uLampShadowOffset, n, lightPos, facing(n, light));
     if (p.z > 1.0) return 1.0;
     float sum = 0.0;
     for (int y = 0; y < 2; ++y)
@@ -149,7 +157,6 @@ float lampShadowAt(vec3 n, vec3 lightPos, float ndl) {
                                 p.z - 0.0005));
     return sum / 4.0;
 }
-#endif
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -189,6 +196,15 @@ void main() {
     // turned away from every lamp still reads as a shape.
     vec3 diffuse = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
+    // Each map is read once, before the lights: on software GL a branch costs both its sides,
+    // so a lookup inside the loop was paid for every light, shadowed or not.
+    float torchLit = 1.0, lampLit = 1.0;
+#ifdef TORCH_SHADOW
+    torchLit = shadowAt(n, uShadowLight);
+#endif
+#ifdef LAMP_SHADOW
+    lampLit = lampShadowAt(n, uLampShadowLight);
+#endif
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
         vec4 lp = uLightPos[i];
@@ -227,13 +243,8 @@ void main() {
             float e = max(max(c.r, c.g), c.b);
             c *= 1.0 / sqrt(1.0 + (e / 1.7) * (e / 1.7));
         }
-#ifdef LAMP_SHADOWS
-        if (uLightColor[i].w > 1.5)
-            c *= lampShadowAt(n, lp.xyz, ndl);
-        else
-#endif
-        if (uLightColor[i].w > 0.5)
-            c *= shadowAt(n, lp.xyz, ndl);
+        if (i == uShadowLight) c *= torchLit;
+        if (i == uLampShadowLight) c *= lampLit;
         diffuse += c * ndl;
         vec3 h = normalize(l + v);
         specular += c * pow(max(dot(n, h), 0.0), uMaterialGloss[vMaterial]) * shine * ndl;
@@ -422,16 +433,13 @@ uniform sampler2D uDepth;
 uniform sampler2D uAo;
 uniform sampler2D uMask;
 uniform vec2 uTexel;
-uniform int uAoOn;
 uniform float uAoIntensity;
-uniform int uBlurOn;
 uniform float uBlurIntensity;
 uniform mat4 uReproject;      // this frame's clip space to the last frame's
 uniform int uGradingOn;
 uniform float uExposure;      // multiplier
 uniform vec3 uBalance;        // white balance from the temperature
 uniform float uSaturation;    // 1 = unchanged
-uniform int uOutlineOn;
 uniform float uOutlineWidth;  // widest outline, pixels of this target
 uniform sampler2D uGlow;      // blurred halo of emitted light and the torch's beam
 uniform float uGlowStrength;
@@ -450,7 +458,8 @@ vec3 tonemap(vec3 x) {
 
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
-    if (uBlurOn != 0) {
+#ifdef BLUR
+    {
         float d = texture(uDepth, vUv).r;
         vec4 clip = vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
         vec4 prev = uReproject * clip;
@@ -462,13 +471,16 @@ void main() {
             sum += texture(uScene, vUv - velocity * (float(i) / 7.0 - 0.5)).rgb;
         c = sum / 8.0;
     }
-    if (uAoOn != 0) {
+#endif
+#ifdef AO
+    {
         float ao = 0.0;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
                 ao += texture(uAo, vUv + (vec2(float(x), float(y)) - 0.5) * uTexel * 2.0).r;
         c *= mix(1.0, ao * 0.25, uAoIntensity);
     }
+#endif
     c += texture(uGlow, vUv).rgb * uGlowStrength;
     if (uGradingOn != 0) {
         c *= uExposure * uBalance;
@@ -476,7 +488,8 @@ void main() {
         c = max(mix(vec3(luma), c, uSaturation), vec3(0.0));
     }
     c = pow(tonemap(c), vec3(1.0 / 2.2));
-    if (uOutlineOn != 0 && texture(uMask, vUv).a == 0.0) {
+#ifdef OUTLINE
+    if (texture(uMask, vUv).a == 0.0) {
         // Outside a marked shape: take the colour of a marked pixel within its width.
         vec4 found = vec4(0.0);
         for (int i = 0; i < 16; ++i) {
@@ -490,6 +503,7 @@ void main() {
         }
         if (found.a > 0.0) c = found.rgb;
     }
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -601,16 +615,8 @@ void main() {
 }
 )";
 
-const char* kFinalFragment = R"(
-in vec2 vUv;
-layout(location = 0) out vec4 fragColor;
-uniform sampler2D uImage;
-uniform vec2 uTexel;  // of uImage
-uniform int uFxaa;
-#ifdef BRIGHTNESS
-uniform float uBrightness;  // the player's: a gamma on the shown image, 1 = as graded
-#endif
-
+// FXAA over uImage, whose texel is uTexel.
+const char* kFxaaFunction = R"(
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 vec3 fxaa(vec2 uv) {
@@ -633,9 +639,31 @@ vec3 fxaa(vec2 uv) {
     float lb = luma(b);
     return (lb < lo || lb > hi) ? a : b;
 }
+)";
+
+const char* kImageInputs = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uImage;
+uniform vec2 uTexel;  // of uImage
+)";
+
+// The picture smoothed at its own size, before it is scaled to the window.
+const char* kFxaaMain = R"(
+void main() { fragColor = vec4(fxaa(vUv), 1.0); }
+)";
+
+// To the window: scaled (smoothed on the way when the switch is on), with the player's
+// brightness when it is not the graded picture's own.
+const char* kFinalMain = R"(
+uniform float uBrightness;  // the player's: a gamma on the shown image, 1 = as graded
 
 void main() {
-    vec3 c = uFxaa != 0 ? fxaa(vUv) : texture(uImage, vUv).rgb;
+#ifdef FXAA
+    vec3 c = fxaa(vUv);
+#else
+    vec3 c = texture(uImage, vUv).rgb;
+#endif
 #ifdef BRIGHTNESS
     c = pow(max(c, vec3(0.0)), vec3(1.0 / uBrightness));
 #endif
@@ -646,18 +674,28 @@ void main() {
 }
 )";
 
-std::string withDefine(const char* name, const char* source) {
-    return std::string("#define ") + name + "\n" + source;
+// A program's switches: each mix of them is a program of its own (ShaderVariant).
+struct Switched {
+    const char* shader;
+    std::vector<const char*> switches;  // bit 0 first
+};
+const Switched kSwitched[] = {
+    {"lit", {"TORCH_SHADOW", "LAMP_SHADOW"}},
+    {"composite", {"BLUR", "AO", "OUTLINE"}},
+    {"final", {"FXAA", "BRIGHTNESS"}},
+};
+
+const std::vector<const char*>& switchesOf(const std::string& shader) {
+    static const std::vector<const char*> none;
+    for (const Switched& s : kSwitched)
+        if (shader == s.shader) return s.switches;
+    return none;
 }
 
 std::vector<ShaderSource> build() {
     std::string shape = kShapeInputs;
-    return {
+    const ShaderSource plain[] = {
         {"lit", shape + kLitVertex, kLitFragment},
-        // Variants that do more only in the frames that need it (a lamp's shadow map drawn, a
-        // brightness other than as graded): a software rasteriser, such as a browser's WebGL on
-        // the CPU, pays on every pixel for code that no pixel takes.
-        {"lit with lamp shadows", shape + kLitVertex, withDefine("LAMP_SHADOWS", kLitFragment)},
         {"depth", shape + kDepthVertex, kDepthFragment},
         {"mask", shape + kMaskVertex, kMaskFragment},
         {"contact", shape + kContactVertex, kContactFragment},
@@ -667,9 +705,22 @@ std::vector<ShaderSource> build() {
         {"temporal", kFullscreenVertex, kTemporalFragment},
         {"glow", kFullscreenVertex, kGlowFragment},
         {"blur", kFullscreenVertex, kBlurFragment},
-        {"final", kFullscreenVertex, kFinalFragment},
-        {"final with brightness", kFullscreenVertex, withDefine("BRIGHTNESS", kFinalFragment)},
+        {"fxaa", kFullscreenVertex, std::string(kImageInputs) + kFxaaFunction + kFxaaMain},
+        {"final", kFullscreenVertex, std::string(kImageInputs) + kFxaaFunction + kFinalMain},
     };
+    std::vector<ShaderSource> all;
+    for (const ShaderSource& s : plain) {
+        const std::vector<const char*>& switches = switchesOf(s.name);
+        for (unsigned mix = 0; mix < (1u << switches.size()); ++mix) {
+            ShaderSource v = s;
+            v.name = ShaderVariant(s.name.c_str(), mix);
+            for (size_t b = 0; b < switches.size(); ++b)
+                if (mix & (1u << b))
+                    v.fragment = "#define " + std::string(switches[b]) + "\n" + v.fragment;
+            all.push_back(std::move(v));
+        }
+    }
+    return all;
 }
 
 GLuint compileStage(GLenum kind, const std::string& text, std::string& log) {
@@ -694,6 +745,16 @@ const std::vector<ShaderSource>& AllShaders() {
     static const std::vector<ShaderSource> all = build();
     return all;
 }
+
+std::string ShaderVariant(const char* shader, unsigned mix) {
+    std::string name = shader;
+    const std::vector<const char*>& switches = switchesOf(name);
+    for (size_t b = 0; b < switches.size(); ++b)
+        if (mix & (1u << b)) name += std::string(" ") + switches[b];
+    return name;
+}
+
+int ShaderSwitchCount(const char* shader) { return int(switchesOf(shader).size()); }
 
 const ShaderSource& FindShader(const char* name) {
     for (const ShaderSource& s : AllShaders())

@@ -516,7 +516,7 @@ TEST(GlProgram, LooksUpEveryUniformOnceAsItIsBuilt) {
     EXPECT_EQ(pf::testing::UniformLookups() - before, int(kUniformCount));
     EXPECT_NE(lit.loc(Uniform::ViewProj), -1);
     EXPECT_NE(lit.loc(Uniform::LightCone), -1);
-    EXPECT_EQ(lit.loc(Uniform::Fxaa), -1) << "the post chain's, not the lit pass's";
+    EXPECT_EQ(lit.loc(Uniform::Brightness), -1) << "the post chain's, not the lit pass's";
     EXPECT_STREQ(UniformName(Uniform::ShadowViewProj), "uShadowViewProj");
     lit.destroy();
     EXPECT_EQ(lit.id, 0u);

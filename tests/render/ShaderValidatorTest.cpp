@@ -33,7 +33,7 @@ pf::testing::ShellOutcome validate(const std::string& text, const std::string& l
 TEST(ShaderValidator, EveryShaderIsValidGlslEs300) {
     const std::string header = ShaderHeader(pf::gl::Dialect::Es30);
     ASSERT_EQ(header.rfind("#version 300 es\n", 0), 0u);
-    ASSERT_EQ(AllShaders().size(), 13u);
+    ASSERT_EQ(AllShaders().size(), 25u);  // 12 shaders, three with switches: 4 + 8 + 4 mixes
     for (const ShaderSource& s : AllShaders()) {
         pf::testing::ShellOutcome vertex = validate(header + s.vertex, s.name + ".vert");
         EXPECT_EQ(vertex.exit, 0) << s.name << " vertex stage:\n" << vertex.said;
