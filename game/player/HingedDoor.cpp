@@ -1,6 +1,7 @@
 #include "game/player/HingedDoor.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace pf;
 
@@ -47,6 +48,13 @@ void HingedDoor::swing() {
         ghost_ = ghost;
     }
     pivot->setRotation(next);
+    if (LightUnder) {
+        // Within 3 degrees of its frame a door reads as shut: the easing never quite gets there.
+        constexpr float kShutDot = 0.99966f;  // cos 1.5 degrees, for half the angle
+        Quat shut = EulerToQuat({0, defaultYRotation, 0});
+        bool closed = std::abs(glm::dot(next, shut)) > kShutDot;
+        if (LightUnder->activeSelf() != closed) LightUnder->SetActive(closed);
+    }
 }
 
 // How near the player's upright axis is to the panel, across the floor, with the hinge

@@ -25,6 +25,7 @@ class HingedDoor : public pf::Behaviour, public IInteractable {
     float defaultYRotation = 0;      // own world yaw at start
     pf::Transform* pivot = nullptr;  // the hinge that turns
     bool isOpen = false;
+    pf::GameObject* LightUnder = nullptr;  // the strip of light under it, shown while it is shut
 
     void Start() override;
 
@@ -51,12 +52,14 @@ class HingedDoor : public pf::Behaviour, public IInteractable {
         c.field(PF_MEMBER(HingedDoor::defaultYRotation));
         c.field(PF_MEMBER(HingedDoor::pivot));
         c.field(PF_MEMBER(HingedDoor::isOpen));
+        c.field(PF_MEMBER(HingedDoor::LightUnder)).optional();
         c.step(PF_MEMBER(HingedDoor::Interact));
     }
 
   protected:
     // First in every frame: eases the hinge toward its target; it never quite stops. A panel
-    // swinging into the player passes through him, as a ghost, until it is clear of him.
+    // swinging into the player passes through him, as a ghost, until it is clear of him. The
+    // light under the door shows once the panel is back in its frame.
     void swing();
 
   private:

@@ -202,6 +202,30 @@ TEST(SmartDoor, OpensFromTheZoneAndClosesBehindThePlayer) {
     EXPECT_FALSE(w.highlight->activeSelf());
 }
 
+TEST(SmartDoor, TheLightUnderItShowsOnlyWhileItIsShut) {
+    DoorWorld w;
+    GameObject* light = w.object("LightUnder", {0, 0, 0}, w.door);
+    w.sd->LightUnder = light;
+    w.start();
+    w.frame();
+    EXPECT_TRUE(light->activeSelf()) << "shut at the start";
+    w.enter();
+    w.pressE();
+    EXPECT_FALSE(light->activeSelf()) << "the first frame of the swing opens a gap";
+    w.frame(60);
+    EXPECT_FALSE(light->activeSelf()) << "open";
+    // Walked through and away: it swings back, and the light returns only once it is home.
+    w.who->transform().setPosition({0, 0, 2});
+    w.leave();
+    w.frame(10);
+    EXPECT_FALSE(w.sd->isOpen);
+    EXPECT_FALSE(light->activeSelf())
+        << "still swinging shut, " << yawOf(w.hinge->transform()) << " degrees";
+    w.frame(120);
+    EXPECT_NEAR(yawOf(w.hinge->transform()), 0, 3.f);
+    EXPECT_TRUE(light->activeSelf()) << "shut again";
+}
+
 TEST(SmartDoor, LockedDoorAnswersEveryPressAndStaysArmed) {
     DoorWorld w;
     w.sd->DoorIsLocked = true;
