@@ -1,6 +1,6 @@
 // The restaurant fixture's scene text goes through the scene loader: a wrong reference in it, or
-// in the objects a test group adds, stops the test with the loader's own message, and a handle
-// the text does not hold is named.
+// in the objects a test group adds, stops the test with the loader's own message; a handle the
+// text does not hold is named; and a fixture's scene is loaded once.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,7 +51,7 @@ TEST(RestaurantFixture, AWrongReferenceStopsTheTestWithTheLoadersMessage) {
     }
 }
 
-TEST(RestaurantFixture, AddedObjectsAreWiredToTheLevelAndAMissingHandleIsNamed) {
+TEST(RestaurantFixture, AddedObjectsAreWiredToTheLevelAMissingHandleIsNamedAndItLoadsOnce) {
     GameWorld w("Restaurant", kDt);
     w.load(kRestaurantText, R"({ "name": "Remark", "components": [
       { "type": "DoorTrigger", "FadeInScreen": "Canvas/FadeInScreen", "E": "Canvas/E" } ] })");
@@ -62,5 +62,12 @@ TEST(RestaurantFixture, AddedObjectsAreWiredToTheLevelAndAMissingHandleIsNamed) 
         ADD_FAILURE() << "found";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "the scene text has no object \"Counter/Grill\"");
+    }
+    // A second text would drop what the first one's objects were given since.
+    try {
+        w.load(kRestaurantText);
+        ADD_FAILURE() << "loaded twice";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "a test scene is loaded from its text once, before it wakes");
     }
 }
