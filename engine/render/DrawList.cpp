@@ -304,17 +304,28 @@ void DrawListBuilder::chooseShadowLight(const BuildOptions& opt, DrawList& out) 
 }
 
 // The second map: of the lamps that ask for shadows (not the torch, not the sun), the one that
-// matters most to this view, which is the first of them in the lights' order.
+// matters most to this view, which is the first of them in the lights' order. The lamp that
+// had it last frame keeps it until another matters half as much again, so walking between two
+// lamps does not make their shadows pop from one to the other.
 void DrawListBuilder::chooseLampShadow(const BuildOptions& opt, DrawList& out) {
+    constexpr float kTakeOver = 1.5f;  // how much more another lamp must matter to take it
+    int best = -1, kept = -1;
     if (opt.shadows && opt.lampShadows)
         for (int i = 0; i < int(out.lights.size()); ++i) {
             const LightData& l = out.lights[i];
-            if (i != out.shadow.light && l.shadowed && !l.handHeld &&
-                l.type != Light::Type::Directional) {
-                out.lampShadow.light = i;
-                break;
-            }
+            if (i == out.shadow.light || !l.shadowed || l.handHeld ||
+                l.type == Light::Type::Directional)
+                continue;
+            if (best < 0) best = i;
+            if (hadLamp_ && glm::distance(l.position, lampAt_) < 0.01f) kept = i;
         }
+    // The lights are in the candidates' order, most important first.
+    if (kept >= 0 &&
+        lightCandidates_[size_t(kept)].score * kTakeOver >= lightCandidates_[size_t(best)].score)
+        best = kept;
+    out.lampShadow.light = best;
+    hadLamp_ = best >= 0;
+    if (hadLamp_) lampAt_ = out.lights[size_t(best)].position;
     for (int i = 0; i < int(out.lights.size()); ++i)
         out.lights[i].shadowed = i == out.shadow.light || i == out.lampShadow.light;
 }

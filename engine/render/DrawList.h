@@ -165,6 +165,10 @@ class DrawListBuilder {
     std::vector<const SceneLighting*> lightings_;
     std::vector<const Outline*> targeted_;  // enabled outlines with a target, active objects
     std::vector<uint64_t> keys_;            // sort keys: batch, depth, shape index
+    // Where last frame's lamp map came from: a lamp is known by where it hangs, which holds
+    // across frames where a pointer to a light that has gone may not.
+    bool hadLamp_ = false;
+    Vec3 lampAt_{0};
 };
 
 }  // namespace pf::render

@@ -371,6 +371,47 @@ TEST_F(DrawListTest, TheLampMapGoesToTheFirstFlaggedLampBesideTheTorch) {
     }
 }
 
+// Walking from one flagged lamp to another and back: the lamp with the map keeps it until the
+// other matters half as much again, so the shadows do not pop between them at the midpoint.
+TEST_F(DrawListTest, TheLampMapStaysWithItsLampUntilAnotherMattersMuchMore) {
+    GameObject* hand = scene->createObject("Torch", &eye->transform());
+    hand->transform().setLocalPosition({0.2f, -0.2f, 0.1f});
+    auto* torch = Add<Light>(*scene, hand);
+    torch->type = Light::Type::Spot;
+    torch->shadows = true;
+    const Vec3 first{0, 2.5f, 3}, second{0, 2.5f, 9};
+    for (Vec3 at : {first, second}) {
+        GameObject* o = scene->createObject("Lamp");
+        o->transform().setLocalPosition(at);
+        auto* l = Add<Light>(*scene, o);
+        l->type = Light::Type::Point;
+        l->shadows = true;
+        l->range = 8;
+    }
+    struct Step {
+        const char* what;
+        float eyeZ;  // walking along the hall under both, looking on down it
+        Vec3 mapped;
+    };
+    const Step steps[] = {
+        {"under the first", 0, first},
+        {"past the midpoint: the second a little nearer", 6.5f, first},
+        {"under the second", 9.5f, second},
+        {"back past the midpoint: the first a little nearer", 5, second},
+        {"back under the first", 0, first},
+    };
+    BuildOptions o;
+    o.lampShadows = true;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        eye->transform().setLocalPosition({0, 1.6f, s.eyeZ});
+        const DrawList& d = build(o);
+        ASSERT_EQ(d.lights.size(), 3u) << "the torch and both lamps light the view";
+        ASSERT_GE(d.lampShadow.light, 0);
+        EXPECT_EQ(d.lights[d.lampShadow.light].position, s.mapped);
+    }
+}
+
 // A ceiling lamp shades what stands under it: its map looks down, so a table below casts and
 // a box above the lamp does not.
 TEST_F(DrawListTest, ACeilingLampsMapTakesWhatStandsUnderIt) {
