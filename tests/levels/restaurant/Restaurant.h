@@ -153,7 +153,8 @@ struct Restaurant : GameWorld {
         doorHighlight = at("BackDoorZone/Highlight");
     }
     // The player controller, for the joystick the counter and the seat show and hide. It has
-    // no mover here, so it stays switched off; only its statics and stick are used.
+    // no mover here, so it stays switched off; only its statics and stick are used. Added in
+    // code, as a scene text would be refused a controller without its mover and camera.
     void withPlayerController() {
         fpc = add<FirstPersonController>(playerObject, "FirstPersonController");
         fpc->joystickObj = stick;
