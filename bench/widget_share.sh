@@ -32,7 +32,7 @@ for scene in "${scenes[@]}"; do
     --toggle-collect='*steadyFrame*' "$bin" --benchmark_filter="$filter" \
     --benchmark_format=csv >"$out/run.csv" 2>"$out/run.log" ||
     { echo "widget_share: $scene failed:" >&2; tail -5 "$out/run.log" >&2; exit 1; }
-  callgrind_annotate --inclusive=yes "$file" >"$out/annotate.txt" 2>/dev/null
+  callgrind_annotate --inclusive=yes --threshold=100 "$file" >"$out/annotate.txt" 2>/dev/null
   # Inclusive count of one function (0 when it never ran).
   count() {
     awk -v f="$1" 'index($0, f) { gsub(",", "", $1); print $1; found = 1; exit }
@@ -42,7 +42,7 @@ for scene in "${scenes[@]}"; do
   total=$(($(count 'steadyFrame(') - $(count 'pf::Engine::loadSceneNow(')))
   # The walk: the draw list's building with its walk, and walks made elsewhere in the frame
   # (a press, a hit test): walk()'s callers other than the draw list, in the caller tree.
-  callgrind_annotate --tree=caller "$file" >"$out/callers.txt" 2>/dev/null
+  callgrind_annotate --tree=caller --threshold=100 "$file" >"$out/callers.txt" 2>/dev/null
   others=$(awk '/^ *$/ { sum = 0; next }
                 /< / && !/buildDrawList/ { c = $1; gsub(",", "", c); sum += c; next }
                 /\* .*pf::UiSystem::walk\(\)/ { total += sum; sum = 0; next }

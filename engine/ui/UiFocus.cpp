@@ -216,10 +216,19 @@ void UiSystem::offWords(const Node& n, const Toggle& t) {
 void UiSystem::drawFeedback() {
     // The control under the mouse, on a menu.
     if (Input::device() == InputDevice::KeyboardMouse && !open_) {
-        const Selectable* hovered = receiverOf(topNode(Input::mousePosition())).selectable;
-        if (hovered && reachable(*hovered)) {
+        // Found again only when the pointer moved or the widgets did.
+        const Vec2 at = Input::mousePosition();
+        if (hover_.walk != walks_ || hover_.at != at) {
+            hover_ = Hover{walks_, at, false, {}};
+            const Selectable* hovered = receiverOf(topNode(at)).selectable;
+            if (hovered && reachable(*hovered)) {
+                hover_.lit = true;
+                hover_.rect = ui::PlacementOf(hovered->gameObject()).screen;
+            }
+        }
+        if (hover_.lit) {
             ui::DrawItem d;
-            d.rect = ui::PlacementOf(hovered->gameObject()).screen;
+            d.rect = hover_.rect;
             d.color = kHoverColor;
             d.alpha = kHoverColor.a;
             draw_.push_back(d);

@@ -139,6 +139,7 @@ void UiSystem::read(const Component& c, uint16_t role) {
     if (role & kLayout) readings_.layout(static_cast<const VerticalLayoutGroup&>(c));
     if (role & kFitter) readings_.fitter(static_cast<const ContentSizeFitter&>(c));
     if (role & kToggle) readings_.toggle(static_cast<const Toggle&>(c));
+    if (role & kSelectable) readings_.selectable(static_cast<const Selectable&>(c));
 }
 
 void UiSystem::readObject(const GameObject& o) {

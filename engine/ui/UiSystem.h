@@ -175,6 +175,14 @@ class UiSystem : public System {
     void drawFeedback();                            // hover and focus
     void offWords(const Node& n, const Toggle& t);  // on a toggle that is off
     void frame(const Rect& r, Color c, float width, int sortingOrder);
+    // The control the mouse lightens, as found for the nodes of one walk at one pointer place.
+    struct Hover {
+        uint64_t walk = 0;
+        Vec2 at{0};
+        bool lit = false;
+        Rect rect;
+    };
+    Hover hover_;
     Selectable* focused_ = nullptr;
     bool focusShown_ = false;
     int optionFocus_ = -1;  // the open drop-down's option in focus

@@ -27,13 +27,14 @@ void WidgetReadings::clear() {
     layouts_.clear();
     fitters_.clear();
     toggles_.clear();
+    selectables_.clear();
     copiesUsed_ = 0;
 }
 
 size_t WidgetReadings::count() const {
     return objects_.size() + components_.size() + rects_.size() + groups_.size() +
            graphics_.size() + texts_.size() + images_.size() + canvases_.size() + layouts_.size() +
-           fitters_.size() + toggles_.size();
+           fitters_.size() + toggles_.size() + selectables_.size();
 }
 
 WidgetReadings::Words WidgetReadings::words(const std::string& s) {
@@ -67,7 +68,7 @@ void WidgetReadings::rect(const RectTransform& r) {
 }
 
 void WidgetReadings::group(const CanvasGroup& g) {
-    groups_.push_back({&g, g.alpha, g.interactable, g.blocksRaycasts});
+    groups_.push_back({&g, g.alpha, g.interactable, g.blocksRaycasts, g.navigable});
 }
 
 void WidgetReadings::graphic(const Graphic& g) {
@@ -95,6 +96,10 @@ void WidgetReadings::fitter(const ContentSizeFitter& f) {
     fitters_.push_back({&f, f.horizontalFit, f.verticalFit, f.enabled});
 }
 
+void WidgetReadings::selectable(const Selectable& s) {
+    selectables_.push_back({&s, s.interactable, s.enabled});
+}
+
 void WidgetReadings::toggle(const Toggle& t) {
     toggles_.push_back({&t, words(t.offLabel), t.isOn(), t.enabled});
 }
@@ -103,15 +108,17 @@ bool WidgetReadings::same() const {
     for (const ObjectSeen& s : objects_) {
         const GameObject& o = *s.object;
         const Transform& t = o.transform();
-        if (!s.life->alive || o.activeSelf() != s.active || t.parent() != s.parent ||
-            t.children().size() != s.children || o.components().size() != s.components ||
-            !bitsSame(t.localScale(), s.scale))
+        if (!s.life->alive || o.activeSelf() != s.active || t.children().size() != s.children ||
+            o.components().size() != s.components || !bitsSame(t.localScale(), s.scale))
             return false;
-        // At the same place among the same number of siblings: the children are the same ones
-        // in the same order, for every object whose children were walked is seen here too.
-        if (s.parent &&
-            (s.index >= s.parent->children().size() || s.parent->children()[s.index] != &t))
+        // At the same place among the same number of siblings: under the same parent (a list of
+        // children holds only its own), and the children are the same ones in the same order,
+        // for every object whose children were walked is seen here too.
+        if (!s.parent) {
+            if (t.parent()) return false;
+        } else if (s.index >= s.parent->children().size() || s.parent->children()[s.index] != &t) {
             return false;
+        }
     }
     for (const ComponentSeen& s : components_)
         if (!s.life->alive) return false;
@@ -126,7 +133,7 @@ bool WidgetReadings::same() const {
     for (const GroupSeen& s : groups_) {
         const CanvasGroup& g = *s.group;
         if (!bitsSame(g.alpha, s.alpha) || g.interactable != s.interactable ||
-            g.blocksRaycasts != s.blocksRaycasts)
+            g.blocksRaycasts != s.blocksRaycasts || g.navigable != s.navigable)
             return false;
     }
     for (const GraphicSeen& s : graphics_) {
@@ -172,6 +179,9 @@ bool WidgetReadings::same() const {
         if (!same(s.offLabel, t.offLabel) || t.isOn() != s.isOn || t.enabled != s.enabled)
             return false;
     }
+    for (const SelectableSeen& s : selectables_)
+        if (s.selectable->interactable != s.interactable || s.selectable->enabled != s.enabled)
+            return false;
     return true;
 }
 

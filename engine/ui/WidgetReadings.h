@@ -39,6 +39,7 @@ class WidgetReadings {
     void layout(const VerticalLayoutGroup& l);
     void fitter(const ContentSizeFitter& f);
     void toggle(const Toggle& t);
+    void selectable(const Selectable& s);
 
     size_t count() const;  // values held, for tests
 
@@ -74,7 +75,7 @@ class WidgetReadings {
     struct GroupSeen {
         const CanvasGroup* group;
         float alpha;
-        bool interactable, blocksRaycasts;
+        bool interactable, blocksRaycasts, navigable;
     };
     struct GraphicSeen {
         const Graphic* graphic;
@@ -111,6 +112,10 @@ class WidgetReadings {
         const ContentSizeFitter* fitter;
         bool horizontalFit, verticalFit, enabled;
     };
+    struct SelectableSeen {
+        const Selectable* selectable;
+        bool interactable, enabled;
+    };
     struct ToggleSeen {
         const Toggle* toggle;
         Words offLabel;
@@ -128,6 +133,7 @@ class WidgetReadings {
     std::vector<LayoutSeen> layouts_;
     std::vector<FitterSeen> fitters_;
     std::vector<ToggleSeen> toggles_;
+    std::vector<SelectableSeen> selectables_;
     // Kept between walks so that their storage is reused: a walk allocates only for more words
     // than any walk before it.
     std::vector<std::string> copies_;

@@ -13,8 +13,8 @@ using namespace pf;
 
 namespace {
 
-// A pause screen over a HUD: a faded panel with a title, a stack of fitted lines, a toggle with
-// words for off, a hidden page, and a second canvas beneath.
+// A pause screen over a HUD: a faded menu panel with a title, a stack of fitted lines, a toggle
+// with words for off under the mouse, a hidden page, and a second canvas beneath.
 struct Menu {
     GameObject *hud, *back, *panel, *title, *stack, *line, *toggleBox, *hidden, *backdrop;
     Text *titleText, *lineText;
@@ -25,7 +25,9 @@ struct Menu {
         back = s.canvas("Back", 0);
         backdrop = s.panel("Backdrop", back, {1920, 1080});
         panel = s.panel("Panel", hud, {800, 600});
-        s.group(panel)->alpha = 0.8f;
+        auto* menu = s.group(panel);
+        menu->alpha = 0.8f;
+        menu->navigable = true;
         title = s.rect("Title", panel, {800, 100}, {0, 250});
         titleText = s.add<Text>(title, "Text");
         titleText->text = "Paused";
@@ -46,6 +48,7 @@ struct Menu {
         toggle->setIsOnWithoutNotify(true);
         hidden = s.panel("Settings", hud, {400, 400});
         hidden->SetActive(false);
+        s.input->pointerMove(s.centre(toggleBox));  // lightens it
     }
 };
 
@@ -161,6 +164,16 @@ TEST(UiKeptWalk, EveryChangeShowsInItsFrameAsOnAScreenBuiltWithIt) {
         {"a fitter switched off",
          [](auto&, Menu& m) { m.stack->GetComponent<ContentSizeFitter>()->enabled = false; }},
         {"a toggle turned off", [](auto&, Menu& m) { m.toggle->setIsOnWithoutNotify(false); }},
+        {"the mouse moved off a control",
+         [](uitest::Screen& s, Menu&) {
+             s.input->pointerMove({5, 5});
+         }},
+        {"a control under the mouse made deaf",
+         [](auto&, Menu& m) { m.toggle->interactable = false; }},
+        {"a control under the mouse switched off",
+         [](auto&, Menu& m) { m.toggle->enabled = false; }},
+        {"a menu no longer a menu",
+         [](auto&, Menu& m) { m.panel->GetComponent<CanvasGroup>()->navigable = false; }},
         {"a panel moved to another canvas",
          [](auto&, Menu& m) { m.toggleBox->transform().SetParent(&m.back->transform(), false); }},
         {"children reordered",
