@@ -219,12 +219,13 @@ bool CharacterControllerImpl::walkable(const Pass& p, const PhysicsWorld::SweepH
 Vec3 CharacterControllerImpl::stepDown(const Pass& p, Vec3 pos, float distance, float probe,
                                        const Vec3& heading, int& flags, Ground& ground) const {
     Vec3 remaining(0, -distance, 0);
+    const Body* slidAlong = nullptr;
     for (int i = 0; i < kSlideIterations; ++i) {
         float len = glm::length(remaining);
         if (len + probe < kTiny) break;
         Vec3 dir = len > kTiny ? remaining / len : Vec3(0, -1, 0);
         PhysicsWorld::SweepHit hit;
-        if (!(i == 0 && onFlatTop(p, pos, len + probe, hit)) &&
+        if (!onFlatTop(p, pos, dir, len + probe, slidAlong, hit) &&
             !cast(p, pos, dir * (len + probe), hit)) {
             pos += remaining;
             break;
@@ -252,31 +253,45 @@ Vec3 CharacterControllerImpl::stepDown(const Pass& p, Vec3 pos, float distance, 
         rest -= hit.normal * glm::dot(rest, hit.normal);
         if (rest.y > -kTiny) break;
         remaining = rest;
+        slidAlong = hit.distance > 0 ? hit.body : nullptr;
     }
     return pos;
 }
 
-bool CharacterControllerImpl::onFlatTop(const Pass& p, const Vec3& pos, float reach,
+bool CharacterControllerImpl::onFlatTop(const Pass& p, const Vec3& pos, const Vec3& dir,
+                                        float reach, const Body* slidAlong,
                                         PhysicsWorld::SweepHit& hit) const {
-    if (!flatTop_.valid) return false;
+    if (!flatTop_.valid || !(dir.y < -kTiny)) return false;
     const PhysicsWorld::Nearby& top = flatTop_.solid;
     float half = body_.dims().height * 0.5f, r = body_.dims().radius;
+    // Whichever way it goes down, the capsule's lowest point is the first to reach a level top.
     float gap = pos.y - half - flatTop_.height;
-    if (!(gap >= 0) || gap > reach) return false;
-    // The lowest point must be over the top, clear of its edges (the rounded bottom would meet
-    // an edge first).
+    float along = gap / -dir.y;
+    if (!(gap >= 0) || along > reach) return false;
+    // That point must meet the top clear of its edges (the rounded bottom would meet an edge
+    // first).
     constexpr float kInside = 1e-3f;
-    btVector3 local = top.pose.invXform(btVector3(pos.x, flatTop_.height, pos.z));
+    Vec3 at = pos + dir * along;
+    btVector3 local = top.pose.invXform(btVector3(at.x, flatTop_.height, at.z));
     if (std::fabs(float(local.x())) > top.dims.halfExtents.x - kInside ||
         std::fabs(float(local.z())) > top.dims.halfExtents.z - kInside)
         return false;
-    // Only that box, unmoved, may reach the space the sweep would cross.
-    p.world.solidsNear(body_, {pos.x - r, flatTop_.height - kInside, pos.z - r},
-                       {pos.x + r, pos.y + half, pos.z + r}, below_);
-    if (below_.size() != 1 || !(below_[0] == top)) return false;
+    // Only that box, unmoved, may reach the space the sweep would cross; and the steep box it
+    // is sliding down along, which a slide along its face only moves away from.
+    Vec3 lo = glm::min(pos, at), hi = glm::max(pos, at);
+    p.world.solidsNear(body_, {lo.x - r, flatTop_.height - kInside, lo.z - r},
+                       {hi.x + r, pos.y + half, hi.z + r}, below_);
+    bool found = false;
+    for (const PhysicsWorld::Nearby& n : below_) {
+        if (n == top)
+            found = true;
+        else if (!slidAlong || n.body != slidAlong || n.desc.kind != ShapeDesc::Kind::Box)
+            return false;
+    }
+    if (!found) return false;
     hit.body = const_cast<Body*>(top.body);
-    hit.distance = gap;
-    hit.point = {pos.x, flatTop_.height, pos.z};
+    hit.distance = along;
+    hit.point = {at.x, flatTop_.height, at.z};
     hit.normal = {0, 1, 0};
     return true;
 }

@@ -118,9 +118,10 @@ class CharacterControllerImpl final : public CharacterController,
                   int& flags, Ground& ground) const;
     bool walkable(const Pass& p, const PhysicsWorld::SweepHit& hit, const Vec3& pos,
                   const Vec3& heading) const;
-    // The hit of a sweep straight down from `pos` by `reach` on the last flat top; false when
-    // that is not certain (the caller sweeps).
-    bool onFlatTop(const Pass& p, const Vec3& pos, float reach, PhysicsWorld::SweepHit& hit) const;
+    // The hit of a sweep down from `pos` along `dir` by `reach` on the last flat top, sliding
+    // along `slidAlong` (or null); false when that is not certain (the caller sweeps).
+    bool onFlatTop(const Pass& p, const Vec3& pos, const Vec3& dir, float reach,
+                   const Body* slidAlong, PhysicsWorld::SweepHit& hit) const;
     void keepFlatTop(const Ground& ground);
     void settle(const PhysicsWorld& world, const Vec3& start, const Walk& chosen);
     // A move that left it where it began, with what it asked for and the solids around it:

@@ -19,9 +19,9 @@ struct WalkCase {
     Vec3 velocity;  // horizontal, units per second
     int frames;
     std::function<void(const Walker&, PhysicsScene&)> check;
-    // Shape sweeps in any one move, the first contact included. Three first contacts still
-    // take more than two: an edge just too tall to climb, the foot of a slope too steep to
-    // stand on (both rolled onto, then slid off), and a step met where it runs into a wall.
+    // Shape sweeps in any one move, the first contact included. One first contact still takes
+    // more than two: a step met where it runs into a wall, which the slide along the wall has
+    // brought the capsule to touch.
     long mostSweeps = 2;
 };
 
@@ -96,8 +96,7 @@ TEST(Mover, WalkingTable) {
          [](const Walker& w, PhysicsScene&) {
              EXPECT_LT(w.feet.back().z, 2 - 0.4f);
              EXPECT_NEAR(w.feet.back().y, 0.08f, 0.03f);
-         },
-         3},
+         }},
         {"sliding along a wall it climbs a step that runs beside the wall",
          [](PhysicsScene& s) {
              s.floor();
@@ -166,8 +165,7 @@ TEST(Mover, WalkingTable) {
          {0, 0, 0},
          {0, 0, walk},
          120,
-         [](const Walker& w, PhysicsScene&) { EXPECT_LT(w.feet.back().y, 0.6f); },
-         3},
+         [](const Walker& w, PhysicsScene&) { EXPECT_LT(w.feet.back().y, 0.6f); }},
         {"off a ledge it falls and is not grounded",
          [](PhysicsScene& s) {
              s.floor(-3);
