@@ -38,14 +38,7 @@ const Cutscene kCutscenes[] = {
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 Playthrough playText(const std::string& text, const std::string& flags = "") {
-    static int n = 0;
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("skip_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".txt");
-    std::ofstream(file) << text;
-    Playthrough run = Playthrough::play("--ads sim:fill=0 " + flags + " --script " + file.string());
-    std::filesystem::remove(file);
-    return run;
+    return Playthrough::playText(text, "--ads sim:fill=0 " + flags);
 }
 
 std::string opening(const Cutscene& c) {

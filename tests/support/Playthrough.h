@@ -52,6 +52,19 @@ struct Playthrough {
         return run;
     }
 
+    // A script written here rather than kept in content/scripts: put in a file of its own for
+    // the run; `args` as for play().
+    static Playthrough playText(const std::string& script, const std::string& args = "") {
+        static int scripts = 0;
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() /
+            ("script_" + std::to_string(::getpid()) + "_" + std::to_string(++scripts) + ".txt");
+        std::ofstream(file) << script;
+        Playthrough run = play(args + " --script " + file.string());
+        std::filesystem::remove(file);
+        return run;
+    }
+
     // The frame of the first line `text`, or -1.
     long frameOf(const std::string& text) const {
         for (const Line& l : story)

@@ -1,10 +1,6 @@
 // The chase level and its endings played by the game itself, headless, from the input scripts
 // in content/scripts: caught and started again with the sprint hint, outrun to the way out and
 // on through both endings, and the pursuit lock with its advert and the other ending.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/support/Playthrough.h"
@@ -73,23 +69,18 @@ TEST(ChaseScripts, ThePursuitLockAsksForTheAdvertAndLoadsTheOtherEndingInOneStep
 
 namespace {
 
-// The chase level from the doorway on, written out for one run: the player walks in with W
-// held until the pursuer is loose, then does what `after` says.
+// The chase level from the doorway on: the player walks in with W held until the pursuer is
+// loose, then does what `after` says.
 Playthrough meet(const std::string& after) {
-    static int n = 0;
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("meeting_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".txt");
-    std::ofstream(file) << "scene load Warehouse4\n"
-                           "expect log \"arrived in Warehouse4\" within 1s\n"
-                           "watch Pellix\n"
-                           "key down W\n"
-                           "expect field Pellix/enemy.FollowPlayer == true within 10s\n"
-                           "dump Pellix/enemy.FollowPlayer\n"
-                        << after;
-    Playthrough run = Playthrough::play("--content content --script " + file.string());
-    std::filesystem::remove(file);
-    return run;
+    return Playthrough::playText(
+        "scene load Warehouse4\n"
+        "expect log \"arrived in Warehouse4\" within 1s\n"
+        "watch Pellix\n"
+        "key down W\n"
+        "expect field Pellix/enemy.FollowPlayer == true within 10s\n"
+        "dump Pellix/enemy.FollowPlayer\n" +
+            after,
+        "--content content");
 }
 
 }  // namespace
