@@ -9,6 +9,7 @@
 #include "game/levels/restaurant/TablePickUpBread.h"
 #include "game/levels/warehouse/PickUpTool.h"
 #include "game/levels/warehouse/SitDownTriggerLevel3.h"
+#include "game/levels/warehouse/TableColliderLevel3.h"
 #include "game/levels/warehouse/Thankyou.h"
 #include "game/menus/SettingsManager.h"
 #include "game/player/FirstPersonController.h"
@@ -20,9 +21,9 @@ using namespace pf;
 
 namespace {
 // Every key the line can give; the content file must have them all.
-constexpr std::string_view kKeys[] = {"Order",     "Sit",       "TellDorvane", "BackDoor",
-                                      "FindPatty", "TakePatty", "Cook",        "Burger",
-                                      "Eat",       "FindTool",  "FreeGrivel",  "ExitDoor"};
+constexpr std::string_view kKeys[] = {
+    "Order", "Sit",    "TellDorvane", "BackDoor", "FindPatty",  "TakePatty", "SeeDorvane",
+    "Cook",  "Burger", "Eat",         "FindTool", "FreeGrivel", "ExitDoor"};
 }  // namespace
 
 void ObjectiveLine::Awake() {
@@ -100,9 +101,12 @@ std::string_view ObjectiveLine::objective() const {
         return "Order";
     }
     if (patty) return patty->HasPatty ? "TakePatty" : "FindPatty";
-    if (stove || bread || table) {
+    if (stove || bread || table || talk) {
         if (table && table->Eated) return "";
         if (bread && bread->BurgerIsCompleated) return table ? "Eat" : "";
+        // The kitchen stays locked until Dorvane has had his first word; once he has, his talk
+        // stays closed until the burger is made.
+        if (talk && !talk->IsDone) return "SeeDorvane";
         if (stove && !stove->IsDoneCompleatly) return "Cook";
         return bread ? "Burger" : "";
     }
@@ -164,7 +168,7 @@ PF_REGISTER(ObjectiveLine, [](ClassBuilder<ObjectiveLine>& c) {
     c.field(PF_MEMBER(O::counter)).optional().field(PF_MEMBER(O::seat)).optional();
     c.field(PF_MEMBER(O::patty)).optional();
     c.field(PF_MEMBER(O::stove)).optional().field(PF_MEMBER(O::bread)).optional();
-    c.field(PF_MEMBER(O::table)).optional();
+    c.field(PF_MEMBER(O::table)).optional().field(PF_MEMBER(O::talk)).optional();
     c.field(PF_MEMBER(O::tool)).optional().field(PF_MEMBER(O::captive)).optional();
     c.step(PF_MEMBER(O::ShowObjective));
     c.single();

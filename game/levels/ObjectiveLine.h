@@ -23,6 +23,7 @@ class PattyPickUp;
 class KitchenTableGaz;
 class TablePickUpBread;
 class SitDownTriggerLevel3;
+class TableColliderLevel3;
 class PickUpTool;
 class Thankyou;
 
@@ -41,6 +42,7 @@ class ObjectiveLine : public pf::Behaviour {
     KitchenTableGaz* stove = nullptr;
     TablePickUpBread* bread = nullptr;
     SitDownTriggerLevel3* table = nullptr;
+    TableColliderLevel3* talk = nullptr;  // Dorvane's table talk, which opens the kitchen
     PickUpTool* tool = nullptr;
     Thankyou* captive = nullptr;
 

@@ -1,6 +1,6 @@
 // The objective line: which beat's line the story's own flags give; when it shows (a while after
 // each change, when asked for, after standing still; or always, or never) and only while the
-// player is free to move; and the first visit played with it.
+// player is free to move; and both restaurant visits played with it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "game/levels/restaurant/TablePickUpBread.h"
 #include "game/levels/warehouse/PickUpTool.h"
 #include "game/levels/warehouse/SitDownTriggerLevel3.h"
+#include "game/levels/warehouse/TableColliderLevel3.h"
 #include "game/levels/warehouse/Thankyou.h"
 #include "game/menus/SettingsManager.h"
 #include "platform/prefs.h"
@@ -143,18 +144,27 @@ TEST(ObjectiveLine, TheSecondVisitCooksBuildsAndEats) {
     auto* stove = w.beat<KitchenTableGaz>("KitchenTableGaz");
     auto* bread = w.beat<TablePickUpBread>("TablePickUpBread");
     auto* table = w.beat<SitDownTriggerLevel3>("SitDownTriggerLevel3");
+    auto* talk = w.beat<TableColliderLevel3>("TableColliderLevel3");
     w.line->stove = stove;
     w.line->bread = bread;
     w.line->table = table;
+    w.line->talk = talk;
     w.frame();
     struct Step {
         std::function<void()> story;
         const char* shown;
     };
     const Step steps[] = {
-        {[] {}, "Cook the patty on the stove"},
+        // The kitchen is locked until Dorvane has talked.
+        {[] {}, "Talk to Dorvane at the window table"},
+        {[&] { talk->IsDone = true; }, "Cook the patty on the stove"},
         {[&] { stove->IsDoneCompleatly = true; }, "Finish the burger at the bread table"},
-        {[&] { bread->BurgerIsCompleated = true; }, "Eat at your table"},
+        // The burger opens his talk again; the table, not the talk, is what comes next.
+        {[&] {
+             bread->BurgerIsCompleated = true;
+             talk->IsDone = false;
+         },
+         "Eat at your table"},
         {[&] { table->Eated = true; }, ""},  // the talk and the scare take over
     };
     for (const Step& s : steps) {
@@ -184,14 +194,19 @@ TEST(ObjectiveLine, NoBeatsNoLine) {
     EXPECT_EQ(w.line->shown(), "");
 }
 
-TEST(ObjectiveLine, TheFirstVisitPlayedWithTheLineOn) {
+// Both restaurant visits played with the line on: each beat's line as the story moves on.
+TEST(ObjectiveLine, TheRestaurantVisitsPlayedWithTheLineOn) {
     const std::filesystem::path prefs =
         std::filesystem::temp_directory_path() /
         ("restaurant_objectives_" + std::to_string(::getpid()) + ".json");
     std::ofstream(prefs) << "{\"Objectives\": \"Always\"}";
-    Playthrough run = Playthrough::play("--content content --prefs " + prefs.string() +
-                                        " --script content/scripts/restaurant/objectives.txt");
-    EXPECT_EQ(run.exitCode, 0) << run.said;
-    EXPECT_EQ(run.said, "");
+    for (const char* script :
+         {"content/scripts/restaurant/objectives.txt", "content/scripts/level3/objectives.txt"}) {
+        SCOPED_TRACE(script);
+        Playthrough run = Playthrough::play("--content content --prefs " + prefs.string() +
+                                            " --script " + script);
+        EXPECT_EQ(run.exitCode, 0) << run.said;
+        EXPECT_EQ(run.said, "");
+    }
     std::filesystem::remove(prefs);
 }
