@@ -2,9 +2,8 @@
 # The widget walk's share of a steady idle frame in every story scene, as instruction counts
 # (stable on a busy machine, where a clock around a microsecond is not): callgrind counts the
 # frames of bench_scene_frames' WidgetWalk benchmark, and within them the walk with the draw
-# list built from it (UiSystem::buildDrawList, and UiSystem::walk wherever else it is called),
-# and the widget service as a whole (its start-of-frame pointer and focus work and its end of
-# frame). Target: the walk under a
+# list built from it (the widget service's end of frame, and UiSystem::walk wherever else it is
+# called), and the widget service as a whole (its start-of-frame pointer and focus work too). Target: the walk under a
 # tenth of the frame in every story scene.
 #   bench/widget_share.sh [BUILD_DIR] [SCENE...]   (a Release build; default build/, every story
 #                                                   scene of content/story.json)
@@ -40,15 +39,17 @@ for scene in "${scenes[@]}"; do
   }
   # A scene that moved on by itself loaded the next one in a counted frame: not a steady frame.
   total=$(($(count 'steadyFrame(') - $(count 'pf::Engine::loadSceneNow(')))
-  # The walk: the draw list's building with its walk, and walks made elsewhere in the frame
-  # (a press, a hit test): walk()'s callers other than the draw list, in the caller tree.
+  # The walk: the end of frame (the draw list and its walk; the compiler may fold the one into
+  # the other), and walks made elsewhere in the frame (a press, a hit test): walk()'s callers
+  # other than those two, in the caller tree.
   callgrind_annotate --tree=caller --threshold=100 "$file" >"$out/callers.txt" 2>/dev/null
   others=$(awk '/^ *$/ { sum = 0; next }
-                /< / && !/buildDrawList/ { c = $1; gsub(",", "", c); sum += c; next }
+                /< / && !/buildDrawList|UiSystem::endOfFrame/ { c = $1; gsub(",", "", c); sum += c; next }
+                /< / { next }
                 /\* .*pf::UiSystem::walk\(\)/ { total += sum; sum = 0; next }
                 { sum = 0 }
                 END { print total + 0 }' "$out/callers.txt")
-  walk=$(($(count 'pf::UiSystem::buildDrawList()') + others))
+  walk=$(($(count 'pf::UiSystem::endOfFrame()') + others))
   ui=$(($(count 'pf::UiSystem::earlyUpdate()') + $(count 'pf::UiSystem::endOfFrame()')))
   # Walks made anew per frame (0: no widget changed), from the benchmark's own counter.
   anew=$(awk -F, '/^name,/ { for (i = 1; i <= NF; ++i) if ($i == "\"walks_anew_per_frame\"") c = i }

@@ -234,7 +234,7 @@ void UiSystem::walkChildren(GameObject& object, Canvas* canvas, const Canvas* ne
         GameObject& g = children[i]->gameObject();
         if (!g.alive()) continue;
         if (!g.activeSelf()) {
-            readings_.object(g, i);  // off: nothing under it counts until it is on
+            readings_.off(g, i);
             continue;
         }
         if (hideTouchOnly_ && isTouchOnly(g)) {

@@ -17,6 +17,7 @@ bool bitsSame(const T& a, const T& b) {
 
 void WidgetReadings::clear() {
     objects_.clear();
+    offs_.clear();
     components_.clear();
     rects_.clear();
     groups_.clear();
@@ -32,7 +33,7 @@ void WidgetReadings::clear() {
 }
 
 size_t WidgetReadings::count() const {
-    return objects_.size() + components_.size() + rects_.size() + groups_.size() +
+    return objects_.size() + offs_.size() + components_.size() + rects_.size() + groups_.size() +
            graphics_.size() + texts_.size() + images_.size() + canvases_.size() + layouts_.size() +
            fitters_.size() + toggles_.size() + selectables_.size();
 }
@@ -58,6 +59,10 @@ void WidgetReadings::object(const GameObject& o, size_t index) {
     }
     objects_.push_back({&o, o.life().get(), parent, index, t.localScale(), t.children().size(),
                         o.components().size(), o.activeSelf()});
+}
+
+void WidgetReadings::off(const GameObject& o, size_t index) {
+    offs_.push_back({&o, o.life().get(), o.transform().parent(), index});
 }
 
 void WidgetReadings::component(const Component& c) { components_.push_back({c.life().get()}); }
@@ -119,6 +124,12 @@ bool WidgetReadings::same() const {
         } else if (s.index >= s.parent->children().size() || s.parent->children()[s.index] != &t) {
             return false;
         }
+    }
+    for (const OffSeen& s : offs_) {
+        const Transform& t = s.object->transform();
+        if (!s.life->alive || s.object->activeSelf() || s.index >= s.parent->children().size() ||
+            s.parent->children()[s.index] != &t)
+            return false;
     }
     for (const ComponentSeen& s : components_)
         if (!s.life->alive) return false;

@@ -28,6 +28,9 @@ class WidgetReadings {
     // and its counts.
     void object(const GameObject& o, size_t index = kUnknownIndex);
     static constexpr size_t kUnknownIndex = ~size_t(0);
+    // A child that is off, at `index` among its parent's children: nothing under it counts
+    // until it is on.
+    void off(const GameObject& o, size_t index);
     // A component whose class the walk cares about stays alive (its values go by kind below).
     void component(const Component& c);
     void rect(const RectTransform& r);
@@ -62,6 +65,12 @@ class WidgetReadings {
         Vec3 scale;
         size_t children, components;
         bool active;
+    };
+    struct OffSeen {
+        const GameObject* object;
+        const Life* life;
+        const Transform* parent;
+        size_t index;
     };
     struct ComponentSeen {
         const Life* life;
@@ -123,6 +132,7 @@ class WidgetReadings {
     };
 
     std::vector<ObjectSeen> objects_;
+    std::vector<OffSeen> offs_;
     std::vector<ComponentSeen> components_;
     std::vector<RectSeen> rects_;
     std::vector<GroupSeen> groups_;

@@ -2,11 +2,13 @@
 // in the frame it is made, exactly as a screen built with it from the start draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassTable.h"
 #include "tests/ui/UiFixture.h"
 
 using namespace pf;
@@ -222,5 +224,56 @@ TEST(UiKeptWalk, EveryChangeShowsInItsFrameAsOnAScreenBuiltWithIt) {
         const std::vector<std::string> after = describe(kept.ui->drawList());
         EXPECT_NE(after, before);  // the change is one a player sees
         EXPECT_EQ(after, describe(fresh.ui->drawList()));
+    }
+}
+
+// A stored field that comes to place, fade or draw a widget must be read by the kept walk too
+// (engine/ui/WidgetReadings), or a change of it alone would not show. A new field of a widget
+// class fails here until it is sorted into one list or the other.
+TEST(UiKeptWalk, EveryStoredWidgetFieldIsReadOrDrawnAfresh) {
+    struct Case {
+        const char* widget;
+        std::vector<std::string> read;    // by the walk, checked every frame
+        std::vector<std::string> others;  // drawn afresh each frame, or no part of the drawing
+    };
+    const std::vector<Case> cases = {
+        {"Canvas",
+         {"referenceResolution", "matchWidthOrHeight", "sortingOrder", "enabled", "minFontPixels"},
+         {}},
+        {"RectTransform",
+         {"anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot", "shrinkToFit",
+          "fitMargin"},
+         {}},
+        {"Image",
+         {"color", "raycastTarget", "enabled", "texture", "fillAmount", "shape", "thickness"},
+         {}},
+        {"Text",
+         {"color", "raycastTarget", "enabled", "text", "fontSize", "alignment", "wrap"},
+         {}},
+        {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "navigable"}, {}},
+        {"VerticalLayoutGroup", {"padding", "spacing", "enabled"}, {}},
+        {"ContentSizeFitter", {"horizontalFit", "verticalFit", "enabled"}, {}},
+        {"Toggle", {"interactable", "enabled", "isOn", "offLabel"}, {"onValueChanged", "graphic"}},
+        // Their values move other widgets (a fill, a handle, a caption), which the walk reads.
+        {"Button", {"interactable", "enabled"}, {"onClick"}},
+        {"Slider",
+         {"interactable", "enabled"},
+         {"minValue", "maxValue", "wholeNumbers", "value", "onValueChanged", "fillRect",
+          "handleRect"}},
+        // The option list is drawn afresh each frame while it is open.
+        {"Dropdown",
+         {"interactable", "enabled"},
+         {"options", "value", "onValueChanged", "captionText"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        const ClassInfo* info = Registry::find(c.widget);
+        ASSERT_NE(info, nullptr);
+        std::vector<std::string> stored, sorted = c.read;
+        sorted.insert(sorted.end(), c.others.begin(), c.others.end());
+        for (const FieldInfo& f : info->fields) stored.push_back(f.name);
+        std::sort(stored.begin(), stored.end());
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(stored, sorted);
     }
 }
