@@ -98,8 +98,10 @@ BENCHMARK(BM_CapsuleMove)->RangeMultiplier(10)->Range(100, 10000)->Complexity(be
 // The queries of one move and one frame of a walking mover: in the open, pressed head-on
 // against a wall, sliding along a wall it meets at 30 degrees, and up a ramp into a wall at its
 // top. Arg: 0 open, 1 head-on, 2 sliding, 3 ramp. metres_per_move says whether it gets anywhere:
-// on this 400 m floor the mover meeting the wall at 30 degrees stops there instead of sliding
-// (it slides on smaller floors; kept as it is, so the fault stays in view).
+// on this 400 m floor the mover meeting the 400 m wall at 30 degrees slides about 19 m along it,
+// then a sweep that starts touching the wall misses it and the capsule ends up inside the wall,
+// shuffling there at 6 sweeps a move (it slides on smaller walls; kept as it is, so the fault
+// stays in view).
 void BM_MoverQueries(benchmark::State& state) {
     Engine engine;
     engine.log().setFile(nullptr);
