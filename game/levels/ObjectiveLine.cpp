@@ -22,8 +22,8 @@ using namespace pf;
 namespace {
 // Every key the line can give; the content file must have them all.
 constexpr std::string_view kKeys[] = {
-    "Order", "Sit",    "TellDorvane", "BackDoor", "FindPatty",  "TakePatty", "SeeDorvane",
-    "Cook",  "Burger", "Eat",         "FindTool", "FreeGrivel", "ExitDoor"};
+    "Order", "Sit",    "TellDorvane", "BackDoor", "FindPatty",  "TakePatty",  "SeeDorvane",
+    "Cook",  "Burger", "Eat",         "FindTool", "FreeGrivel", "ReturnTool", "ExitDoor"};
 }  // namespace
 
 void ObjectiveLine::Awake() {
@@ -111,7 +111,8 @@ std::string_view ObjectiveLine::objective() const {
         return bread ? "Burger" : "";
     }
     if (captive) {
-        if (captive->GrivelIsFree) return "ExitDoor";
+        // The exit door stays shut while the wrench is still in hand.
+        if (captive->GrivelIsFree) return tool && tool->HasTool ? "ReturnTool" : "ExitDoor";
         return tool && tool->HasTool ? "FreeGrivel" : "FindTool";
     }
     return "";

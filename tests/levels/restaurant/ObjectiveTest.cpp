@@ -184,6 +184,9 @@ TEST(ObjectiveLine, TheSecondWarehouseFreesGrivelAndLeaves) {
     tool->HasTool = true;
     EXPECT_EQ(w.line->shown(), "Free Grivel");
     captive->GrivelIsFree = true;
+    // The exit door opens only once the wrench is back on the bench.
+    EXPECT_EQ(w.line->shown(), "Put the wrench back in the storeroom");
+    tool->HasTool = false;
     EXPECT_EQ(w.line->shown(), "Leave through the exit door");
 }
 
