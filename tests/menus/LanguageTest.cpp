@@ -19,6 +19,7 @@
 #include "platform/registry.h"
 #include "tests/menus/Menus.h"
 #include "tests/support/ContentScene.h"
+#include "tests/support/StoryScenes.h"
 
 using namespace pf;
 
@@ -202,6 +203,29 @@ TEST(GermanWords, EveryTextOfTheMenusAndTheFirstVisitHasItsLine) {
             EXPECT_EQ(p.find("no words for"), std::string::npos) << file << ": " << p;
     }
     EXPECT_GT(looked, 60u);  // the walk reached the scenes' words
+    Language::Use("", error);
+}
+
+// The prompt's word ("E  Open") is German all the way through the story, not only where the
+// scene's other texts are.
+TEST(GermanWords, EveryPromptOfTheStoryOffersItsWordInGerman) {
+    std::string error;
+    ASSERT_TRUE(Language::Use("de", error)) << error;
+    std::set<std::string> words;
+    ForEachStoryScene([&](const std::string& name, Scene& scene) {
+        for (GameObject* o : scene.objects())
+            for (const auto& component : o->components())
+                if (const ClassInfo* info = component->classInfo())
+                    for (const FieldInfo& f : info->fields) {
+                        if (f.name != "promptAction") continue;
+                        const auto& word = *static_cast<std::string*>(f.address(component.get()));
+                        EXPECT_TRUE(Language::Has(word))
+                            << name << ": " << o->path() << " offers \"" << word
+                            << "\", which has no German line";
+                        words.insert(word);
+                    }
+    });
+    EXPECT_GE(words.size(), 5u);  // the walk reached the story's prompts
     Language::Use("", error);
 }
 
