@@ -219,8 +219,10 @@ bool Has(std::string_view words);
 namespace GUI {
 // Pixels, origin bottom-left like Rect; text aligned to the rectangle's upper left.
 void Label(const Rect& rect, std::string_view text, int fontSize = 24, Color color = {1, 1, 1, 1});
-void Label(const Rect& rect, std::string_view text, int fontSize, Color color,
-           Text::Align align);  // aligned as told
+void Label(const Rect& rect, std::string_view text, int fontSize, Color color, Text::Align align,
+           bool wrap = false);  // aligned as told; wrapped at its width
+// Height wrapped text takes at `width`, broken where a wrapped label draws its lines.
+float LabelHeight(std::string_view text, int fontSize, float width);
 }  // namespace GUI
 
 }  // namespace pf

@@ -519,7 +519,7 @@ bool UiSystem::click(GameObject* widget) {
 // ---- labels and the draw list ----
 
 void UiSystem::label(const Rect& rect, std::string_view text, int fontSize, Color color,
-                     Text::Align align) {
+                     Text::Align align, bool wrap) {
     if (labelCount_ == labels_.size()) labels_.emplace_back();
     Label& l = labels_[labelCount_++];
     l.rect = rect;
@@ -527,6 +527,7 @@ void UiSystem::label(const Rect& rect, std::string_view text, int fontSize, Colo
     l.fontSize = fontSize;
     l.color = color;
     l.align = align;
+    l.wrap = wrap;
 }
 
 const std::vector<ui::DrawItem>& UiSystem::buildDrawList() {
@@ -624,6 +625,7 @@ void UiSystem::drawOptionsAndLabels() {
         d.text = l.text;
         d.fontSize = float(l.fontSize);
         d.alignment = l.align;
+        d.wrap = l.wrap;
         d.sortingOrder = 1 << 30;  // above every canvas
         draw_.push_back(d);
     }
@@ -722,8 +724,17 @@ void GUI::Label(const Rect& rect, std::string_view text, int fontSize, Color col
 }
 
 void GUI::Label(const Rect& rect, std::string_view text, int fontSize, Color color,
-                Text::Align align) {
-    if (UiSystem* ui = UiSystem::current()) ui->label(rect, text, fontSize, color, align);
+                Text::Align align, bool wrap) {
+    if (UiSystem* ui = UiSystem::current()) ui->label(rect, text, fontSize, color, align, wrap);
+}
+
+float GUI::LabelHeight(std::string_view text, int fontSize, float width) {
+    UiSystem* ui = UiSystem::current();
+    const ui::FontMetrics& font = ui ? ui->fontMetrics() : ui::EstimatedFont();
+    const float pixels = float(fontSize);
+    // The painter breaks a wrapped label at no less than a pixel.
+    return float(ui::Measure(text, pixels, std::max(1.f, width), font).lines) * pixels *
+           ui::kLineSpacing;
 }
 
 }  // namespace pf

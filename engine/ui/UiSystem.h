@@ -46,7 +46,7 @@ class UiSystem : public System {
     const ui::FontMetrics& fontMetrics() const { return font_ ? *font_ : ui::EstimatedFont(); }
 
     void label(const Rect& rect, std::string_view text, int fontSize, Color color,
-               Text::Align align);
+               Text::Align align, bool wrap);
     size_t labelCount() const { return labelCount_; }
 
     // Widgets, drop-down options and labels in draw order (see UiDraw.h).
@@ -206,6 +206,7 @@ class UiSystem : public System {
         int fontSize = 24;
         Color color;
         Text::Align align = Text::Align::UpperLeft;
+        bool wrap = false;
     };
     std::vector<Label> labels_;  // kept between frames so their text storage is reused
     size_t labelCount_ = 0;

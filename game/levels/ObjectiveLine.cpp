@@ -129,7 +129,6 @@ std::string_view ObjectiveLine::shown() const {
 void ObjectiveLine::OnGUI() {
     float w = float(Screen::width()), h = float(Screen::height());
     int size = std::max(12, int(h * fontScale));
-    float line = float(size) * 1.3f;
     float top = h - h * 0.05f;
     float left = w * 0.02f;
     const bool touch = Application::isMobilePlatform();
@@ -142,8 +141,12 @@ void ObjectiveLine::OnGUI() {
     }
     std::string_view words = shown();
     if (words.empty()) return;
-    GUI::Label(Rect{left, top - line, w * 0.6f, line}, Language::Show(words), size,
-               Color{1, 0.92f, 0.7f, alpha()}, Text::Align::UpperLeft);
+    // Wrapped at the screen's right margin: a phone held upright takes a long line in two.
+    std::string_view text = Language::Show(words);
+    float width = std::max(1.f, w - w * 0.02f - left);
+    float height = GUI::LabelHeight(text, size, width);
+    GUI::Label(Rect{left, top - height, width, height}, text, size, Color{1, 0.92f, 0.7f, alpha()},
+               Text::Align::UpperLeft, true);
 }
 
 std::string ObjectiveLine::verify() const {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSystem.h"
 #include "game/levels/ObjectiveLine.h"
 #include "game/levels/restaurant/KitchenTableGaz.h"
 #include "game/levels/restaurant/PattyPickUp.h"
@@ -188,6 +190,53 @@ TEST(ObjectiveLine, TheSecondWarehouseFreesGrivelAndLeaves) {
     EXPECT_EQ(w.line->shown(), "Put the wrench back in the storeroom");
     tool->HasTool = false;
     EXPECT_EQ(w.line->shown(), "Leave through the exit door");
+}
+
+// The longest line, in each language, on a wide desktop, a wide phone, a phone held upright and
+// a tiny window: every word of it lies inside the screen.
+TEST(ObjectiveLine, TheLongestLineLiesInsideEveryScreen) {
+    struct Size {
+        int w, h;
+    };
+    const Size screens[] = {{1280, 720}, {2400, 1080}, {333, 777}, {320, 240}};
+    for (const char* language : {"", "de"}) {
+        for (Size s : screens) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(s.w) + "x" +
+                         std::to_string(s.h));
+            Objectives w("Always");
+            std::string error;
+            ASSERT_TRUE(Language::Use(language, error)) << error;
+            w.input->setScreenSize(s.w, s.h);
+            auto* patty = w.beat<PattyPickUp>("PattyPickUp");
+            patty->HasPatty = true;
+            w.line->patty = patty;
+            w.frame();
+            std::string_view words = Language::Show(w.line->shown());
+            ASSERT_EQ(std::string(w.line->shown()), "Take the patties back to the restaurant");
+            UiSystem* ui = w.engine.service<UiSystem>();
+            int drawn = 0, lines = 0;
+            for (const ui::DrawItem& d : ui->buildDrawList()) {
+                if (d.kind != ui::DrawItem::Kind::Text || d.text != words) continue;
+                ++drawn;
+                const float top = d.rect.y + d.rect.height;
+                ui::BreakLines(d.text, d.fontSize, d.wrap ? d.rect.width : 0, ui->fontMetrics(),
+                               [&](std::string_view line) {
+                                   const float width = ui->fontMetrics().width(line, d.fontSize);
+                                   const float bottom =
+                                       top - float(lines + 1) * d.fontSize * ui::kLineSpacing;
+                                   EXPECT_GE(d.rect.x, 0) << line;
+                                   EXPECT_LE(d.rect.x + width, float(s.w)) << line;
+                                   EXPECT_GE(bottom, 0) << line;
+                                   EXPECT_LE(top, float(s.h)) << line;
+                                   ++lines;
+                               });
+            }
+            EXPECT_EQ(drawn, 1);
+            // Readable, not shrunk to nothing: at most two lines on the narrowest screen.
+            EXPECT_LE(lines, 2);
+            ASSERT_TRUE(Language::Use("", error)) << error;
+        }
+    }
 }
 
 TEST(ObjectiveLine, NoBeatsNoLine) {
