@@ -35,6 +35,18 @@ function sameButLastBits(x, y) {
   });
 }
 
+// A log's story lines (frame and words, in order) and the frames that say "can interact".
+function storyOf(log) {
+  const lines = [], everyFrame = new Set();
+  for (const line of log.split("\n")) {
+    const m = /^\[(\d+)\] (.*)$/.exec(line);
+    const frame = m ? Number(m[1]) : -1, text = m ? m[2] : line;
+    if (text === "can interact") everyFrame.add(frame);
+    else lines.push({ frame, text });
+  }
+  return { lines, everyFrame };
+}
+
 const roads = [
   { script: "main_road.txt", flags: [] },
   { script: "pursuit_road.txt", flags: [] },
@@ -67,16 +79,28 @@ for (const road of roads) {
       // on the touch road the captive and the player, dumped after 160 s of walking, are up to
       // 9 ulps, 2 micrometres, apart). So a line may differ only in numbers that stay within a
       // hundred-thousandth of each other; the road itself, every line and word, is the same.
-      const a = want.log.split("\n"), b = gotLog.split("\n");
-      assert.equal(b.length, a.length, "as many lines as the native log");
-      let nearly = 0;
-      for (let i = 0; i < a.length; ++i) {
-        if (a[i] === b[i]) continue;
-        assert.ok(sameButLastBits(a[i], b[i]),
-                  `the logs part at line ${i + 1}:\nnative: ${a[i]}\nnode:   ${b[i]}`);
-        ++nearly;
+      // And a walk that starts turned (the second visit's arrival faces the window table) can
+      // carry a sine's last bit to a trigger's edge, so the player gets there a frame sooner or
+      // later and every line after it comes a frame apart. So story lines must come in the same
+      // order with the same words, each at most a frame from the native one, and the
+      // every-frame "can interact" runs may start or end a frame apart (main road: 79 of 147
+      // story lines a frame apart, 5 such frames).
+      const a = storyOf(want.log), b = storyOf(gotLog);
+      assert.equal(b.lines.length, a.lines.length, "as many story lines as the native log");
+      let nearly = 0, moved = 0;
+      for (let i = 0; i < a.lines.length; ++i) {
+        const x = a.lines[i], y = b.lines[i];
+        const where = `story line ${i + 1}:\nnative: [${x.frame}] ${x.text}\nnode:   [${y.frame}] ${y.text}`;
+        assert.ok(x.text === y.text || sameButLastBits(x.text, y.text), `the logs part at ${where}`);
+        assert.ok(Math.abs(x.frame - y.frame) <= 1, `more than a frame apart at ${where}`);
+        if (x.text !== y.text) ++nearly;
+        if (x.frame !== y.frame) ++moved;
       }
       assert.ok(nearly <= 4, `${nearly} lines differ in a float's last bits`);
+      const apart = [...a.everyFrame].filter((f) => !b.everyFrame.has(f)).length +
+                    [...b.everyFrame].filter((f) => !a.everyFrame.has(f)).length;
+      assert.ok(apart <= 8, `${apart} frames say "can interact" in one log only ` +
+                              `(${moved} story lines a frame apart)`);
     } finally {
       rmSync(dir, { recursive: true, force: true });
     }
