@@ -197,13 +197,19 @@ TEST(ObjectiveLine, TheSecondWarehouseFreesGrivelAndLeaves) {
 TEST(ObjectiveLine, TheLongestLineLiesInsideEveryScreen) {
     struct Size {
         int w, h;
+        bool touch;  // the corner icon pushes the line to the right
     };
-    const Size screens[] = {{1280, 720}, {2400, 1080}, {333, 777}, {320, 240}};
+    const Size screens[] = {{1280, 720, false},
+                            {2400, 1080, true},
+                            {333, 777, false},
+                            {333, 777, true},
+                            {320, 240, false}};
     for (const char* language : {"", "de"}) {
         for (Size s : screens) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(s.w) + "x" +
-                         std::to_string(s.h));
+                         std::to_string(s.h) + (s.touch ? " touch" : ""));
             Objectives w("Always");
+            w.engine.mobile = s.touch;
             std::string error;
             ASSERT_TRUE(Language::Use(language, error)) << error;
             w.input->setScreenSize(s.w, s.h);
@@ -232,8 +238,9 @@ TEST(ObjectiveLine, TheLongestLineLiesInsideEveryScreen) {
                                });
             }
             EXPECT_EQ(drawn, 1);
-            // Readable, not shrunk to nothing: at most two lines on the narrowest screen.
-            EXPECT_LE(lines, 2);
+            // Wrapped at the margin, not a word a line: one line where there is room, two on a
+            // phone held upright, three when the touch icon takes some of its width.
+            EXPECT_LE(lines, s.w >= 1280 ? 1 : s.touch ? 3 : 2);
             ASSERT_TRUE(Language::Use("", error)) << error;
         }
     }
