@@ -29,6 +29,29 @@ class DrawListTest : public ::testing::Test {
         builder.build(*scene, o, list);
         return list;
     }
+    // Lights made for one case of a table, and taken away again before the next.
+    struct LightAt {
+        Light::Type type;
+        Vec3 at;
+        bool shadows;
+    };
+    std::vector<GameObject*> place(const std::vector<LightAt>& lights, float range) {
+        std::vector<GameObject*> made;
+        for (const LightAt& s : lights) {
+            GameObject* o = scene->createObject("Light");
+            o->transform().setLocalPosition(s.at);
+            auto* l = Add<Light>(*scene, o);
+            l->type = s.type;
+            l->shadows = s.shadows;
+            l->range = range;
+            made.push_back(o);
+        }
+        return made;
+    }
+    void removeAll(const std::vector<GameObject*>& made) {
+        for (GameObject* m : made) Destroy(m);
+        scene->flushDestroys();
+    }
     int instancesIn(const std::vector<Batch>& batches) const {
         int n = 0;
         for (const Batch& b : batches) n += b.count;
@@ -252,14 +275,9 @@ TEST_F(DrawListTest, SpotConeHasASoftRimInsideItsAngle) {
 
 // Which light gets the one shadow map.
 TEST_F(DrawListTest, ShadowGoesToAFlaggedSpotElseTheSunElseTheHandHeldTorch) {
-    struct LightSpec {
-        Light::Type type;
-        Vec3 at;
-        bool shadows;
-    };
     struct Case {
         const char* what;
-        std::vector<LightSpec> lights;
+        std::vector<LightAt> lights;
         bool shadowsAllowed;
         int expected;  // index into `lights`, -1 none
     };
@@ -284,16 +302,7 @@ TEST_F(DrawListTest, ShadowGoesToAFlaggedSpotElseTheSunElseTheHandHeldTorch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<GameObject*> made;
-        for (const LightSpec& s : c.lights) {
-            GameObject* o = scene->createObject("L");
-            o->transform().setLocalPosition(s.at);
-            auto* l = Add<Light>(*scene, o);
-            l->type = s.type;
-            l->shadows = s.shadows;
-            l->range = 20;
-            made.push_back(o);
-        }
+        const std::vector<GameObject*> made = place(c.lights, 20);
         BuildOptions o;
         o.shadows = c.shadowsAllowed;
         const DrawList& d = build(o);
@@ -306,21 +315,15 @@ TEST_F(DrawListTest, ShadowGoesToAFlaggedSpotElseTheSunElseTheHandHeldTorch) {
         }
         for (const LightData& l : d.lights)
             EXPECT_EQ(l.shadowed, d.shadow.light >= 0 && &l == &d.lights[d.shadow.light]);
-        for (GameObject* m : made) Destroy(m);
-        scene->flushDestroys();
+        removeAll(made);
     }
 }
 
 // Which lamp gets the second map, beside the torch's, on the presets that draw it.
 TEST_F(DrawListTest, TheLampMapGoesToTheFirstFlaggedLampBesideTheTorch) {
-    struct LampAt {
-        Light::Type type;
-        Vec3 at;
-        bool shadows;
-    };
     struct Case {
         const char* what;
-        std::vector<LampAt> lamps;  // beside a flagged torch in the eye's hand
+        std::vector<LightAt> lamps;  // beside a flagged torch in the eye's hand
         bool lampShadowsAllowed;
         int expected;  // index into `lamps`, -1 none
     };
@@ -343,16 +346,7 @@ TEST_F(DrawListTest, TheLampMapGoesToTheFirstFlaggedLampBesideTheTorch) {
     torch->shadows = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<GameObject*> made;
-        for (const LampAt& lamp : c.lamps) {
-            GameObject* o = scene->createObject("Lamp");
-            o->transform().setLocalPosition(lamp.at);
-            auto* l = Add<Light>(*scene, o);
-            l->type = lamp.type;
-            l->shadows = lamp.shadows;
-            l->range = 8;
-            made.push_back(o);
-        }
+        const std::vector<GameObject*> made = place(c.lamps, 8);
         BuildOptions o;
         o.lampShadows = c.lampShadowsAllowed;
         const DrawList& d = build(o);
@@ -366,8 +360,7 @@ TEST_F(DrawListTest, TheLampMapGoesToTheFirstFlaggedLampBesideTheTorch) {
         }
         for (int i = 0; i < int(d.lights.size()); ++i)
             EXPECT_EQ(d.lights[i].shadowed, i == d.shadow.light || i == d.lampShadow.light);
-        for (GameObject* m : made) Destroy(m);
-        scene->flushDestroys();
+        removeAll(made);
     }
 }
 
